@@ -1,0 +1,245 @@
+#include "platform/core/object.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/core/log.h"
+#include "platform/core/runtime.h"
+
+namespace eng {
+
+// --- Transform ---
+
+Transform* Transform::parent() const {
+    GameObject* p = owner_.parent();
+    return p ? &p->transform() : nullptr;
+}
+
+LifeToken Transform::Life() const { return owner_.Life(); }
+
+Vec3 Transform::position() const {
+    Transform* p = parent();
+    return p ? p->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(Vec3 world) {
+    Transform* p = parent();
+    localPosition_ = p ? p->InverseTransformPoint(world) : world;
+}
+
+Quat Transform::rotation() const {
+    Transform* p = parent();
+    return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+}
+
+void Transform::SetRotation(Quat world) {
+    Transform* p = parent();
+    localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+}
+
+Vec3 Transform::lossyScale() const {
+    Transform* p = parent();
+    return p ? p->lossyScale() * localScale_ : localScale_;
+}
+
+void Transform::SetPositionAndRotation(Vec3 pos, Quat q) {
+    SetPosition(pos);
+    SetRotation(q);
+}
+
+Mat4 Transform::LocalToWorld() const {
+    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                 glm::scale(Mat4(1.0f), localScale_);
+    Transform* p = parent();
+    return p ? p->LocalToWorld() * local : local;
+}
+
+Mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+
+Vec3 Transform::TransformPoint(Vec3 local) const { return Vec3(LocalToWorld() * Vec4(local, 1.0f)); }
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+    return Vec3(WorldToLocal() * Vec4(world, 1.0f));
+}
+
+void Transform::Rotate(Vec3 eulerDegrees, Space space) {
+    if (space == Space::Self)
+        SetLocalRotation(localRotation_ * Euler(eulerDegrees));
+    else
+        SetRotation(Euler(eulerDegrees) * rotation());
+}
+
+void Transform::Rotate(Vec3 axis, float degrees, Space space) {
+    if (space == Space::Self)
+        SetLocalRotation(localRotation_ * AngleAxis(degrees, axis));
+    else
+        SetRotation(AngleAxis(degrees, axis) * rotation());
+}
+
+void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees) {
+    Quat q = AngleAxis(degrees, axis);
+    SetPosition(point + q * (position() - point));
+    SetRotation(q * rotation());
+}
+
+void Transform::Translate(Vec3 delta, Space space) {
+    SetPosition(position() + (space == Space::Self ? TransformDirection(delta) : delta));
+}
+
+void Transform::LookAt(Vec3 worldPoint, Vec3 worldUp) {
+    Vec3 d = worldPoint - position();
+    if (glm::length(d) < 1e-9f) return;
+    SetRotation(LookRotation(d, worldUp));
+}
+
+// --- GameObject ---
+
+GameObject::GameObject(std::string n) : name(std::move(n)) {}
+
+GameObject::~GameObject() {
+    // Children go first, then components in reverse order of addition.
+    children_.clear();
+    while (!components_.empty()) components_.pop_back();
+}
+
+void GameObject::SetLayer(int layer) {
+    if (layer < 0 || layer > 31) {
+        Log::Warn("core", "layer " + std::to_string(layer) + " of '" + name + "' is outside 0..31; kept " +
+                              std::to_string(layer_));
+        return;
+    }
+    layer_ = layer;
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->activeSelf_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    if (runtime_) {
+        runtime_->StructureChanged();
+        runtime_->RefreshActivation(*this);
+    }
+}
+
+void GameObject::SetParent(GameObject* newParent, bool keepWorldPose) {
+    if (newParent == parent_) return;
+    for (GameObject* p = newParent; p; p = p->parent_)
+        assert(p != this && "an object cannot become its own descendant");
+    Vec3 worldPos = transform_.position();
+    Quat worldRot = transform_.rotation();
+    Vec3 worldScale = transform_.lossyScale();
+
+    std::unique_ptr<GameObject> self;
+    if (parent_) {
+        self = parent_->DetachChild(this);
+    } else if (runtime_) {
+        auto& roots = runtime_->roots_;
+        auto it = std::find_if(roots.begin(), roots.end(), [&](auto& r) { return r.get() == this; });
+        assert(it != roots.end());
+        self = std::move(*it);
+        roots.erase(it);
+    }
+    assert(self && "re-parenting needs an object owned by a parent or a scene");
+    parent_ = newParent;
+    if (newParent)
+        newParent->children_.push_back(std::move(self));
+    else
+        runtime_->roots_.push_back(std::move(self));
+
+    if (keepWorldPose) {
+        transform_.SetPosition(worldPos);
+        transform_.SetRotation(worldRot);
+        Vec3 ps = newParent ? newParent->transform_.lossyScale() : Vec3(1.0f);
+        transform_.SetLocalScale(worldScale / glm::max(ps, Vec3(1e-9f)));
+    }
+    if (runtime_) {
+        runtime_->StructureChanged();
+        runtime_->RefreshActivation(*this);
+    }
+}
+
+std::unique_ptr<GameObject> GameObject::DetachChild(GameObject* child) {
+    auto it = std::find_if(children_.begin(), children_.end(), [&](auto& c) { return c.get() == child; });
+    if (it == children_.end()) return nullptr;
+    auto out = std::move(*it);
+    children_.erase(it);
+    out->parent_ = nullptr;
+    return out;
+}
+
+GameObject* GameObject::Find(std::string_view path) const {
+    const GameObject* cur = this;
+    while (!path.empty() && cur) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (part.empty() || part == ".") continue;
+        const GameObject* next = nullptr;
+        if (part == "..") {
+            next = cur->parent_;
+        } else {
+            for (auto& c : cur->children_)
+                if (c->name == part) {
+                    next = c.get();
+                    break;
+                }
+        }
+        cur = next;
+    }
+    return const_cast<GameObject*>(cur);
+}
+
+std::string GameObject::Path() const {
+    return parent_ ? parent_->Path() + "/" + name : name;
+}
+
+GameObject& GameObject::CreateChild(std::string childName) {
+    auto c = std::make_unique<GameObject>(std::move(childName));
+    GameObject& ref = *c;
+    c->parent_ = this;
+    children_.push_back(std::move(c));
+    if (runtime_) {
+        ref.AttachTo(runtime_);
+        runtime_->StructureChanged();
+        runtime_->RefreshActivation(ref);
+    }
+    return ref;
+}
+
+Component& GameObject::AddComponent(std::unique_ptr<Component> c) {
+    Component& ref = *c;
+    c->owner_ = this;
+    // Give every reference field its name for the missing-reference log.
+    struct Namer : NullFieldVisitor {
+        using NullFieldVisitor::Field;
+        void Field(const char* n, RefBase& r, const char*) override { r.SetFieldName(n); }
+        void List(const char* n, ListFieldBase& l) override {
+            for (size_t i = 0; i < l.Size(); ++i) l.VisitElement(i, n, *this);
+        }
+        void Struct(const char*, StructFieldBase& s) override { s.Visit(*this); }
+    } namer;
+    c->Bind(namer);
+    components_.push_back(std::move(c));
+    if (runtime_) {
+        runtime_->StructureChanged();
+        runtime_->RefreshActivation(*this);
+    }
+    return ref;
+}
+
+void GameObject::AttachTo(Runtime* rt) {
+    runtime_ = rt;
+    for (auto& c : children_) c->AttachTo(rt);
+}
+
+void GameObject::CollectActive(std::vector<Component*>& out) const {
+    for (auto& c : components_) out.push_back(c.get());
+    for (auto& ch : children_) ch->CollectActive(out);
+}
+
+}  // namespace eng

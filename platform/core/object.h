@@ -1,0 +1,243 @@
+#pragma once
+// Scene objects and their transforms.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
+
+namespace eng {
+
+class GameObject;
+class Component;
+class Runtime;
+
+enum class Space { Self, World };
+
+/// Pose of a scene object: local position, rotation and scale under its parent.
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return owner_; }
+    /// The parent's transform, or nullptr at the root.
+    Transform* parent() const;
+
+    Vec3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    Quat localRotation() const { return localRotation_; }
+    void SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+    Vec3 localScale() const { return localScale_; }
+    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    /// Local Euler degrees (Z, X, Y order), each 0..360.
+    Vec3 localEulerAngles() const { return EulerAngles(localRotation_); }
+    void SetLocalEulerAngles(Vec3 deg) { SetLocalRotation(Euler(deg)); }
+
+    Vec3 position() const;
+    void SetPosition(Vec3 worldPosition);
+    Quat rotation() const;
+    void SetRotation(Quat worldRotation);
+    Vec3 eulerAngles() const { return EulerAngles(rotation()); }
+    void SetEulerAngles(Vec3 deg) { SetRotation(Euler(deg)); }
+    /// World scale, ignoring shear.
+    Vec3 lossyScale() const;
+    /// Sets world position and rotation together.
+    void SetPositionAndRotation(Vec3 p, Quat q);
+
+    Vec3 right() const { return rotation() * Dir::Right; }
+    Vec3 up() const { return rotation() * Dir::Up; }
+    Vec3 forward() const { return rotation() * Dir::Forward; }
+
+    Mat4 LocalToWorld() const;
+    Mat4 WorldToLocal() const;
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+    Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
+    Vec3 InverseTransformDirection(Vec3 world) const { return glm::inverse(rotation()) * world; }
+
+    /// Turns by Euler degrees about the object's own axes or the world axes.
+    void Rotate(Vec3 eulerDegrees, Space space = Space::Self);
+    /// Turns by `degrees` about `axis` (own or world axes).
+    void Rotate(Vec3 axis, float degrees, Space space);
+    /// Turns the object about a world point and axis; position and rotation both change.
+    void RotateAround(Vec3 point, Vec3 axis, float degrees);
+    /// Moves by `delta`, in own or world axes.
+    void Translate(Vec3 delta, Space space = Space::Self);
+    /// Turns +Z toward a world point, +Y toward `worldUp`.
+    void LookAt(Vec3 worldPoint, Vec3 worldUp = Dir::Up);
+
+    LifeToken Life() const;
+
+private:
+    GameObject& owner_;
+    Vec3 localPosition_{0.0f};
+    Quat localRotation_ = QuatIdentity();
+    Vec3 localScale_{1.0f};
+};
+
+/// Contact data given to collision events.
+struct Collision {
+    GameObject* other = nullptr;        // the other body's object
+    Component* otherCollider = nullptr;  // the other collider component
+    Vec3 point{0.0f};
+    Vec3 normal{0.0f};
+    Vec3 relativeVelocity{0.0f};
+};
+
+/// A node of the scene: name, tag, layer, activation, parent, children and components.
+class GameObject {
+public:
+    explicit GameObject(std::string name = "GameObject");
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    std::string name;
+    std::string tag = "Untagged";
+    /// Physics and camera layer, 0..31.
+    int layer() const { return layer_; }
+    void SetLayer(int layer);
+    bool CompareTag(std::string_view t) const { return tag == t; }
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    /// True when this object and all its parents are active.
+    bool activeInHierarchy() const;
+    /// Activates or deactivates; creation steps run when an object first becomes active in a scene.
+    void SetActive(bool active);
+
+    GameObject* parent() const { return parent_; }
+    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    int ChildCount() const { return int(children_.size()); }
+    GameObject* Child(int i) const { return children_.at(size_t(i)).get(); }
+    /// Moves under `newParent` (nullptr: scene root), keeping the world pose when asked.
+    void SetParent(GameObject* newParent, bool keepWorldPose = true);
+    /// Child by path below this object ("StandLeft/Main"); nullptr when absent.
+    GameObject* Find(std::string_view path) const;
+    /// Path from the scene root ("Truck/Wheels/FL").
+    std::string Path() const;
+    /// Creates a child object.
+    GameObject& CreateChild(std::string childName);
+
+    template <class T> T* GetComponent() const;
+    template <class T> std::vector<T*> GetComponents() const;
+    /// First component of type T on this object or below (active or not when asked).
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
+    /// Adds a component; its creation step runs at once when the object is active in a scene.
+    template <class T, class... A> T& AddComponent(A&&... args);
+    Component& AddComponent(std::unique_ptr<Component> c);
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    Runtime* runtime() const { return runtime_; }
+    /// True once Destroy was asked; the object goes at the end of the frame.
+    bool IsDestroying() const { return destroying_; }
+    LifeToken Life() const { return life_; }
+
+private:
+    friend class Runtime;
+    friend class Scene;
+    void AttachTo(Runtime* rt);
+    void CollectActive(std::vector<Component*>& out) const;
+    std::unique_ptr<GameObject> DetachChild(GameObject* child);
+
+    LifeToken life_ = std::make_shared<const char>(0);
+    Transform transform_{*this};
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool destroying_ = false;
+    bool keepAcrossLoads_ = false;
+    GameObject* parent_ = nullptr;
+    Runtime* runtime_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace eng
+
+#include "platform/core/component.h"
+
+namespace eng {
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (auto& c : components_)
+        if (!c->IsRemoving())
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+        if (!c->IsRemoving())
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (auto& ch : children_)
+        if (T* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    if (!includeInactive && !activeInHierarchy()) return out;
+    for (T* t : GetComponents<T>()) out.push_back(t);
+    for (auto& ch : children_)
+        for (T* t : ch->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (T* t = o->GetComponent<T>()) return t;
+    return nullptr;
+}
+
+template <class T, class... A>
+T& GameObject::AddComponent(A&&... args) {
+    auto c = std::make_unique<T>(std::forward<A>(args)...);
+    T& ref = *c;
+    AddComponent(std::move(c));
+    return ref;
+}
+
+namespace detail {
+template <>
+struct RefTraits<GameObject> {
+    static const char* Name() { return "GameObject"; }
+    static GameObject* Find(GameObject& o) { return &o; }
+    static WeakLife Life(const GameObject& o) { return o.Life(); }
+};
+template <>
+struct RefTraits<Transform> {
+    static const char* Name() { return "Transform"; }
+    static Transform* Find(GameObject& o) { return &o.transform(); }
+    static WeakLife Life(const Transform& t) { return t.Life(); }
+};
+template <class T>
+struct RefTraits {
+    static_assert(std::is_base_of_v<Component, T>, "Ref<T> needs a GameObject, a Transform or a component");
+    static const char* Name() { return T::kTypeName; }
+    static T* Find(GameObject& o) { return o.GetComponent<T>(); }
+    static WeakLife Life(const T& c) { return c.Life(); }
+};
+}  // namespace detail
+
+}  // namespace eng
