@@ -1,5 +1,6 @@
 #pragma once
 // Everything a game component needs from the core.
+#include "platform/core/assets.h"
 #include "platform/core/component.h"
 #include "platform/core/fields.h"
 #include "platform/core/keys.h"
