@@ -1,0 +1,263 @@
+#include "platform/store/store_file.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+#include "platform/core/log.h"
+
+namespace eng::store_detail {
+
+namespace {
+
+// "SANT": marks a file as this game's progress file.
+constexpr int kApplicationId = 0x53414E54;
+// Bump when the table layout changes; files with a higher number are refused.
+constexpr int kFormatVersion = 1;
+// How long a write waits for another process holding the file before giving up (ms).
+constexpr int kBusyTimeoutMs = 250;
+
+constexpr const char* kSidecarSuffixes[] = {"-journal", "-wal", "-shm"};
+
+bool IsDamageCode(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
+}  // namespace
+
+StoreFile::~StoreFile() { Close(); }
+
+void StoreFile::Close() {
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(erase_);
+    upsert_ = nullptr;
+    erase_ = nullptr;
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+std::string StoreFile::LastError() const {
+    std::string text = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    int sysErrno = db_ ? sqlite3_system_errno(db_) : 0;
+    if (sysErrno != 0) text += std::string(" (") + std::strerror(sysErrno) + ")";
+    return text;
+}
+
+bool StoreFile::Exec(const char* sql, std::string& error) {
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    error = LastError();
+    return false;
+}
+
+bool StoreFile::Prepare(const char* sql, sqlite3_stmt** stmt, std::string& error) {
+    if (sqlite3_prepare_v2(db_, sql, -1, stmt, nullptr) == SQLITE_OK) return true;
+    error = LastError();
+    return false;
+}
+
+bool StoreFile::OpenConnection(const std::string& path, std::string& error) {
+    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        error = LastError();
+        Close();
+        return false;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    return true;
+}
+
+namespace {
+
+// Runs a statement that yields one integer. Returns the SQLite result code.
+int QueryInt(sqlite3* db, const char* sql, long long& out) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            out = sqlite3_column_int64(stmt, 0);
+            rc = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(stmt);
+    return rc;
+}
+
+// First line of PRAGMA quick_check: "ok" for a sound file.
+int QuickCheck(sqlite3* db, std::string& result) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(stmt, 0);
+            result = text ? reinterpret_cast<const char*>(text) : "";
+            rc = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(stmt);
+    return rc;
+}
+
+}  // namespace
+
+StoreFile::Inspection StoreFile::Inspect() {
+    long long appId = 0, version = 0, objects = 0, columns = 0;
+    const std::pair<const char*, long long*> queries[] = {
+        {"PRAGMA application_id", &appId},
+        {"PRAGMA user_version", &version},
+        {"SELECT count(*) FROM sqlite_master", &objects},
+        {"SELECT count(*) FROM pragma_table_info('progress') WHERE name IN ('key', 'value')", &columns},
+    };
+    for (const auto& [sql, out] : queries) {
+        int rc = QueryInt(db_, sql, *out);
+        if (rc != SQLITE_OK) return {IsDamageCode(rc) ? Verdict::Damaged : Verdict::Unreadable, LastError()};
+    }
+    if (appId == 0 && version == 0 && objects == 0) return {Verdict::Fresh, ""};
+    if (appId != kApplicationId)
+        return {Verdict::Foreign, "it holds " + std::to_string(objects) + " tables or indexes of another program"};
+    if (version > kFormatVersion)
+        return {Verdict::Newer, "format " + std::to_string(version) + ", this build reads format " +
+                                    std::to_string(kFormatVersion)};
+    if (version != kFormatVersion) return {Verdict::Damaged, "unknown format " + std::to_string(version)};
+    if (columns != 2) return {Verdict::Damaged, "its progress table is missing"};
+    std::string check;
+    int rc = QuickCheck(db_, check);
+    if (rc != SQLITE_OK) return {IsDamageCode(rc) ? Verdict::Damaged : Verdict::Unreadable, LastError()};
+    if (check != "ok") return {Verdict::Damaged, check};
+    return {Verdict::Ours, ""};
+}
+
+StoreFile::Inspection StoreFile::ReadRows(std::vector<Row>& rows) {
+    rows.clear();
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM progress", -1, &stmt, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        rc = SQLITE_OK;
+        const char* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        std::string name(key ? key : "", size_t(sqlite3_column_bytes(stmt, 0)));
+        int type = sqlite3_column_type(stmt, 1);
+        long long i = type == SQLITE_INTEGER ? sqlite3_column_int64(stmt, 1) : 0;
+        bool fitsInt = i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max();
+        if (type == SQLITE_INTEGER && fitsInt)
+            rows.emplace_back(std::move(name), int(i));
+        else if (type == SQLITE_FLOAT)
+            rows.emplace_back(std::move(name), float(sqlite3_column_double(stmt, 1)));
+        else
+            Log::Warn("store", "ignored key \"" + name + "\": its stored value is not a 32-bit int or float");
+    }
+    sqlite3_finalize(stmt);
+    if (rc == SQLITE_DONE) return {Verdict::Ours, ""};
+    rows.clear();
+    return {IsDamageCode(rc) ? Verdict::Damaged : Verdict::Unreadable, LastError()};
+}
+
+bool StoreFile::CreateSchema(std::string& error) {
+    const std::string sql =
+        "BEGIN IMMEDIATE;"
+        "CREATE TABLE progress(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
+        "PRAGMA application_id=" + std::to_string(kApplicationId) + ";"
+        "PRAGMA user_version=" + std::to_string(kFormatVersion) + ";"
+        "COMMIT;";
+    if (Exec(sql.c_str(), error)) return true;
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
+
+StoreFile::Inspection StoreFile::MakeReady(Verdict verdict, std::vector<Row>& rows) {
+    std::string error;
+    // Every commit is synced before it returns; a rollback journal makes it all-or-nothing.
+    bool ready = Exec("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", error) &&
+                 (verdict == Verdict::Ours || CreateSchema(error)) &&
+                 Prepare("INSERT OR REPLACE INTO progress(key, value) VALUES(?1, ?2)", &upsert_, error) &&
+                 Prepare("DELETE FROM progress WHERE key = ?1", &erase_, error);
+    return ready ? ReadRows(rows) : Inspection{Verdict::Unreadable, error};
+}
+
+bool StoreFile::SetAside(const std::string& path, const Inspection& found, std::string& error) {
+    std::string why = found.verdict == Verdict::Foreign ? "is not a progress file of this game"
+                      : found.verdict == Verdict::Newer ? "was written by a newer version of the game"
+                                                        : "is damaged";
+    why = "progress file " + path + " " + why + " (" + found.detail + ")";
+    std::optional<std::string> movedTo = MoveAside(path, error);
+    if (!movedTo) {
+        error = why + "; it could not be moved aside: " + error;
+        return false;
+    }
+    Log::Warn("store", why + "; moved it to " + *movedTo + " and started with an empty store");
+    return true;
+}
+
+bool StoreFile::Open(const std::string& path, std::vector<Row>& rows, std::string& error) {
+    Close();
+    // A bad file is moved aside once; the second round must then find a fresh file.
+    for (int round = 0; round < 2; ++round) {
+        if (!OpenConnection(path, error)) return false;
+        Inspection found = Inspect();
+        if (found.verdict == Verdict::Ours || found.verdict == Verdict::Fresh) found = MakeReady(found.verdict, rows);
+        if (found.verdict == Verdict::Ours) return true;
+        Close();
+        if (found.verdict == Verdict::Unreadable) {
+            error = found.detail;
+            return false;
+        }
+        if (!SetAside(path, found, error)) return false;
+    }
+    error = "the file is still unusable after moving the bad one aside";
+    return false;
+}
+
+bool StoreFile::Write(bool clearAll, const ChangeMap& changes, std::string& error) {
+    if (!db_) {
+        error = "the file is not open";
+        return false;
+    }
+    if (!Exec("BEGIN IMMEDIATE", error)) return false;
+    bool ok = !clearAll || Exec("DELETE FROM progress", error);
+    for (auto it = changes.begin(); ok && it != changes.end(); ++it) {
+        const auto& [key, value] = *it;
+        sqlite3_stmt* stmt = value ? upsert_ : erase_;
+        sqlite3_bind_text(stmt, 1, key.data(), int(key.size()), SQLITE_STATIC);
+        if (value && std::holds_alternative<int>(*value)) sqlite3_bind_int(stmt, 2, std::get<int>(*value));
+        if (value && std::holds_alternative<float>(*value)) sqlite3_bind_double(stmt, 2, std::get<float>(*value));
+        ok = sqlite3_step(stmt) == SQLITE_DONE;
+        if (!ok) error = LastError();
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+    ok = ok && Exec("COMMIT", error);
+    if (!ok && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return ok;
+}
+
+std::optional<std::string> MoveAside(const std::string& path, std::string& error) {
+    std::string target;
+    for (int n = 1;; ++n) {
+        target = path + ".damaged-" + std::to_string(n);
+        bool taken = Exists(target);
+        for (const char* suffix : kSidecarSuffixes) taken = taken || Exists(target + suffix);
+        if (!taken) break;
+    }
+    std::error_code ec;
+    std::filesystem::rename(path, target, ec);
+    if (ec) {
+        error = ec.message();
+        return std::nullopt;
+    }
+    // A journal left behind belongs to the moved file; it goes with it.
+    for (const char* suffix : kSidecarSuffixes)
+        if (Exists(path + suffix)) std::filesystem::rename(path + suffix, target + suffix, ec);
+    return target;
+}
+
+}  // namespace eng::store_detail
