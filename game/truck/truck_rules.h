@@ -1,0 +1,83 @@
+#pragma once
+// The truck's driving rules as plain functions of this frame's readings: brake
+// torques, the brake and reversing lamps, the engine pitch, the speed display and
+// the top-speed cap. ZelkTruckController gathers the readings and applies the results.
+
+#include <string>
+
+#include "platform/core/math.h"
+
+namespace truck {
+
+/// Brake torques in N·m: `front` on FL and FR, `rear` on BL1, BL2, BR1 and BR2.
+struct BrakeTorques {
+    float front = 0;
+    float rear = 0;
+    bool operator==(const BrakeTorques&) const = default;
+};
+
+/// Brake tuning as set on the truck: pedal, brake key, holding and coasting torques.
+struct BrakeTuning {
+    float brace = 0;     // per unit of backward input
+    float maxBrace = 0;  // brake key
+    float T = 0;         // holding brake, standstill without input
+    float M = 0;         // coasting brake, rolling forward without input
+};
+
+/// What the brake step reads this frame.
+struct BrakeReading {
+    float v = 0;            // "Vertical"
+    float rpmFL = 0;        // front left wheel
+    float rpmBR2 = 0;       // rear right second wheel
+    bool brakeLampLit = false;  // braceBL enabled before this step
+    bool keyDown = false;   // braceKeye went down this frame
+    bool keyUp = false;     // braceKeye went up this frame
+};
+
+/// What the brake step keeps from frame to frame.
+struct BrakeState {
+    BrakeTorques torques;
+    bool revers_Bool = false;   // backward input reverses instead of braking
+    bool bracKeye_Bool = true;  // brake key not held
+};
+
+enum class LampSwitch { Keep, On, Off };
+
+/// The brake step: pedal braking, holding/coasting brake, reverse permission and the
+/// brake key, in that order. Returns what the brake key does to the brake lamps.
+LampSwitch BrakeStep(BrakeState& s, const BrakeReading& in, const BrakeTuning& k);
+
+/// Brake and reversing lamps as the lamp rule leaves them.
+struct LampState {
+    bool revers = false;
+    bool brake = false;
+    bool operator==(const LampState&) const = default;
+};
+
+/// Lamp rule: `checkRevers` is the front left rpm truncated toward zero, `v` the vertical input.
+LampState LampRule(LampState lamps, int checkRevers, float v);
+
+/// Front left rpm truncated toward zero, as the lamp rule reads it.
+int CheckRevers(float rpmFL);
+
+/// Engine speed range and gearing of the truck's engine sound.
+struct EngineSpeeds {
+    float minEngineRPM = 1000;
+    float maxEngineRPM = 6000;
+    float gearShiftRate = 12;
+    int currentGear = 0;
+};
+
+/// Engine speed in rpm from the two wheels' rpm, clamped to the engine's range.
+float EngineRpm(float rpmFL, float rpmBR1, const EngineSpeeds& e);
+/// Target pitch for an engine speed: 1..2.
+float TargetPitch(float engineRPM, const EngineSpeeds& e);
+/// Pitch after one frame of `dt` seconds heading for `target`.
+float NextPitch(float pitch, float target, float dt);
+
+/// Speed display: integer km/h of |velocity| (m/s), truncated, no unit.
+std::string SpeedText(eng::Vec3 velocity);
+/// Velocity scaled down to `maxSpeed` m/s when faster, all three components counted.
+eng::Vec3 CapSpeed(eng::Vec3 velocity, float maxSpeed);
+
+}  // namespace truck
