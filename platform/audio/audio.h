@@ -1,0 +1,215 @@
+#pragma once
+// Sound: clips (WAV files or synthesised at start), sources on scene objects and
+// the system that mixes every live source once per frame into the sound device,
+// a silent driver when headless, and optionally a WAV file.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/fields.h"
+#include "platform/core/runtime.h"
+
+namespace eng {
+
+class AssetLibrary;
+
+/// A mono sound: float samples in -1..1 at its own sample rate.
+class AudioClip {
+public:
+    static constexpr const char* kAssetType = "AudioClip";
+
+    AudioClip() = default;
+    /// A clip of `samples` at `sampleRate` Hz (8000..192000).
+    AudioClip(std::string name, int sampleRate, std::vector<float> samples);
+
+    const std::string& name() const { return name_; }
+    /// Samples per second, Hz.
+    int sampleRate() const { return sampleRate_; }
+    const std::vector<float>& samples() const { return samples_; }
+    /// Number of samples.
+    size_t sampleCount() const { return samples_.size(); }
+    /// Duration, seconds.
+    float length() const;
+
+private:
+    std::string name_;
+    int sampleRate_ = 44100;
+    std::vector<float> samples_;
+};
+
+/// Kinds of clip SynthClip can make.
+inline constexpr std::string_view kSynthClipKinds[] = {
+    "engine", "engine_start", "engine_stop", "hydraulic", "alarm", "door", "coupling", "turn_signal", "beep"};
+
+/// A synthesised clip of one kind: "engine" (loop, harmonic rumble whose pitch the game drives),
+/// "engine_start", "engine_stop", "hydraulic" (motion loop), "alarm" (loop), "door", "coupling",
+/// "turn_signal" (relay click loop, 0.6 s), "beep". Unknown kind: logged, nullptr.
+std::shared_ptr<AudioClip> SynthClip(std::string_view kind);
+
+/// Reads a WAV file (PCM 8/16/24/32-bit or 32/64-bit float, any channels mixed down to mono);
+/// nullptr with `error` set when the file is missing or damaged.
+std::shared_ptr<AudioClip> LoadWav(const std::string& path, std::string& error);
+
+/// A clip by asset name: "synth:<kind>" synthesises, anything else is a WAV path relative to the
+/// asset library's root (absolute paths stay). Failure: one log line, nullptr.
+std::shared_ptr<AudioClip> LoadClip(const std::string& nameOrPath);
+
+/// Registers the "AudioClip" loader (LoadClip's rules) with an asset library.
+void RegisterAudioAssets(AssetLibrary& library);
+
+class AudioSystem;
+
+/// A sound emitter on a scene object: one main clip (Play/Stop/Pause) and any number of
+/// layered one-shots. Silent while disabled or on an inactive object; disabling stops it.
+class AudioSource : public Component {
+    ENG_COMPONENT(AudioSource)
+public:
+    AssetRef<AudioClip> clip;
+    float volume = 1.0f;        ///< 0..1
+    float pitch = 1.0f;         ///< playback rate, 0..3; read every mixed frame, so heard at once
+    bool loop = false;
+    bool playOnAwake = true;    ///< plays the clip when the source becomes enabled
+    float spatialBlend = 0.0f;  ///< 0 flat 2D sound, 1 fully attenuated by distance to the listener
+    bool mute = false;
+    float minDistance = 1.0f;   ///< metres: full volume inside this distance
+    float maxDistance = 500.0f;  ///< metres: attenuation stops growing beyond this distance
+
+    void Bind(FieldVisitor& f) override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+    ~AudioSource() override;
+
+    /// Plays the main clip from its start (restarts when already playing).
+    void Play();
+    /// Stops the main clip; one-shots already started play on to their end.
+    void Stop();
+    /// Holds the main clip where it is; UnPause or Play continue.
+    void Pause();
+    /// Continues a paused main clip from where it was held.
+    void UnPause();
+    /// Plays `oneShot` once, layered over the main clip, at volume × `volumeScale` (0..1).
+    void PlayOneShot(const AssetRef<AudioClip>& oneShot, float volumeScale = 1.0f);
+    /// True while the main clip plays (not paused, not ended).
+    bool isPlaying() const { return playing_ && !paused_; }
+    /// Number of one-shots still sounding.
+    int OneShotsPlaying() const { return int(oneShots_.size()); }
+    /// Position of the main clip, seconds from its start.
+    float playbackTime() const;
+    /// Moves the main clip to `seconds` (clamped to its length).
+    void SetPlaybackTime(float seconds);
+
+    /// Mixes `out.size()` output samples at `outputRate` Hz into `out`, scaled by `gain`,
+    /// and advances playback. Called by AudioSystem.
+    void MixInto(std::span<float> out, int outputRate, float gain);
+
+private:
+    struct Voice {
+        std::shared_ptr<AudioClip> clip;
+        double position = 0;  // in clip samples
+        float volumeScale = 1.0f;
+    };
+    /// Adds one voice to `out`; false when it ran off the end of a non-looping clip.
+    static bool MixVoice(Voice& v, bool looping, double step, float gain, std::span<float> out);
+
+    friend class AudioSystem;
+    AudioSystem* FindSystem() const;
+    AudioSystem* system_ = nullptr;
+    Voice main_;
+    bool playing_ = false;
+    bool paused_ = false;
+    std::vector<Voice> oneShots_;
+};
+
+/// Marks the transform that hears spatial sound (normally on the main camera).
+class AudioListener : public Component {
+    ENG_COMPONENT(AudioListener)
+public:
+    void OnEnabled() override;
+    void OnDisabled() override;
+};
+
+/// Where the mix goes besides an optional WAV capture.
+enum class AudioOutput {
+    Silent,  ///< no device: mixing still runs (headless runs, tests)
+    Device,  ///< the SDL2 sound device; falls back to Silent with one log line when it cannot open
+};
+
+struct AudioSettings {
+    AudioOutput output = AudioOutput::Silent;
+    int sampleRate = 48000;           ///< Hz
+    float deviceLatency = 0.08f;      ///< seconds of sound kept queued ahead on the device
+};
+
+/// Mixes every live AudioSource each frame; a runtime system and a service.
+class AudioSystem : public RuntimeSystem {
+public:
+    explicit AudioSystem(AudioSettings settings = {});
+    ~AudioSystem() override;
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    void BeginFrame(double dt) override;
+    /// Mixes this frame's samples (after every step and sequence of the frame).
+    void EndFrame() override;
+
+    /// Output sample rate, Hz.
+    int sampleRate() const { return sampleRate_; }
+    /// True when the mix goes to a sound device.
+    bool HasDevice() const;
+
+    /// Overall volume, 0..1 (clamped).
+    void SetMasterVolume(float volume);
+    float masterVolume() const { return masterVolume_; }
+    /// Silences the whole mix while keeping every source running (the ambient sound switch).
+    void SetMuted(bool muted) { muted_ = muted; }
+    bool muted() const { return muted_; }
+
+    /// The transform spatial sources are heard from; nullptr: no attenuation by distance.
+    void SetListener(Transform* listener);
+    Transform* listener() const { return listener_.TryGet(); }
+
+    /// Writes the mix from now on to a 16-bit PCM mono WAV at `path`; false (logged) when it
+    /// cannot be created. A running capture is finished first.
+    bool StartWavCapture(const std::string& path);
+    /// Finishes the WAV file (also done by the destructor).
+    void StopWavCapture();
+    bool capturing() const;
+
+    /// Samples mixed in the last frame, after master volume and mute, -1..1.
+    std::span<const float> LastMix() const { return lastMix_; }
+    /// Samples mixed since the system was made.
+    int64_t SamplesMixed() const { return samplesMixed_; }
+
+    /// Used by sources and listeners as they are enabled and disabled.
+    void AddSource(AudioSource* s);
+    void RemoveSource(AudioSource* s);
+    void ListenerEnabled(AudioListener* l);
+    void ListenerDisabled(AudioListener* l);
+
+private:
+    class Device;
+    class WavWriter;
+    int SamplesThisFrame();
+    float SpatialGain(const AudioSource& s) const;
+
+    int sampleRate_;
+    float deviceLatency_;
+    double frameDt_ = 0;
+    double sampleDebt_ = 0;  // fractional samples carried to the next frame
+    float masterVolume_ = 1.0f;
+    bool muted_ = false;
+    Ref<Transform> listener_;
+    AudioListener* listenerComponent_ = nullptr;
+    std::vector<AudioSource*> sources_;
+    std::vector<float> lastMix_;
+    int64_t samplesMixed_ = 0;
+    std::unique_ptr<Device> device_;
+    std::unique_ptr<WavWriter> wav_;
+};
+
+}  // namespace eng
