@@ -199,7 +199,11 @@ std::string GameObject::Path() const {
 }
 
 GameObject& GameObject::CreateChild(std::string childName) {
-    auto c = std::make_unique<GameObject>(std::move(childName));
+    return AddChild(std::make_unique<GameObject>(std::move(childName)));
+}
+
+GameObject& GameObject::AddChild(std::unique_ptr<GameObject> c) {
+    assert(c && !c->parent_ && !c->runtime_ && "only a detached object can be added");
     GameObject& ref = *c;
     c->parent_ = this;
     children_.push_back(std::move(c));

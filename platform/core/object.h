@@ -125,6 +125,8 @@ public:
     std::string Path() const;
     /// Creates a child object.
     GameObject& CreateChild(std::string childName);
+    /// Adds an object (built detached, e.g. by the scene loader) as the last child, keeping its local pose.
+    GameObject& AddChild(std::unique_ptr<GameObject> child);
 
     template <class T> T* GetComponent() const;
     template <class T> std::vector<T*> GetComponents() const;

@@ -1,0 +1,42 @@
+#pragma once
+// Scene and prefab files: objects, their components and fields by their own names.
+// The format is described in docs/scene-format.md. A file that does not parse,
+// names an unknown component or field, gives a wrong type or a dangling path is
+// refused whole, with the file, the place inside it and the reason.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/core/runtime.h"
+
+namespace eng {
+
+class ComponentRegistry;
+class AssetLibrary;
+
+struct SceneLoadResult {
+    std::vector<std::unique_ptr<GameObject>> roots;  ///< detached; add with Runtime::AddRoots
+    std::string error;                               ///< "file: place: reason" when refused
+    bool ok() const { return error.empty(); }
+};
+
+struct SceneFileContext {
+    const ComponentRegistry* registry = nullptr;  ///< default: ComponentRegistry::Global()
+    AssetLibrary* assets = nullptr;               ///< default: AssetLibrary::Global()
+};
+
+/// Builds the objects of a scene file without attaching them to a runtime.
+SceneLoadResult LoadSceneFile(const std::string& path, const SceneFileContext& ctx = {});
+/// Same, from text (`fileName` names it in messages).
+SceneLoadResult LoadSceneText(const std::string& text, const std::string& fileName, const SceneFileContext& ctx = {});
+
+/// Places a prefab file under `parent` (nullptr: scene root) at a local pose; nullptr with `error` when refused.
+GameObject* InstantiatePrefab(Runtime& rt, const std::string& prefabPath, GameObject* parent, Vec3 position,
+                              Quat rotation, std::string& error, const SceneFileContext& ctx = {});
+
+/// Registers every assets/scenes/<name>.json under `scenesDir` as scene <name>.
+int RegisterSceneFiles(Runtime& rt, const std::string& scenesDir, const SceneFileContext& ctx = {});
+
+}  // namespace eng
