@@ -54,18 +54,14 @@ LampSwitch BrakeStep(BrakeState& s, const BrakeReading& in, const BrakeTuning& k
 
 int CheckRevers(float rpmFL) { return int(std::trunc(rpmFL)); }
 
-LampState LampRule(LampState lamps, int checkRevers, float v) {
+LampSwitches LampRule(int checkRevers, float v) {
+    LampSwitches out;
     if (checkRevers < 0 && v <= 0)
-        lamps.revers = true;
+        out.revers = LampSwitch::On;
     else if (checkRevers >= 0)
-        lamps.revers = false;
-    if (v < 0) {
-        if (checkRevers > 0)
-            lamps.brake = true;
-        else if (checkRevers < 0)
-            lamps.brake = false;
-    }
-    return lamps;
+        out.revers = LampSwitch::Off;
+    if (v < 0 && checkRevers != 0) out.brake = checkRevers > 0 ? LampSwitch::On : LampSwitch::Off;
+    return out;
 }
 
 float EngineRpm(float rpmFL, float rpmBR1, const EngineSpeeds& e) {

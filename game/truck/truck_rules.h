@@ -47,15 +47,15 @@ enum class LampSwitch { Keep, On, Off };
 /// brake key, in that order. Returns what the brake key does to the brake lamps.
 LampSwitch BrakeStep(BrakeState& s, const BrakeReading& in, const BrakeTuning& k);
 
-/// Brake and reversing lamps as the lamp rule leaves them.
-struct LampState {
-    bool revers = false;
-    bool brake = false;
-    bool operator==(const LampState&) const = default;
+/// What the lamp rule does to the reversing lamps and to the brake lamps.
+struct LampSwitches {
+    LampSwitch revers = LampSwitch::Keep;
+    LampSwitch brake = LampSwitch::Keep;
+    bool operator==(const LampSwitches&) const = default;
 };
 
 /// Lamp rule: `checkRevers` is the front left rpm truncated toward zero, `v` the vertical input.
-LampState LampRule(LampState lamps, int checkRevers, float v);
+LampSwitches LampRule(int checkRevers, float v);
 
 /// Front left rpm truncated toward zero, as the lamp rule reads it.
 int CheckRevers(float rpmFL);

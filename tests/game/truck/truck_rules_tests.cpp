@@ -64,31 +64,30 @@ INSTANTIATE_TEST_SUITE_P(Brakes, BrakeStepTable, ::testing::ValuesIn(kBrakeCases
 
 struct LampCase {
     const char* name;
-    LampState before;
     float rpmFL;
     float v;
-    LampState after;
+    LampSwitches lamps;
 };
 
 class LampRuleTable : public ::testing::TestWithParam<LampCase> {};
 
 TEST_P(LampRuleTable, ReversingAndBrakeLamps) {
     const LampCase& c = GetParam();
-    EXPECT_EQ(LampRule(c.before, CheckRevers(c.rpmFL), c.v), c.after);
+    EXPECT_EQ(LampRule(CheckRevers(c.rpmFL), c.v), c.lamps);
 }
 
-// LampState: {revers, brake}
+constexpr LampSwitch On = LampSwitch::On, Off = LampSwitch::Off, Keep = LampSwitch::Keep;
+// LampSwitches: {reversing lamps, brake lamps}
 const LampCase kLampCases[] = {
-    {"AtRestAllOff", {true, false}, 0, 0, {false, false}},
-    {"MinusPoint9RpmLeavesReversingOff", {false, false}, -0.9f, -1, {false, false}},
-    {"MinusOneRpmReversing", {false, true}, -1, -1, {true, false}},
-    {"ReversingNoInput", {false, false}, -4, 0, {true, false}},
-    {"ForwardInputWhileRollingBackKeepsReversing", {true, false}, -3, 0.5f, {true, false}},
-    {"ForwardInputWhileRollingBackKeepsOff", {false, false}, -3, 0.5f, {false, false}},
-    {"BackwardInputRollingForwardBrakeLamps", {false, false}, 12, -0.3f, {false, true}},
-    {"ReleasedInputKeepsBrakeLamps", {false, true}, 12, 0, {false, true}},
-    {"StandstillBackwardInputKeepsBrakeLamps", {false, true}, 0.4f, -1, {false, true}},
-    {"ForwardRollingForwardInputKeepsBrakeLamps", {false, true}, 30, 1, {false, true}},
+    {"AtRestReversingOff", 0, 0, {Off, Keep}},
+    {"MinusPoint9RpmLeavesReversingOff", -0.9f, -1, {Off, Keep}},
+    {"MinusOneRpmReversingOnBrakeOff", -1, -1, {On, Off}},
+    {"RollingBackNoInputReversingOn", -4, 0, {On, Keep}},
+    {"ForwardInputWhileRollingBackKeepsBoth", -3, 0.5f, {Keep, Keep}},
+    {"BackwardInputRollingForwardBrakeLamps", 12, -0.3f, {Off, On}},
+    {"PointNineRpmForwardKeepsBrakeLamps", 0.9f, -1, {Off, Keep}},
+    {"ReleasedInputKeepsBrakeLamps", 12, 0, {Off, Keep}},
+    {"ForwardInputKeepsBrakeLamps", 30, 1, {Off, Keep}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Lamps, LampRuleTable, ::testing::ValuesIn(kLampCases),
