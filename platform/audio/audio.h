@@ -103,8 +103,8 @@ public:
     /// Moves the main clip to `seconds` (clamped to its length).
     void SetPlaybackTime(float seconds);
 
-    /// Mixes `out.size()` output samples at `outputRate` Hz into `out`, scaled by `gain`,
-    /// and advances playback. Called by AudioSystem.
+    /// Adds `out.size()` output samples at `outputRate` Hz to `out`, scaled by `gain` (0..1),
+    /// and advances playback. Called by AudioSystem once per frame.
     void MixInto(std::span<float> out, int outputRate, float gain);
 
 private:
@@ -118,7 +118,9 @@ private:
 
     friend class AudioSystem;
     AudioSystem* FindSystem() const;
+    bool ReadyToPlay(const char* what);
     AudioSystem* system_ = nullptr;
+    bool warnedInactive_ = false;
     Voice main_;
     bool playing_ = false;
     bool paused_ = false;
