@@ -24,12 +24,18 @@ Runtime::~Runtime() {
     for (auto& s : sequences_)
         if (s->handle && !s->running) s->handle.destroy();
     sequences_.clear();
-    // Objects go without further steps; systems may still hear about them.
-    while (!roots_.empty()) {
-        std::unique_ptr<GameObject> r = std::move(roots_.back());
-        roots_.pop_back();
-        NotifyRemoved(*r);
-    }
+    // Systems and services may already be gone: objects go without further calls.
+    systems_.clear();
+    services_.clear();
+    roots_.clear();
+}
+
+void Runtime::UnloadAll() {
+    std::vector<std::unique_ptr<GameObject>> old;
+    old.swap(roots_);
+    for (auto& r : old) RemoveObjectNow(std::move(r));
+    pendingDestroy_.clear();
+    pendingRemove_.clear();
 }
 
 // --- Scene objects ---

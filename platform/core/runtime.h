@@ -52,6 +52,8 @@ class Runtime {
 public:
     Runtime();
     ~Runtime();
+    /// Removes every object with its disable and destroy steps, while systems still live.
+    void UnloadAll();
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 

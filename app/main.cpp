@@ -1,0 +1,32 @@
+// santiye: construction machines on a building site.
+#include <CLI/CLI.hpp>
+
+#include "app/options.h"
+
+int main(int argc, char** argv) {
+    Options o;
+    CLI::App cli{"santiye - drive a truck, tow trailers and lift loads with a truck-mounted crane.\n"
+                 "Without options it opens a window with the main menu."};
+    cli.add_flag("--headless", o.headless, "Run without a window, at a fixed frame time, deterministically");
+    cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
+    cli.add_option("--scene", o.scene, "Scene to start (\"giris\": main menu, \"dozer\": the game)");
+    cli.add_option("--level", o.level, "Level id written to \"TruckLevelID\" before the scene starts")
+        ->check(CLI::Range(0, 1000));
+    cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
+    cli.add_option("--dt", o.dt, "Fixed frame time in seconds (headless)")->check(CLI::Range(0.001, 0.25));
+    cli.add_option("--input", o.input, "Input script to play (see docs/input-script.md)")->check(CLI::ExistingFile);
+    cli.add_option("--store", o.store, "Progress store file (default: the player's data directory)");
+    cli.add_option("--log", o.log, "Write the debug log to this file");
+    cli.add_flag("--dump-store", o.dumpStore, "Print every stored key and value at exit, sorted");
+    cli.add_option("--screenshot", o.screenshot, "Save a PNG of the last frame");
+    cli.add_option("--audio-out", o.audioOut, "Write the sound mix to a WAV file");
+    cli.add_option("--analytics-log", o.analyticsLog, "File for the analytics events (JSON lines)");
+    cli.add_option("--assets", o.assets, "Assets folder")->check(CLI::ExistingDirectory);
+    cli.add_flag("--frame-time", o.showFrameTime, "Show the frame-time overlay from the start (F3 toggles it)");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e) == 0 ? 0 : 2;
+    }
+    return RunGame(o);
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+
+/// What the command line asks of a run.
+struct Options {
+    bool headless = false;
+    bool fullscreen = false;
+    std::string scene = "giris";
+    int level = -1;          ///< written to "TruckLevelID" before the scene starts when >= 0
+    long frames = -1;        ///< stop after this many frames; -1 runs until quit
+    double dt = 0.02;        ///< fixed frame time when headless
+    std::string input;       ///< input script
+    std::string store;       ///< progress store file
+    std::string log;         ///< debug log file
+    bool dumpStore = false;
+    std::string screenshot;  ///< PNG written after the last frame
+    std::string audioOut;    ///< WAV of the mix
+    std::string analyticsLog;
+    std::string assets;      ///< assets folder
+    bool showFrameTime = false;
+};
+
+/// Runs the game; returns the process exit code.
+int RunGame(const Options& options);

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Plays every demo input script headless, one after another, and prints what happens.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+game=${1:-build/release/app/santiye}
+store=$(mktemp -d)/demo-progress.db
+shopt -s nullglob
+ran=0
+for script in assets/scripts/demo-*.txt; do
+  name=$(basename "$script" .txt)
+  scene=$(sed -n 's/^# scene: *//p' "$script" | head -n1)
+  level=$(sed -n 's/^# level: *//p' "$script" | head -n1)
+  echo "== $name (scene ${scene:-giris}${level:+, level $level}) =="
+  args=(--headless --scene "${scene:-giris}" --input "$script" --store "$store")
+  [ -n "$level" ] && args+=(--level "$level")
+  "$game" "${args[@]}" 2>&1 | sed 's/^/  /'
+  ran=$((ran + 1))
+done
+echo "== progress after the demo =="
+"$game" --headless --scene "${DEMO_SCENE:-demo}" --frames 1 --store "$store" --dump-store 2>/dev/null | sed 's/^/  /'
+[ "$ran" -gt 0 ] || echo "(no demo scripts found)"
