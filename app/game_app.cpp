@@ -7,6 +7,7 @@
 
 #include "app/options.h"
 #include "app/register_components.h"
+#include "platform/audio/audio.h"
 #include "platform/core/core.h"
 #include "platform/input/input.h"
 #include "platform/input/input_script.h"
@@ -34,7 +35,10 @@ void DumpStore(const eng::ProgressStore& store) {
 /// One run of the game: the runtime, its systems and services, and the loop.
 class GameApp {
 public:
-    explicit GameApp(const Options& o) : o_(o), store_(o.store.empty() ? eng::DefaultStorePath() : o.store) {}
+    explicit GameApp(const Options& o)
+        : o_(o),
+          store_(o.store.empty() ? eng::DefaultStorePath() : o.store),
+          audio_(eng::AudioSettings{o.headless ? eng::AudioOutput::Silent : eng::AudioOutput::Device}) {}
 
     int Run() {
         if (int rc = Setup(); rc != 0) return rc;
@@ -65,6 +69,9 @@ private:
         }
         rt_.AddSystem(&input_);
         rt_.SetService<eng::Input>(&input_);
+        rt_.AddSystem(&audio_);
+        rt_.SetService<eng::AudioSystem>(&audio_);
+        if (!o_.audioOut.empty() && !audio_.StartWavCapture(o_.audioOut)) return 2;
         rt_.SetService<eng::ProgressStore>(&store_);
         rt_.mutableTime().time = 0;
 
@@ -93,6 +100,7 @@ private:
 
     void Shutdown() {
         rt_.UnloadAll();
+        audio_.StopWavCapture();
         store_.Flush();
         if (o_.dumpStore) DumpStore(store_);
         eng::Log::Flush();
@@ -102,7 +110,8 @@ private:
     eng::ProgressStore store_;
     eng::Input input_;
     std::unique_ptr<eng::ScriptPlayer> player_;
-    eng::Runtime rt_;
+    eng::AudioSystem audio_;
+    eng::Runtime rt_;  // last: it goes before the systems it calls
 };
 
 }  // namespace
