@@ -51,13 +51,14 @@ private:
     float y_ = 0;
 };
 
-/// Filtered noise between `lowHz` and `highHz`, `seconds` long.
+/// Filtered noise between `lowHz` and `highHz`, `seconds` long; the top falls off at
+/// 12 dB per octave so raising the pitch does not fold hiss back down.
 Samples BandNoise(double seconds, double lowHz, double highHz, uint32_t seed) {
     Samples out = Silence(seconds);
     Noise n(seed);
-    LowPass hi(highHz), lo(lowHz);
+    LowPass hi1(highHz), hi2(highHz), lo(lowHz);
     for (float& s : out) {
-        float x = hi.Step(n.Next());
+        float x = hi2.Step(hi1.Step(n.Next()));
         s = x - lo.Step(x);
     }
     return out;

@@ -1,0 +1,220 @@
+// Reading WAV files: each stored encoding, stereo mixed down, and damaged files.
+
+#include <cstring>
+#include <fstream>
+
+#include "platform/core/assets.h"
+#include "tests/platform/audio/audio_fixture.h"
+
+using namespace eng;
+using namespace audiotest;
+
+namespace {
+
+void Put(std::vector<uint8_t>& b, uint64_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b.push_back(uint8_t(v >> (8 * i)));
+}
+void Put(std::vector<uint8_t>& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
+
+/// Builds a WAV file byte by byte, so the reader is checked against the format, not itself.
+struct WavBytes {
+    int format = 1;
+    int channels = 1;
+    int rate = 8000;
+    int bits = 16;
+    std::vector<uint8_t> data;
+
+    std::vector<uint8_t> FmtChunk() const {
+        std::vector<uint8_t> c;
+        Put(c, "fmt ");
+        Put(c, 16, 4);
+        Put(c, uint64_t(format), 2);
+        Put(c, uint64_t(channels), 2);
+        Put(c, uint64_t(rate), 4);
+        Put(c, uint64_t(rate * channels * bits / 8), 4);
+        Put(c, uint64_t(channels * bits / 8), 2);
+        Put(c, uint64_t(bits), 2);
+        return c;
+    }
+    std::vector<uint8_t> DataChunk() const {
+        std::vector<uint8_t> c;
+        Put(c, "data");
+        Put(c, data.size(), 4);
+        c.insert(c.end(), data.begin(), data.end());
+        return c;
+    }
+    static std::vector<uint8_t> Riff(const std::vector<std::vector<uint8_t>>& chunks) {
+        std::vector<uint8_t> body;
+        Put(body, "WAVE");
+        for (auto& c : chunks) body.insert(body.end(), c.begin(), c.end());
+        std::vector<uint8_t> b;
+        Put(b, "RIFF");
+        Put(b, body.size(), 4);
+        b.insert(b.end(), body.begin(), body.end());
+        return b;
+    }
+    std::vector<uint8_t> File() const { return Riff({FmtChunk(), DataChunk()}); }
+};
+
+std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::string path = TempPath(name);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+    return path;
+}
+
+std::vector<uint8_t> Float32(std::initializer_list<float> v) {
+    std::vector<uint8_t> b;
+    for (float f : v) {
+        uint32_t u;
+        std::memcpy(&u, &f, 4);
+        Put(b, u, 4);
+    }
+    return b;
+}
+
+struct FormatCase {
+    const char* name;
+    WavBytes wav;
+    std::vector<float> expected;
+};
+
+WavBytes Wav(int format, int channels, int bits, std::vector<uint8_t> data) {
+    WavBytes w;
+    w.format = format;
+    w.channels = channels;
+    w.bits = bits;
+    w.data = std::move(data);
+    return w;
+}
+
+std::vector<uint8_t> Pcm16(std::initializer_list<int16_t> v) {
+    std::vector<uint8_t> b;
+    for (int16_t s : v) Put(b, uint16_t(s), 2);
+    return b;
+}
+
+}  // namespace
+
+class WavFormats : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(WavFormats, ReadsSamplesAsMonoFloats) {
+    const FormatCase& c = GetParam();
+    std::string error;
+    auto clip = LoadWav(WriteFile(std::string(c.name) + ".wav", c.wav.File()), error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_EQ(clip->sampleRate(), 8000);
+    ASSERT_EQ(clip->sampleCount(), c.expected.size());
+    for (size_t i = 0; i < c.expected.size(); ++i) EXPECT_NEAR(clip->samples()[i], c.expected[i], 1e-3f) << i;
+    EXPECT_FLOAT_EQ(clip->length(), float(c.expected.size()) / 8000.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wav, WavFormats,
+    ::testing::Values(
+        FormatCase{"pcm8", Wav(1, 1, 8, {128, 255, 0, 192}), {0.0f, 0.9922f, -1.0f, 0.5f}},
+        FormatCase{"pcm16", Wav(1, 1, 16, Pcm16({0, 16384, -32768, 32767})), {0.0f, 0.5f, -1.0f, 0.99997f}},
+        FormatCase{"pcm16_stereo", Wav(1, 2, 16, Pcm16({16384, 0, -16384, -16384, 32767, -32768})),
+                   {0.25f, -0.5f, 0.0f}},
+        FormatCase{"pcm24", Wav(1, 1, 24, {0x00, 0x00, 0x40, 0x00, 0x00, 0xC0}), {0.5f, -0.5f}},
+        FormatCase{"float32", Wav(3, 1, 32, Float32({0.25f, -0.75f, 1.0f})), {0.25f, -0.75f, 1.0f}},
+        FormatCase{"float32_stereo", Wav(3, 2, 32, Float32({1.0f, 0.0f, -0.5f, -0.25f})), {0.5f, -0.375f}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Wav, SkipsUnknownChunksAndOddPadding) {
+    WavBytes w = Wav(1, 1, 16, Pcm16({8192, -8192}));
+    std::vector<uint8_t> list;
+    Put(list, "LIST");
+    Put(list, 3, 4);
+    list.insert(list.end(), {'a', 'b', 'c', 0});  // 3 bytes and a pad byte
+    std::string error;
+    auto clip = LoadWav(WriteFile("chunks.wav", WavBytes::Riff({w.FmtChunk(), list, w.DataChunk()})), error);
+    ASSERT_TRUE(clip) << error;
+    ASSERT_EQ(clip->sampleCount(), 2u);
+    EXPECT_NEAR(clip->samples()[1], -0.25f, 1e-4f);
+}
+
+struct DamagedCase {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    const char* reason;
+};
+
+class DamagedWav : public ::testing::TestWithParam<DamagedCase> {};
+
+TEST_P(DamagedWav, IsRefusedWithTheFileAndReasonLogged) {
+    const DamagedCase& c = GetParam();
+    Log::SetStderr(false);
+    Log::BeginCapture();
+    AssetLibrary::Global().SetRoot(TempPath(""));
+    std::string file = std::string("damaged_") + c.name + ".wav";
+    WriteFile(file, c.bytes);
+    EXPECT_EQ(LoadClip(file), nullptr);
+    EXPECT_EQ(Log::CapturedCount("[audio]"), 1);
+    EXPECT_TRUE(Log::CapturedContains(file));
+    EXPECT_TRUE(Log::CapturedContains(c.reason)) << (Log::Captured().empty() ? "" : Log::Captured().back());
+    Log::EndCapture();
+    AssetLibrary::Global().SetRoot("assets");
+}
+
+namespace {
+std::vector<uint8_t> Cut(std::vector<uint8_t> b, size_t n) {
+    b.resize(n);
+    return b;
+}
+const WavBytes kGood = Wav(1, 1, 16, Pcm16({1, 2, 3, 4}));
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Wav, DamagedWav,
+    ::testing::Values(
+        DamagedCase{"empty", {}, "not a RIFF/WAVE file"},
+        DamagedCase{"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!'}, "not a RIFF/WAVE file"},
+        DamagedCase{"header_only", Cut(kGood.File(), 12), "no format chunk"},
+        DamagedCase{"fmt_cut", Cut(kGood.File(), 24), "format chunk too short"},
+        DamagedCase{"no_data", WavBytes::Riff({kGood.FmtChunk()}), "no data chunk"},
+        DamagedCase{"data_first", WavBytes::Riff({kGood.DataChunk(), kGood.FmtChunk()}), "before the format chunk"},
+        DamagedCase{"adpcm", Wav(2, 1, 4, {1, 2, 3, 4}).File(), "unsupported sample format"},
+        DamagedCase{"float16", Wav(3, 1, 16, {1, 2, 3, 4}).File(), "unsupported sample format"},
+        DamagedCase{"no_channels", Wav(1, 0, 16, {1, 2, 3, 4}).File(), "bad channel count"},
+        DamagedCase{"empty_data", Wav(1, 1, 16, {}).File(), "no samples"},
+        DamagedCase{"data_cut_in_first_sample", Cut(kGood.File(), 45), "no samples"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Wav, TruncatedDataKeepsTheWholeSamplesThatArrived) {
+    std::string error;
+    auto clip = LoadWav(WriteFile("cut.wav", Cut(kGood.File(), 44 + 5)), error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_EQ(clip->sampleCount(), 2u);
+}
+
+TEST(Wav, ZeroRateIsRefused) {
+    WavBytes w = kGood;
+    w.rate = 0;
+    std::string error;
+    EXPECT_EQ(LoadWav(WriteFile("rate0.wav", w.File()), error), nullptr);
+    EXPECT_NE(error.find("bad sample rate"), std::string::npos) << error;
+}
+
+TEST(Wav, MissingFileIsLoggedNotThrown) {
+    Log::SetStderr(false);
+    Log::BeginCapture();
+    EXPECT_EQ(LoadClip("/nonexistent/dir/engine.wav"), nullptr);
+    EXPECT_TRUE(Log::CapturedContains("cannot open /nonexistent/dir/engine.wav"));
+    Log::EndCapture();
+}
+
+TEST(Wav, AssetLibraryLoadsClipsByNameRelativeToItsRoot) {
+    AssetLibrary lib;
+    RegisterAudioAssets(lib);
+    lib.SetRoot(TempPath(""));
+    WriteFile("lib_clip.wav", kGood.File());
+    std::string error;
+    auto wav = std::static_pointer_cast<AudioClip>(lib.Load("AudioClip", "lib_clip.wav", error));
+    ASSERT_TRUE(wav) << error;
+    EXPECT_EQ(wav->sampleCount(), 4u);
+    auto synth = std::static_pointer_cast<AudioClip>(lib.Load("AudioClip", "synth:engine", error));
+    ASSERT_TRUE(synth) << error;
+    EXPECT_EQ(synth->name(), "synth:engine");
+    EXPECT_EQ(lib.Load("AudioClip", "synth:tuba", error), nullptr);
+    EXPECT_NE(error.find("tuba"), std::string::npos);
+}
