@@ -22,18 +22,27 @@ struct WavBytes {
     int channels = 1;
     int rate = 8000;
     int bits = 16;
+    bool extensible = false;  // WAVE_FORMAT_EXTENSIBLE with `format` as the sub-format
     std::vector<uint8_t> data;
 
     std::vector<uint8_t> FmtChunk() const {
         std::vector<uint8_t> c;
         Put(c, "fmt ");
-        Put(c, 16, 4);
-        Put(c, uint64_t(format), 2);
+        Put(c, extensible ? 40 : 16, 4);
+        Put(c, extensible ? 0xFFFE : uint64_t(format), 2);
         Put(c, uint64_t(channels), 2);
         Put(c, uint64_t(rate), 4);
         Put(c, uint64_t(rate * channels * bits / 8), 4);
         Put(c, uint64_t(channels * bits / 8), 2);
         Put(c, uint64_t(bits), 2);
+        if (extensible) {
+            Put(c, 22, 2);
+            Put(c, uint64_t(bits), 2);
+            Put(c, 4, 4);  // channel mask
+            Put(c, uint64_t(format), 2);
+            const uint8_t guidTail[14] = {0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
+            c.insert(c.end(), guidTail, guidTail + 14);
+        }
         return c;
     }
     std::vector<uint8_t> DataChunk() const {
@@ -93,6 +102,21 @@ std::vector<uint8_t> Pcm16(std::initializer_list<int16_t> v) {
     return b;
 }
 
+std::vector<uint8_t> Float64(std::initializer_list<double> v) {
+    std::vector<uint8_t> b;
+    for (double d : v) {
+        uint64_t u;
+        std::memcpy(&u, &d, 8);
+        Put(b, u, 8);
+    }
+    return b;
+}
+
+WavBytes Extensible(WavBytes w) {
+    w.extensible = true;
+    return w;
+}
+
 }  // namespace
 
 class WavFormats : public ::testing::TestWithParam<FormatCase> {};
@@ -116,6 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"pcm16_stereo", Wav(1, 2, 16, Pcm16({16384, 0, -16384, -16384, 32767, -32768})),
                    {0.25f, -0.5f, 0.0f}},
         FormatCase{"pcm24", Wav(1, 1, 24, {0x00, 0x00, 0x40, 0x00, 0x00, 0xC0}), {0.5f, -0.5f}},
+        FormatCase{"pcm32", Wav(1, 1, 32, {0, 0, 0, 0x40, 0, 0, 0, 0x80}), {0.5f, -1.0f}},
+        FormatCase{"float64", Wav(3, 1, 64, Float64({0.125, -0.5})), {0.125f, -0.5f}},
+        FormatCase{"extensible_pcm16", Extensible(Wav(1, 1, 16, Pcm16({-16384, 8192}))), {-0.5f, 0.25f}},
+        FormatCase{"extensible_float32", Extensible(Wav(3, 1, 32, Float32({0.75f}))), {0.75f}},
         FormatCase{"float32", Wav(3, 1, 32, Float32({0.25f, -0.75f, 1.0f})), {0.25f, -0.75f, 1.0f}},
         FormatCase{"float32_stereo", Wav(3, 2, 32, Float32({1.0f, 0.0f, -0.5f, -0.25f})), {0.5f, -0.375f}}),
     [](const auto& info) { return std::string(info.param.name); });
