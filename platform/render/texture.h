@@ -1,0 +1,58 @@
+#pragma once
+// Textures: RGBA8 pictures in memory, loaded from PNG files or made in code.
+// The renderer uploads them on first use and again after a change.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace eng {
+
+class Texture {
+public:
+    static constexpr const char* kAssetType = "Texture";
+
+    Texture() = default;
+    /// A picture of `width` x `height` pixels; `rgba` holds 4 bytes per pixel, top row first.
+    Texture(int width, int height, std::vector<uint8_t> rgba);
+    /// A picture of one colour.
+    static std::shared_ptr<Texture> Solid(Color c, int width = 4, int height = 4);
+
+    std::string name;
+    /// Nearest-pixel sampling instead of linear filtering.
+    bool pointFilter = false;
+    /// Texture coordinates outside 0..1 repeat (true) or clamp to the edge (false).
+    bool repeat = true;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    /// Replaces the picture; the renderer uploads it again.
+    void SetPixels(int width, int height, std::vector<uint8_t> rgba);
+    /// Colour of one pixel (x right, y down from the top row); transparent black outside.
+    Color GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, Color c);
+    /// Changes with every edit of the pixels (upload cache key).
+    int version() const { return version_; }
+
+    /// Slot for the renderer's GPU copy; released with the texture.
+    std::shared_ptr<void> gpu;
+    int gpuVersion = -1;
+
+private:
+    int width_ = 0, height_ = 0;
+    std::vector<uint8_t> pixels_;
+    int version_ = 0;
+};
+
+/// Loads a PNG (or JPEG, TGA, BMP) file into a texture; nullptr with `error` set on failure.
+/// A relative path is read from the asset library's root.
+std::shared_ptr<Texture> LoadTexture(const std::string& path, std::string* error = nullptr);
+
+/// Writes RGBA pixels (top row first) to a PNG file; false when it cannot be written.
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
+
+}  // namespace eng

@@ -1,0 +1,104 @@
+#pragma once
+// The interface system: lays out the canvases, hit-tests pointers (mouse and several
+// touches at once), sends presses and releases to the controls, feeds joysticks and
+// virtual axes into Input each frame, and queues the canvases for drawing after the
+// 3D scene. Layout, hit testing and events need no renderer, so game tests can press
+// buttons headless.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/runtime.h"
+#include "platform/render/draw2d.h"
+#include "platform/ui/canvas.h"
+
+namespace eng {
+
+class Input;
+class Renderer;
+class ScriptPlayer;
+class UiControl;
+class FontCache;
+
+class UiSystem : public RuntimeSystem {
+public:
+    /// Joins `rt` as a system and a service. `input` receives joysticks and axes; a Renderer
+    /// service already on `rt` gets the canvases drawn and sends its window pointers here.
+    UiSystem(Runtime& rt, Input* input);
+    ~UiSystem() override;
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    // --- Pointers (pixels, origin bottom-left; id 0 the mouse, others touches) ---
+    void PointerDown(int id, Vec2 pixels);
+    void PointerMove(int id, Vec2 pixels);
+    void PointerUp(int id, Vec2 pixels);
+    /// Presses (down) or releases the control on the object at `path` as a pointer would,
+    /// without hit testing; false when there is no such object or it has no control.
+    bool PressButtonByPath(const std::string& path, bool down);
+    /// Sends an input script's button and pointer events here.
+    void Connect(ScriptPlayer& player);
+
+    // --- Layout queries ---
+    /// Screen size in pixels (from the RenderSettings service, else 1280x720).
+    Vec2 ScreenSize() const;
+    /// Rectangle of an element in pixels (before its own rotation); empty without a canvas.
+    ScreenRect ScreenRectOf(const GameObject& obj) const;
+    /// True when `c` is enabled, its object active, and every canvas above it enabled.
+    bool IsShown(const Component& c) const;
+    /// The object of the topmost shown raycast target under `pixels`; nullptr when none.
+    GameObject* HitTest(Vec2 pixels) const;
+
+    // --- Immediate-mode drawing (OnDrawGui), pixels from the screen's top-left ---
+    /// Draws `texture` stretched into the rectangle, tinted.
+    void DrawTexture(float x, float y, float width, float height, const std::shared_ptr<Texture>& texture,
+                     Color tint = Colors::White);
+    /// Draws a line of text with its top-left corner at (x, y); `size` in pixels.
+    void DrawLabel(float x, float y, const std::string& text, float size, Color color = Colors::White);
+
+    void BeginFrame(double dt) override;
+    void Draw() override;
+    void ObjectRemoved(GameObject& obj) override;
+
+    /// What the layout gives one element this frame.
+    struct Element {
+        GameObject* obj = nullptr;
+        UiBox box;          ///< canvas units, unrotated
+        float scale = 1;    ///< pixels per canvas unit
+        float rotation = 0;  ///< degrees counter-clockwise, accumulated from parents
+        Vec2 pivotPx{0.0f};  ///< rotation centre, pixels
+        int canvasOrder = 0;
+        bool shown = false;
+    };
+    /// Elements in draw order (later on top), rebuilt by Layout().
+    const std::vector<Element>& Elements() const { return elements_; }
+    /// Recomputes every element's rectangle for the current screen size.
+    void Layout();
+
+private:
+    struct Held {
+        UiControl* control = nullptr;
+        WeakLife life;
+        GameObject* obj = nullptr;
+    };
+    const Element* FindElement(const GameObject* obj) const;
+    UiControl* ControlAt(Vec2 pixels, const Element** where) const;
+    void LayoutChildren(GameObject& obj, const UiBox& parent, float scale, float rotation, Vec2 origin,
+                        int order, bool shown);
+    Vec2 ToCanvas(const Element& e, Vec2 pixels) const;
+    void Release(int id, bool inside);
+    void FeedControls(float dt);
+
+    Runtime& rt_;
+    Input* input_;
+    Renderer* renderer_ = nullptr;
+    std::vector<Element> elements_;
+    std::map<int, Held> held_;  // pointer id -> control; scripts use negative ids
+    std::unique_ptr<FontCache> fonts_;
+    int nextScriptId_ = -1;
+    std::map<std::string, int> scriptHolds_;
+};
+
+}  // namespace eng

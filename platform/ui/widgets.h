@@ -1,0 +1,220 @@
+#pragma once
+// Interface elements: pictures, texts and controls. Each sits on an object with a
+// UiRect under a Canvas. Controls call component operations bound by name in the
+// scene file: {target object path, component type, operation}.
+
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/render/material.h"
+#include "platform/render/texture.h"
+#include "platform/ui/canvas.h"
+
+namespace eng {
+
+class Input;
+
+/// One bound call: operation `operation` of the component `component` on `target`.
+struct UiCall {
+    Ref<GameObject> target;
+    std::string component;
+    std::string operation;
+    void Bind(FieldVisitor& f);
+};
+
+/// Runs a list of bound calls (missing targets, components or operations are logged once each).
+void InvokeCalls(std::vector<UiCall>& calls, const char* owner);
+void InvokeCalls(std::vector<UiCall>& calls, const char* owner, float value);
+void InvokeCalls(std::vector<UiCall>& calls, const char* owner, int value);
+void InvokeCalls(std::vector<UiCall>& calls, const char* owner, bool value);
+
+/// A coloured rectangle, optionally textured and with rounded corners.
+class Image : public Component {
+    ENG_COMPONENT(Image)
+public:
+    Color color = Colors::White;
+    AssetRef<Texture> texture;
+    /// Its main texture offset and scale move the picture (scrolling images).
+    AssetRef<Material> material;
+    /// Hit by pointers (the control on this object or above it gets the press).
+    bool raycastTarget = true;
+    /// Rounded corners, canvas units.
+    float cornerRadius = 0;
+    /// >0: only a frame of this width, canvas units.
+    float outline = 0;
+
+    void Bind(FieldVisitor& f) override;
+};
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+/// A line or lines of text in DejaVu Sans (UTF-8, Turkish letters included).
+class Text : public Component {
+    ENG_COMPONENT(Text)
+public:
+    std::string text;
+    /// Letter height, canvas units.
+    int fontSize = 14;
+    Color color = Colors::Black;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool bold = false;
+    bool raycastTarget = false;
+
+    /// Scene files write the alignment as its name ("MiddleCenter").
+    void Bind(FieldVisitor& f) override;
+};
+
+const char* TextAnchorName(TextAnchor a);
+bool TextAnchorFromName(const std::string& name, TextAnchor& out);
+
+/// Base of the controls a pointer presses; positions are in canvas units.
+class UiControl : public Component {
+public:
+    bool interactable = true;
+    /// True while a pointer or a script holds it.
+    bool IsPressed() const { return pressed_; }
+
+    virtual void PointerDown(Vec2 canvasPoint, const UiBox& box);
+    virtual void PointerDrag(Vec2 /*canvasPoint*/, const UiBox& /*box*/) {}
+    /// `inside`: the pointer went up over the control.
+    virtual void PointerUp(bool inside);
+    /// Per-frame output while held or released (joystick values, axes).
+    virtual void Feed(Input& /*input*/, float /*dt*/) {}
+
+protected:
+    bool pressed_ = false;
+};
+
+/// Press ("pointer down"), release ("pointer up") and click (up over the button) events.
+class Button : public UiControl {
+    ENG_COMPONENT(Button)
+public:
+    std::vector<UiCall> onPress;
+    std::vector<UiCall> onRelease;
+    std::vector<UiCall> onClick;
+    /// Multiplies the picture's colour while held.
+    Color pressedTint{0.78f, 0.78f, 0.78f, 1.0f};
+
+    void Bind(FieldVisitor& f) override;
+    void PointerDown(Vec2 p, const UiBox& box) override;
+    void PointerUp(bool inside) override;
+};
+
+/// A value between minValue and maxValue set by dragging across the control.
+class Slider : public UiControl {
+    ENG_COMPONENT(Slider)
+public:
+    float minValue = 0;
+    float maxValue = 1;
+    float value = 0;
+    bool wholeNumbers = false;
+    std::vector<UiCall> onValueChanged;  ///< float operations
+    Color fillColor{0.2f, 0.62f, 0.95f, 1.0f};
+    Color handleColor = Colors::White;
+
+    void Bind(FieldVisitor& f) override;
+    /// Sets the value (clamped, rounded when whole) and calls onValueChanged when it changed.
+    void SetValue(float v);
+    void SetValueWithoutNotify(float v);
+    /// Position of the value in 0..1.
+    float normalizedValue() const;
+    void PointerDown(Vec2 p, const UiBox& box) override;
+    void PointerDrag(Vec2 p, const UiBox& box) override;
+};
+
+/// On or off, flipped by a click.
+class Toggle : public UiControl {
+    ENG_COMPONENT(Toggle)
+public:
+    bool isOn = true;
+    std::vector<UiCall> onValueChanged;  ///< bool operations
+    Color checkColor{0.2f, 0.62f, 0.95f, 1.0f};
+
+    void Bind(FieldVisitor& f) override;
+    /// Sets the state and calls onValueChanged when it changed.
+    void SetIsOn(bool on);
+    void SetIsOnWithoutNotify(bool on) { isOn = on; }
+    void PointerUp(bool inside) override;
+};
+
+/// A list of options; a click opens it, a click on an option selects that index.
+class Dropdown : public UiControl {
+    ENG_COMPONENT(Dropdown)
+public:
+    std::vector<std::string> options;
+    int value = 0;
+    std::vector<UiCall> onValueChanged;  ///< int operations
+    int fontSize = 20;
+
+    void Bind(FieldVisitor& f) override;
+    /// Selects an option (clamped to the list) and calls onValueChanged when it changed.
+    void SetValue(int index);
+    void SetValueWithoutNotify(int index);
+    bool expanded() const { return expanded_; }
+    /// Box of option `i` of the opened list, below the control, canvas units.
+    UiBox OptionBox(const UiBox& box, int i) const;
+    void PointerDown(Vec2 p, const UiBox& box) override;
+    void PointerUp(bool inside) override;
+
+private:
+    bool expanded_ = false;
+    int pendingOption_ = -1;
+};
+
+/// A named on-screen stick: writes Input::SetJoystick(joystickName, value) every frame,
+/// x and y in -1..1 from the handle's offset; back to 0 on release.
+class Joystick : public UiControl {
+    ENG_COMPONENT(Joystick)
+public:
+    std::string joystickName;
+    /// Handle travel as a fraction of the control's half-size.
+    float handleRange = 1.0f;
+    Color handleColor{1, 1, 1, 0.9f};
+
+    void Bind(FieldVisitor& f) override;
+    Vec2 value() const { return value_; }
+    void PointerDown(Vec2 p, const UiBox& box) override;
+    void PointerDrag(Vec2 p, const UiBox& box) override;
+    void PointerUp(bool inside) override;
+    void Feed(Input& input, float dt) override;
+
+private:
+    Vec2 value_{0.0f};
+};
+
+/// A pedal: while held, the virtual axis `axisName` reads `value` (gas 1, brake -1).
+class AxisButton : public UiControl {
+    ENG_COMPONENT(AxisButton)
+public:
+    std::string axisName = "Vertical";
+    float value = 1.0f;
+
+    void Bind(FieldVisitor& f) override;
+    void Feed(Input& input, float dt) override;
+};
+
+/// A steering wheel turned by dragging around its centre; the virtual axis `axisName`
+/// reads angle / maxAngle (right positive); it springs back at returnSpeed when let go.
+class SteeringWheel : public UiControl {
+    ENG_COMPONENT(SteeringWheel)
+public:
+    std::string axisName = "Horizontal";
+    /// Full lock, degrees either way.
+    float maxAngle = 180.0f;
+    /// Spring back speed, degrees per second.
+    float returnSpeed = 400.0f;
+
+    void Bind(FieldVisitor& f) override;
+    /// Wheel angle, degrees, clockwise positive.
+    float angle() const { return angle_; }
+    void PointerDown(Vec2 p, const UiBox& box) override;
+    void PointerDrag(Vec2 p, const UiBox& box) override;
+    void Feed(Input& input, float dt) override;
+
+private:
+    float angle_ = 0;
+    float lastPointerAngle_ = 0;
+};
+
+}  // namespace eng
