@@ -1,0 +1,74 @@
+#pragma once
+// Small components that tune the vehicle chase camera: three give a scene its
+// fixed framing when it starts, two apply a slider value every frame so the player
+// can move the camera farther away or higher up.
+
+#include "platform/core/core.h"
+#include "platform/services/chase_camera.h"
+
+// Distance slider: applies `deger` as the chase distance every frame.
+class kameraacisi : public eng::Component {
+    ENG_COMPONENT(kameraacisi)
+public:
+    eng::Ref<eng::ChaseCamera> kamera;
+
+    void Bind(eng::FieldVisitor& f) override;
+    void OnStart() override;
+    void OnFrame() override;
+
+    /// Slider: chase distance to apply, scene units (not clamped).
+    void setvolume(float vol);
+    /// Slider: stores a height value; kamerayuksek is the one that applies a height.
+    void setyukske(float vols);
+
+private:
+    float deger = 12.72f;
+    float yuksek = 6.38f;
+};
+
+// Height slider: applies `degerli` as the chase height every frame.
+class kamerayuksek : public eng::Component {
+    ENG_COMPONENT(kamerayuksek)
+public:
+    eng::Ref<eng::ChaseCamera> kamera;
+
+    void Bind(eng::FieldVisitor& f) override;
+    void OnStart() override;
+    void OnFrame() override;
+
+    /// Slider: chase height to apply, scene units (not clamped).
+    void setvolume(float vol);
+
+private:
+    float degerli = 6.38f;
+};
+
+// Crane scenes' framing, on the first chase camera of the scene.
+class kameravinc : public eng::Component {
+    ENG_COMPONENT(kameravinc)
+public:
+    eng::Ref<eng::ChaseCamera> vinc;
+
+    void Bind(eng::FieldVisitor& f) override;
+    void OnStart() override;
+};
+
+// Dozer scenes' framing; the camera's height stays as the scene has it.
+class dozerkamera : public eng::Component {
+    ENG_COMPONENT(dozerkamera)
+public:
+    eng::Ref<eng::ChaseCamera> vinc;
+
+    void Bind(eng::FieldVisitor& f) override;
+    void OnStart() override;
+};
+
+// Tracked-machine scenes' framing.
+class paletcamera : public eng::Component {
+    ENG_COMPONENT(paletcamera)
+public:
+    eng::Ref<eng::ChaseCamera> vinc;
+
+    void Bind(eng::FieldVisitor& f) override;
+    void OnStart() override;
+};
