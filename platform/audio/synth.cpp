@@ -241,6 +241,7 @@ constexpr SynthKind kKinds[] = {
     {"hydraulic", Hydraulic}, {"alarm", Alarm},           {"door", Door},
     {"coupling", Coupling}, {"turn_signal", TurnSignal},   {"beep", Beep},
 };
+static_assert(std::size(kKinds) == std::size(kSynthClipKinds), "every listed kind has a maker");
 
 }  // namespace
 

@@ -71,12 +71,15 @@ std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes
     return path;
 }
 
-std::vector<uint8_t> Float32(std::initializer_list<float> v) {
+/// Little-endian bytes of IEEE floats (float or double).
+template <class F>
+std::vector<uint8_t> Floats(std::initializer_list<F> v) {
+    using Bits = std::conditional_t<sizeof(F) == 4, uint32_t, uint64_t>;
     std::vector<uint8_t> b;
-    for (float f : v) {
-        uint32_t u;
-        std::memcpy(&u, &f, 4);
-        Put(b, u, 4);
+    for (F f : v) {
+        Bits u;
+        std::memcpy(&u, &f, sizeof u);
+        Put(b, u, int(sizeof u));
     }
     return b;
 }
@@ -99,16 +102,6 @@ WavBytes Wav(int format, int channels, int bits, std::vector<uint8_t> data) {
 std::vector<uint8_t> Pcm16(std::initializer_list<int16_t> v) {
     std::vector<uint8_t> b;
     for (int16_t s : v) Put(b, uint16_t(s), 2);
-    return b;
-}
-
-std::vector<uint8_t> Float64(std::initializer_list<double> v) {
-    std::vector<uint8_t> b;
-    for (double d : v) {
-        uint64_t u;
-        std::memcpy(&u, &d, 8);
-        Put(b, u, 8);
-    }
     return b;
 }
 
@@ -141,11 +134,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {0.25f, -0.5f, 0.0f}},
         FormatCase{"pcm24", Wav(1, 1, 24, {0x00, 0x00, 0x40, 0x00, 0x00, 0xC0}), {0.5f, -0.5f}},
         FormatCase{"pcm32", Wav(1, 1, 32, {0, 0, 0, 0x40, 0, 0, 0, 0x80}), {0.5f, -1.0f}},
-        FormatCase{"float64", Wav(3, 1, 64, Float64({0.125, -0.5})), {0.125f, -0.5f}},
+        FormatCase{"float64", Wav(3, 1, 64, Floats<double>({0.125, -0.5})), {0.125f, -0.5f}},
         FormatCase{"extensible_pcm16", Extensible(Wav(1, 1, 16, Pcm16({-16384, 8192}))), {-0.5f, 0.25f}},
-        FormatCase{"extensible_float32", Extensible(Wav(3, 1, 32, Float32({0.75f}))), {0.75f}},
-        FormatCase{"float32", Wav(3, 1, 32, Float32({0.25f, -0.75f, 1.0f})), {0.25f, -0.75f, 1.0f}},
-        FormatCase{"float32_stereo", Wav(3, 2, 32, Float32({1.0f, 0.0f, -0.5f, -0.25f})), {0.5f, -0.375f}}),
+        FormatCase{"extensible_float32", Extensible(Wav(3, 1, 32, Floats<float>({0.75f}))), {0.75f}},
+        FormatCase{"float32", Wav(3, 1, 32, Floats<float>({0.25f, -0.75f, 1.0f})), {0.25f, -0.75f, 1.0f}},
+        FormatCase{"float32_stereo", Wav(3, 2, 32, Floats<float>({1.0f, 0.0f, -0.5f, -0.25f})), {0.5f, -0.375f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Wav, SkipsUnknownChunksAndOddPadding) {
