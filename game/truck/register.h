@@ -1,0 +1,6 @@
+#pragma once
+// Registers the truck and trailer components by name for scene files.
+
+#include "platform/core/registry.h"
+
+void RegisterTruckComponents(eng::ComponentRegistry& registry);
