@@ -65,11 +65,12 @@ void RegisterAudioAssets(AssetLibrary& library);
 class AudioSystem;
 
 /// A sound emitter on a scene object: one main clip (Play/Stop/Pause) and any number of
-/// layered one-shots. Silent while disabled or on an inactive object; disabling stops it.
+/// layered one-shots. Silent while disabled or on an inactive object; disabling stops it, and
+/// playing a disabled source is refused (logged once per source).
 class AudioSource : public Component {
     ENG_COMPONENT(AudioSource)
 public:
-    AssetRef<AudioClip> clip;
+    AssetRef<AudioClip> clip;   ///< main clip; a new clip set while playing stops it until Play
     float volume = 1.0f;        ///< 0..1
     float pitch = 1.0f;         ///< playback rate, 0..3; read every mixed frame, so heard at once
     bool loop = false;
