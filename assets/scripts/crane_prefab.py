@@ -1,0 +1,303 @@
+#!/usr/bin/env python3
+"""Writes the crane truck's prefab files: assets/prefabs/crane_truck.json (the machine,
+built of primitives) and assets/prefabs/crane_canvas.json (its on-screen controls).
+Run from the repository root after changing a measure here; the JSON files are kept in git."""
+import json
+import os
+
+YELLOW = [1.0, 0.75, 0.1, 1]
+GREY = [0.35, 0.36, 0.38, 1]
+DARK = [0.12, 0.12, 0.13, 1]
+STEEL = [0.7, 0.72, 0.75, 1]
+GLASS = [0.55, 0.75, 0.9, 0.6]
+RED = [0.85, 0.1, 0.1, 1]
+CANVAS = "/CraneCanvas"
+
+# Boom: four nested sections, each sliding this far; 4 x 7.875 = 31.5 units between the
+# measuring points fully out, which the display shows as int(31.5 x 3.6) = 113.
+SECTION_TRAVEL = 7.875
+SLIDE_HOME_Z, SLIDE_OUT_Z = 3.0, 1.4  # the interlock reads "slid out" below z 2.62
+
+
+def obj(name, pos=None, rot=None, comps=None, children=None, **kw):
+    o = {"name": name}
+    if pos: o["position"] = pos
+    if rot: o["rotation"] = rot
+    o.update(kw)
+    if comps: o["components"] = comps
+    if children: o["children"] = children
+    return o
+
+
+def comp(type_, **fields):
+    return {"type": type_, "fields": fields}
+
+
+def mesh(kind, size, material, center=None):
+    f = {"mesh": kind, "size": size, "sharedMaterials": [material]}
+    if center: f["center"] = center
+    return comp("MeshRenderer", **f)
+
+
+def shape(name, kind, size, material, pos=None, rot=None, center=None):
+    return obj(name, pos, rot, [mesh(kind, size, material, center)])
+
+
+def cylinder_toward_z(name, diameter, length, material):
+    """A cylinder that extends along +Z from its object's origin (for the hydraulic cylinders)."""
+    return obj(name, children=[shape("Rod", "cylinder", [diameter, length, diameter], material,
+                                     pos=[0, 0, length / 2], rot=[90, 0, 0])])
+
+
+def wheels():
+    names, xs, zs = ["L1", "L2", "L3", "R1", "R2", "R3"], [-1.15] * 3 + [1.15] * 3, [3.2, 1.8, -3.4] * 2
+    out = []
+    for n, x, z in zip(names, xs, zs):
+        out.append(obj("Col" + n, [x, -0.35, z], comps=[comp(
+            "WheelCollider", radius=0.55, suspensionDistance=0.35, mass=40,
+            suspensionSpring={"spring": 90000, "damper": 9000, "targetPosition": 0.5})]))
+        out.append(obj("Wheel" + n, [x, -0.6, z], children=[
+            shape("Tyre", "cylinder", [1.1, 0.45, 1.1], "Tyre", rot=[0, 0, 90])]))
+    return out
+
+
+def outrigger(corner, side, front):
+    """Beam along x (closed at |x| 1, open at |x| 2.6: beam distance 0 and 1.6), jack along y."""
+    z = 2.4 * front
+    beam = obj("Support" + corner, [side * 1.0, -0.15, z], children=[
+        shape("BeamBox", "box", [1.8, 0.3, 0.3], "Crane", center=[side * -0.3, 0, 0]),
+        obj("Lift" + corner, [side * 0.55, 0, 0], children=[
+            shape("JackBox", "box", [0.25, 1.0, 0.25], "Steel", center=[0, -0.45, 0])]),
+        obj("PointLift" + corner, [side * 0.55, -1.05, 0]),
+    ])
+    return [
+        beam,
+        obj("DisSupport" + corner, [side * 1.0, -0.15, z]),
+        obj("PointCrane" + corner, [side * 1.32, 0.05, z - front * 0.8], children=[
+            obj("Stand" + corner, children=[shape("Pad", "box", [0.6, 0.12, 0.6], "Dark")])]),
+    ]
+
+
+def corner_fields(c):
+    return {
+        "support" + c: "Outriggers/Support" + c, "lift" + c: "Outriggers/Support" + c + "/Lift" + c,
+        "supportDet" + c: "Outriggers/PointCrane" + c + "/Stand" + c,
+        "pointCrane" + c: "Outriggers/PointCrane" + c,
+        "pointLift" + c: "Outriggers/Support" + c + "/PointLift" + c,
+        "disSupport_" + c: "Outriggers/DisSupport" + c,
+    }
+
+
+def upper_works():
+    sections, parent = [], None
+    for i in range(4, 0, -1):  # innermost first, so each wraps the next
+        w = 0.3 + 0.1 * i
+        kids = [shape("Box", "box", [w, w, 7.0], "Crane", center=[0, 0, 3.6])]
+        if parent: kids.append(parent)
+        if i == 4:
+            kids += [obj("CheckTip"), shape("Head", "box", [0.5, 0.6, 0.5], "Steel", pos=[0, 0, 7.3])]
+        parent = obj("Arrow%d" % i, children=kids)
+    boom = obj("Boom", [0, 1.3, -1.2], children=[
+        obj("CheckBase"), shape("BaseBox", "box", [0.8, 0.8, 7.0], "Crane", center=[0, 0, 3.4]), parent,
+        cylinder_toward_z("PisC2", 0.18, 2.2, "Steel"),
+    ])
+    boom["children"][-1]["position"] = [0, -0.45, 3.0]
+    arm = obj("CabinArm", [1.55, 0.45, -0.6], children=[
+        shape("ArmBox", "box", [0.25, 0.25, 3.4], "Crane", center=[0, 0, 1.7]),
+        obj("CabinSlide", [0, 0.3, SLIDE_HOME_Z], children=[
+            obj("Cabin", children=[shape("Body", "box", [1.0, 1.4, 1.5], "Crane", center=[0, 0.7, 0]),
+                                   shape("Glass", "box", [1.02, 0.7, 1.0], "Glass", center=[0, 0.95, 0.3])])]),
+        dict(cylinder_toward_z("PisA2", 0.12, 1.0, "Steel"), position=[-0.1, -0.05, 1.3]),
+        dict(cylinder_toward_z("PisB2", 0.12, 1.0, "Steel"), position=[0.1, -0.05, 1.3]),
+    ])
+    lights = [obj("WorkLight%d" % i, [x, 1.5, 0.9], comps=[
+        comp("Light", type="Point", color=[1, 0.6, 0.1, 1], intensity=2, range=8)], active=True)
+        for i, x in ((1, -0.9), (2, 0.9))]
+    return obj("Turntable", [0, 0.55, -2.0], children=[
+        shape("Ring", "cylinder", [2.4, 0.3, 2.4], "Dark"),
+        shape("Housing", "box", [2.2, 1.1, 3.2], "Crane", center=[0, 0.7, -0.4]),
+        boom, arm,
+        dict(cylinder_toward_z("PisC1", 0.3, 2.2, "Steel"), position=[0, 0.4, 0.9]),
+        dict(cylinder_toward_z("PisA1", 0.18, 1.0, "Steel"), position=[1.45, 0.2, 0.3]),
+        dict(cylinder_toward_z("PisB1", 0.18, 1.0, "Steel"), position=[1.65, 0.2, 0.3]),
+        shape("Drum1", "cylinder", [0.5, 0.9, 0.5], "Dark", pos=[0, 1.45, -1.5], rot=[0, 0, 90]),
+        shape("Drum2", "cylinder", [0.5, 0.9, 0.5], "Dark", pos=[0, 1.45, -1.0], rot=[0, 0, 90]),
+        obj("HookRest", [0, 0.2, 5.2]),
+        obj("Hook", [0, 0.2, 5.2], children=[shape("Block", "box", [0.35, 0.5, 0.25], "Red"),
+                                             obj("PointLineHook", [0, 0.3, 0])]),
+    ] + lights)
+
+
+def crane_fields():
+    t = "Turntable"
+    b = t + "/Boom"
+    f = {
+        "startCrane": "P", "boomStand": "BoomStand", "rotCrane": t,
+        "leftRotKey": "LeftArrow", "rightRotKey": "RightArrow", "aBRot": "LeftControl", "speedRot": 12,
+        "forArrowKey": "DownArrow", "backArrowKey": "UpArrow", "aBKeyArrowFor": "LeftShift", "speedArrowFor": 3,
+        "checkDis1": b + "/CheckBase", "rotCable1": t + "/Drum1", "rotCable2": t + "/Drum2", "speedRotCable": 120,
+        "upArrow": "UpArrow", "downArrow": "DownArrow", "AB_UpEndDown": "LeftControl", "arrowUp": b,
+        "minValuearrowUp": 0, "maxValuearrowUp": 70, "speedArrowUp": 8, "speedArrowDislpay": 8 * 110 / 70,
+        "pisC1": t + "/PisC1", "pisC2": b + "/PisC2",
+        "upArrowCabin": "UpArrow", "downArrowCabin": "DownArrow", "AB_UpEndDownCabin": "LeftAlt",
+        "arrowCabin": t + "/CabinArm", "maxValuearrowCabin": 25, "speedArrowCabin": 8,
+        "arrowCabinForKey": "RightArrow", "arrowCabinBackKey": "LeftArrow", "AB_CabinFor": "LeftAlt",
+        "arrowCabinFor": t + "/CabinArm/CabinSlide", "AF_min": [0, 0.3, SLIDE_OUT_Z], "AF_max": [0, 0.3, SLIDE_HOME_Z],
+        "speedArrowCabinFor": 0.8, "cabin": t + "/CabinArm/CabinSlide/Cabin",
+        "pisA1": t + "/PisA1", "pisA2": t + "/CabinArm/PisA2", "pisB1": t + "/PisB1", "pisB2": t + "/CabinArm/PisB2",
+        "lightCrane": [t + "/WorkLight1", t + "/WorkLight2"], "speedLight": 0.5,
+        "panelCrane": [CANVAS + "/Dials", CANVAS + "/Lamps", CANVAS + "/Distance"],
+        "panelRot": CANVAS + "/Dials/PanelRot", "aR": CANVAS + "/Lamps/AR", "aF": CANVAS + "/Lamps/AF",
+        "aU": CANVAS + "/Lamps/AU", "displayRot": CANVAS + "/Dials/DisplayRot",
+        "distanceArrow": CANVAS + "/Distance/DistanceArrow", "powerCrane": CANVAS + "/Power",
+        "arrowUpIm": CANVAS + "/Dials/ArrowUpIm", "panelInfo": CANVAS + "/PanelInfo",
+        "panelInfoText": CANVAS + "/PanelInfo/PanelInfoText", "minPanelInfo": 60, "maxPanelInfo": -70,
+        "speedOpenPanel": 400, "scriptC": ".", "hookC1": t + "/Hook",
+    }
+    for i in range(1, 5):
+        path = b + "/" + "/".join("Arrow%d" % k for k in range(1, i + 1))
+        f["arrow%d" % i] = path
+        f["minArrow%d" % i] = [0, 0, 0]
+        f["maxArrow%d" % i] = [0, 0, SECTION_TRAVEL]
+    f["checkDis2"] = b + "/Arrow1/Arrow2/Arrow3/Arrow4/CheckTip"
+    return f
+
+
+def support_fields():
+    f = {"stand": "Y", "forKey": "O", "backKey": "U", "supportForward": "B", "supportLift": "J",
+         "speedSupport": 1.2}
+    for c, side in (("FL", -1), ("FR", 1), ("BL", -1), ("BR", 1)):
+        f["light" + c] = CANVAS + "/Corners/Light" + c
+        f[c] = CANVAS + "/Corners/Button" + c
+        f["minSupport" + c], f["maxSupport" + c] = side * 2.6, side * 1.0
+        f["minLift" + c], f["maxLift" + c] = -0.9, 0.0
+        f.update(corner_fields(c))
+    return f
+
+
+def car_fields():
+    f = {"rigCrane": ".", "centerOfMassObj": "CenterOfMass", "matLight": "LampGlass",
+         "sportKey": "LeftShift", "motor": 2600, "maxMotor": 9, "spotrMotor": 4000,
+         "steerFor": 28, "steerBack": 10, "braceKeye": "Space", "brace": 7000, "maxBrace": 25000,
+         "T": 4000, "M": 900, "brakeIm": CANVAS + "/Drive/Brake", "speedCraneText": CANVAS + "/Drive/Speed",
+         "brakeLightL": "Lamps/BrakeL", "brakeLightR": "Lamps/BrakeR", "motorSound": "EngineSound"}
+    for n in ("L1", "L2", "L3", "R1", "R2", "R3"):
+        f["wCol" + n] = "Wheels/Col" + n
+        f["wTrans" + n] = "Wheels/Wheel" + n
+    return f
+
+
+def truck():
+    outriggers = []
+    for c, side, front in (("FL", -1, 1), ("FR", 1, 1), ("BL", -1, -1), ("BR", 1, -1)):
+        outriggers += outrigger(c, side, front)
+    return {
+        "assets": [
+            {"name": n, "type": "Material", "fields": {"color": c}}
+            for n, c in (("Crane", YELLOW), ("Chassis", GREY), ("Dark", DARK), ("Steel", STEEL), ("Glass", GLASS),
+                         ("Red", RED), ("Tyre", DARK), ("LampGlass", [1, 0.95, 0.8, 1]))
+        ],
+        "objects": [obj("CraneTruck", tag="Player", comps=[
+            comp("Rigidbody", mass=9000, drag=0.05, angularDrag=0.5),
+            comp("BoxCollider", size=[2.5, 0.9, 10.0]),
+            comp("ZelkCompactCar", **car_fields()),
+            comp("ZelkCompactCrane", **crane_fields()),
+            comp("ZelkCompactSupport", **support_fields()),
+        ], children=[
+            shape("Chassis", "box", [2.5, 0.6, 10.0], "Chassis"),
+            shape("DriverCab", "box", [2.5, 1.8, 1.9], "Crane", pos=[0, 1.2, 4.0]),
+            shape("Windscreen", "box", [2.3, 0.8, 0.1], "Glass", pos=[0, 1.5, 4.96]),
+            obj("CenterOfMass", [0, -0.5, 0]),
+            obj("EngineSound", comps=[comp("AudioSource", clip="synth:engine", loop=True, playOnAwake=False)]),
+            obj("BoomStand", [0, 0.3, 2.6], children=[shape("Post", "box", [0.3, 1.3, 0.3], "Dark",
+                                                              center=[0, 0.65, 0])]),
+            obj("Lamps", children=[obj("Brake" + s, [x, 0.1, -5.02], comps=[comp(
+                "Light", type="Point", color=[1, 0, 0, 1], intensity=1, range=3)]) for s, x in (("L", -1.0),
+                                                                                                  ("R", 1.0))]),
+            obj("Wheels", children=wheels()),
+            obj("Outriggers", children=outriggers),
+            upper_works(),
+        ])],
+    }
+
+
+# --- The on-screen canvas -------------------------------------------------------------
+
+def rect(anchor, pos, size):
+    return comp("UiRect", anchorMin=anchor, anchorMax=anchor, anchoredPosition=pos, sizeDelta=size)
+
+
+def image(name, anchor, pos, size, color=None, children=None, extra=None):
+    comps = [rect(anchor, pos, size), comp("Image", color=color or [1, 1, 1, 0.9607843])]
+    return obj(name, comps=comps + (extra or []), children=children)
+
+
+def text(name, anchor, pos, size, value="", font=18):
+    return obj(name, comps=[rect(anchor, pos, size), comp("Text", text=value, fontSize=font,
+                                                          alignment="MiddleCenter", color=[1, 1, 1, 1])])
+
+
+def call(component, op):
+    target = "/CraneTruck"
+    return {"target": target, "component": component, "operation": op}
+
+
+def button(name, anchor, pos, size, component, press, release=None, label="", color=None):
+    b = {"onPress": [call(component, press)]}
+    if release: b["onRelease"] = [call(component, release)]
+    kids = [text("Label", [0.5, 0.5], [0, 0], size, label, 16)] if label else None
+    return image(name, anchor, pos, size, color, kids, [comp("Button", **b)])
+
+
+def joystick(name, anchor, pos):
+    return image(name, anchor, pos, [220, 220], [1, 1, 1, 0.35], extra=[comp("Joystick", joystickName=name)])
+
+
+def canvas():
+    crane = "ZelkCompactCrane"
+    pairs = [("Govdesol", "butongovdesol", "SLEW L", [-430, -60]), ("Govdesag", "butongovdesag", "SLEW R", [-330, -60]),
+             ("Anakolkaldir", "butonanakolkaldir", "BOOM UP", [-430, 40]),
+             ("Anakolindir", "butonanakolindir", "BOOM DN", [-330, 40]),
+             ("Kolkisalt", "butonkolkisalt", "OUT", [330, 40]), ("Koluzat", "butonkoluzat", "HOME", [430, 40])]
+    motion = [button(n, [0.5, 0], p, [90, 60], crane, op, op + "dur", lab) for n, op, lab, p in pairs]
+    for m in motion: m["components"][0]["fields"]["anchoredPosition"][1] += 120
+    corners = [button("Button" + c, [1, 0], [-190 + dx, 250 + dy], [70, 50], "ZelkCompactSupport", "Button" + c,
+                      label=c) for c, dx, dy in (("FL", 0, 60), ("FR", 80, 60), ("BL", 0, 0), ("BR", 80, 0))]
+    lights = [image("Light" + c, [1, 0], [-190 + dx, 290 + dy], [70, 10], [1, 0.7254902, 0, 1])
+              for c, dx, dy in (("FL", 0, 60), ("FR", 80, 60), ("BL", 0, 0), ("BR", 80, 0))]
+    return {"objects": [obj("CraneCanvas", comps=[comp("Canvas", sortOrder=1)], children=[
+        joystick("vincana", [0, 0], [170, 170]),
+        joystick("vincyan", [1, 0], [-170, 170]),
+        obj("Motion", comps=[rect([0.5, 0], [0, 0], [1280, 300])], children=motion),
+        button("Power", [1, 1], [-80, -70], [110, 70], crane, "sistemgel", label="POWER"),
+        button("Open", [1, 0], [-330, 330], [90, 60], "ZelkCompactSupport", "butonac", "butonacdur", "OPEN"),
+        button("Close", [1, 0], [-330, 260], [90, 60], "ZelkCompactSupport", "butonkapat", "butonkapatdur", "CLOSE"),
+        button("StandButton", [1, 0], [-330, 190], [90, 60], "ZelkCompactSupport", "DetalsSupport", label="STAND"),
+        obj("Corners", comps=[rect([0, 0], [0, 0], [1280, 720])], children=corners + lights),
+        image("Dials", [0.5, 1], [-120, -80], [200, 120], [0.1, 0.1, 0.1, 0.6], children=[
+            image("PanelRot", [0.25, 0.5], [0, 0], [70, 12], [1, 1, 1, 1]),
+            image("ArrowUpIm", [0.75, 0.5], [0, 0], [70, 12], [1, 1, 1, 1]),
+            text("DisplayRot", [0.25, 0], [0, 14], [90, 24], "CENTER", 16)]),
+        image("Lamps", [0.5, 1], [80, -80], [140, 40], [0.1, 0.1, 0.1, 0.6], children=[
+            image(n, [x, 0.5], [0, 0], [30, 30], [1, 0.7254902, 0, 1]) for n, x in (("AR", 0.2), ("AF", 0.5),
+                                                                                      ("AU", 0.8))]),
+        image("Distance", [0.5, 1], [220, -80], [110, 50], [0.1, 0.1, 0.1, 0.6], children=[
+            text("DistanceArrow", [0.5, 0.5], [0, 0], [100, 40], "0", 26)]),
+        obj("Drive", comps=[rect([0, 1], [0, 0], [10, 10])], children=[
+            image("Brake", [0, 0], [120, -60], [80, 50], [1, 1, 1, 0.9607843]),
+            text("Speed", [0, 0], [220, -60], [80, 40], "0", 26)]),
+        image("PanelInfo", [0.5, 1], [135.786, 60], [520, 60], [0.15, 0.15, 0.15, 0.85], children=[
+            text("PanelInfoText", [0.5, 0.5], [0, 0], [500, 50], "", 18)]),
+    ])]}
+
+
+def main():
+    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "prefabs")
+    for name, data in (("crane_truck.json", truck()), ("crane_canvas.json", canvas())):
+        with open(os.path.join(out, name), "w", encoding="utf-8") as f:
+            json.dump(data, f, indent=1, ensure_ascii=False)
+            f.write("\n")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,129 @@
+// The crane truck prefab and its canvas as a level places them: they load, the
+// interlock thresholds are reachable with their values, the display reads 0 home
+// and 113 fully out, and the on-screen controls call the crane's operations.
+#include <gtest/gtest.h>
+
+#include "game/crane/register.h"
+#include "platform/audio/register.h"
+#include "platform/physics/register.h"
+#include "platform/render/register.h"
+#include "platform/scene_io/scene_file.h"
+#include "platform/ui/register.h"
+#include "tests/game/crane/crane_rig.h"
+
+namespace {
+
+const char* const kScene = R"({
+  "objects": [
+    {"name": "Ground", "components": [{"type": "GroundCollider"}]},
+    {"prefab": "prefabs/crane_canvas.json", "name": "CraneCanvas"},
+    {"prefab": "prefabs/crane_truck.json", "name": "CraneTruck", "position": [0, 1.2, 0]}
+  ]
+})";
+
+class CranePrefab : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static bool registered = [] {
+            auto& r = eng::ComponentRegistry::Global();
+            eng::RegisterPhysicsComponents(r);
+            eng::RegisterRenderComponents(r);
+            eng::RegisterUiComponents(r);
+            eng::RegisterAudioComponents(r);
+            RegisterCraneComponents(r);
+            return true;
+        }();
+        (void)registered;
+        eng::AssetLibrary::Global().SetRoot(std::string(SANTIYE_SOURCE_DIR) + "/assets");
+        eng::Log::BeginCapture();
+        eng::Log::SetStderr(false);
+        rt.AddSystem(&input);
+        rt.SetService<eng::Input>(&input);
+        physics.Attach(rt);
+        ui = std::make_unique<eng::UiSystem>(rt, &input);
+        auto loaded = eng::LoadSceneText(kScene, "crane_test_scene.json");
+        ASSERT_TRUE(loaded.ok()) << loaded.error;
+        rt.AddRoots(std::move(loaded.roots));
+        truck = rt.Find("CraneTruck");
+        ASSERT_NE(truck, nullptr);
+        crane = truck->GetComponent<ZelkCompactCrane>();
+        support = truck->GetComponent<ZelkCompactSupport>();
+        car = truck->GetComponent<ZelkCompactCar>();
+        ASSERT_TRUE(crane && support && car);
+    }
+    void TearDown() override {
+        eng::Log::EndCapture();
+        eng::Log::SetStderr(true);
+    }
+    void Press(const char* path, double seconds) {
+        ASSERT_TRUE(ui->PressButtonByPath(path, true)) << path;
+        rt.Simulate(seconds);
+        ui->PressButtonByPath(path, false);
+        rt.Frame(0.02);
+    }
+    void HoldKeys(std::initializer_list<eng::Key> ks, double seconds) {
+        for (auto k : ks) input.PressKey(k);
+        rt.Simulate(seconds);
+        for (auto k : ks) input.ReleaseKey(k);
+        rt.Frame(0.02);
+    }
+
+    eng::Runtime rt;
+    eng::Input input;
+    eng::PhysicsWorld physics;
+    std::unique_ptr<eng::UiSystem> ui;
+    eng::GameObject* truck = nullptr;
+    ZelkCompactCrane* crane = nullptr;
+    ZelkCompactSupport* support = nullptr;
+    ZelkCompactCar* car = nullptr;
+};
+
+TEST_F(CranePrefab, ValuesMakeTheInterlocksReachable) {
+    EXPECT_GT(crane->maxValuearrowCabin, 9.35f);
+    EXPECT_LT(crane->AF_min.z, 2.62f);
+    EXPECT_GE(crane->AF_max.z, 2.62f);
+    EXPECT_EQ(crane->arrowCabinFor->localPosition(), crane->AF_max);  // the cabin starts home
+    EXPECT_EQ(crane->hookC1->GetComponent<eng::Rigidbody>(), nullptr);  // the hook starts stowed
+    EXPECT_EQ(crane->lightCrane.size(), 2u);
+    EXPECT_EQ(crane->panelCrane.size(), 3u);
+}
+
+TEST_F(CranePrefab, DisplayReadsZeroHomeAndOneHundredThirteenOut) {
+    rt.Simulate(0.5);
+    Press("CraneCanvas/Power", 0.1);
+    ASSERT_TRUE(crane->onCraneCom_Bool);
+    EXPECT_EQ(crane->disArrowInt, 0);
+    EXPECT_EQ(crane->distanceArrow->text, "0");
+    crane->hookC1->AddComponent<eng::Rigidbody>().isKinematic = true;  // released, as the winch does
+    HoldKeys({crane->backArrowKey, crane->aBKeyArrowFor}, 12);
+    EXPECT_EQ(crane->disArrowInt, 113);
+    HoldKeys({crane->forArrowKey, crane->aBKeyArrowFor}, 12);
+    EXPECT_EQ(crane->disArrowInt, 0);
+}
+
+TEST_F(CranePrefab, CanvasControlsDriveTheCrane) {
+    rt.Simulate(0.5);
+    Press("CraneCanvas/Power", 0.1);
+    ASSERT_TRUE(crane->onCraneCom_Bool);
+    EXPECT_EQ(crane->powerCrane->color, crane_colors::kPowerOn);
+    Press("CraneCanvas/Open", 2.0);
+    EXPECT_NEAR(support->disFloat_FL, 1.6f, 1e-3f);
+    EXPECT_FLOAT_EQ(support->liftBR->localPosition().y, -0.9f);
+    Press("CraneCanvas/Corners/ButtonFR", 0.02);
+    EXPECT_EQ(support->lightFR->color, crane_colors::kIdle);
+    Press("CraneCanvas/StandButton", 0.02);  // deselecting made this a placing action
+    EXPECT_EQ(support->supportDetFL->gameObject().parent(), &support->pointLiftFL->gameObject());
+    EXPECT_EQ(support->supportDetFR->gameObject().parent(), &support->pointCraneFR->gameObject());
+    float& dial = crane_test::FieldOf<float>(*crane, "rotationImage");
+    Press("CraneCanvas/Motion/Govdesag", 1.0);  // acts until the next joystick read: one frame
+    EXPECT_NEAR(dial, -crane->speedRot * 0.02f, 1e-5f);
+    input.SetJoystick("vincana", {1, 0});  // touch slewing needs neither cabin nor hook
+    rt.Simulate(1.0);
+    input.SetJoystick("vincana", {0, 0});
+    rt.Simulate(0.1);
+    EXPECT_NEAR(dial, -crane->speedRot * 1.02f, 1e-3f);
+    EXPECT_EQ(crane->displayRot->text, "NO");
+    EXPECT_FALSE(eng::Log::CapturedContains("missing reference"));
+}
+
+}  // namespace
