@@ -67,8 +67,8 @@ public:
     void OnDisabled() override;
 
     /// Revolutions per minute; negative when rolling backward.
-    float rpm() const { return rpm_; }
-    bool isGrounded() const { return grounded_; }
+    float rpm() const { return state_.angularVelocity * 60.0f / (2.0f * kPi); }
+    bool isGrounded() const { return state_.grounded; }
     /// The ground contact of the last physics step; false (hit untouched) in the air.
     bool GetGroundHit(WheelHit& hit) const;
     /// World pose of the wheel: suspension travel, steering and spin included.
@@ -78,6 +78,7 @@ public:
 
     // Written by the physics world each step.
     struct State {
+        bool posed = false;  ///< set by the first physics step
         bool grounded = false;
         WheelHit hit;
         float compression = 0;  ///< suspension travel in use, 0 (out) .. suspensionDistance
@@ -93,8 +94,6 @@ private:
     friend class PhysicsWorld;
     PhysicsWorld* world_ = nullptr;
     State state_;
-    float rpm_ = 0;
-    bool grounded_ = false;
 };
 
 }  // namespace eng

@@ -1,0 +1,226 @@
+// Joints on Bullet: hinges (btHingeConstraint) and configurable joints
+// (btGeneric6DofSpring2Constraint). Each step a joint is checked against its
+// bodies and fields; anchors and limits may change every step.
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/log.h"
+#include "platform/physics/world_impl.h"
+
+namespace eng {
+
+using namespace detail;
+
+namespace {
+
+// Rotation whose columns are the joint's axes in the owner's local space.
+Quat JointBasis(Vec3 primary, Vec3 secondary, bool primaryIsZ) {
+    Vec3 x = Normalize(primary);
+    if (glm::length(x) < 0.5f) x = Dir::Right;
+    Vec3 y = secondary - x * Dot(secondary, x);
+    if (glm::length(y) < 1e-4f) y = std::abs(x.y) < 0.9f ? Dir::Up - x * x.y : Dir::Forward - x * x.z;
+    y = Normalize(y);
+    Vec3 z = Cross(x, y);
+    glm::mat3 m = primaryIsZ ? glm::mat3(y, z, x) : glm::mat3(x, y, z);  // hinge: Bullet turns about frame Z
+    return glm::normalize(glm::quat_cast(m));
+}
+
+Vec3 Secondary(const Joint& j) {
+    if (auto* c = dynamic_cast<const ConfigurableJoint*>(&j)) return c->secondaryAxis;
+    return Dir::Up;
+}
+
+btRigidBody& BodyOrFixed(BodyRec* b) { return b ? *b->body : btTypedConstraint::getFixedBody(); }
+
+// The anchor's frame on each body; frame B keeps `basisB` (set when the joint was built).
+void Frames(Joint& j, BodyRec& a, BodyRec* b, const btQuaternion& basisB, bool hinge, btTransform& fa,
+            btTransform& fb) {
+    const Transform& ta = j.transform();
+    Quat basis = JointBasis(j.axis, Secondary(j), hinge);
+    fa = ToBt(ta.lossyScale() * j.anchor - a.comFrame, basis);
+    Vec3 worldAnchor = ta.TransformPoint(j.anchor);
+    if (j.autoConfigureConnectedAnchor)
+        j.connectedAnchor = b ? b->rb->transform().InverseTransformPoint(worldAnchor) : worldAnchor;
+    Vec3 originB = b ? b->rb->transform().lossyScale() * j.connectedAnchor - b->comFrame : j.connectedAnchor;
+    fb = btTransform(basisB, ToBt(originB));
+}
+
+btQuaternion RestBasisB(Joint& j, BodyRec& a, BodyRec* b, bool hinge) {
+    Quat worldBasis = j.transform().rotation() * JointBasis(j.axis, Secondary(j), hinge);
+    Quat rotB = b ? b->rb->transform().rotation() : QuatIdentity();
+    (void)a;
+    return ToBt(glm::normalize(glm::inverse(rotB) * worldBasis));
+}
+
+void MotionLimits(int motion, float lo, float hi, btScalar& outLo, btScalar& outHi) {
+    if (motion == ConfigurableJointMotion::Locked) {
+        outLo = outHi = 0;
+    } else if (motion == ConfigurableJointMotion::Limited) {
+        outLo = std::min(lo, hi);
+        outHi = std::max(lo, hi);
+    } else {
+        outLo = 1;
+        outHi = -1;  // lower above upper: free
+    }
+}
+
+std::vector<float> ConfigurableInputs(const ConfigurableJoint& c) {
+    return {float(c.xMotion), float(c.yMotion), float(c.zMotion), float(c.angularXMotion), float(c.angularYMotion),
+            float(c.angularZMotion), c.linearLimit.limit, c.linearLimit.bounciness, c.lowAngularXLimit.limit,
+            c.highAngularXLimit.limit, c.angularYLimit.limit, c.angularZLimit.limit, c.lowAngularXLimit.bounciness,
+            c.angularYLimit.bounciness, c.angularZLimit.bounciness};
+}
+
+void ApplyConfigurable(const ConfigurableJoint& c, btGeneric6DofSpring2Constraint& con, float stiffness) {
+    float l = std::max(0.0f, c.linearLimit.limit);
+    btVector3 lo, hi;
+    const int lin[3] = {c.xMotion, c.yMotion, c.zMotion};
+    for (int i = 0; i < 3; ++i) MotionLimits(lin[i], -l, l, lo[i], hi[i]);
+    con.setLinearLowerLimit(lo);
+    con.setLinearUpperLimit(hi);
+    // Rotation order Y, X, Z: X is the middle axis, which Bullet keeps inside ±90°.
+    constexpr float kMiddle = 89.0f;
+    float xl = std::clamp(c.lowAngularXLimit.limit, -kMiddle, kMiddle) * kDeg2Rad;
+    float xh = std::clamp(c.highAngularXLimit.limit, -kMiddle, kMiddle) * kDeg2Rad;
+    float yl = std::clamp(std::abs(c.angularYLimit.limit), 0.0f, 180.0f) * kDeg2Rad;
+    float zl = std::clamp(std::abs(c.angularZLimit.limit), 0.0f, 180.0f) * kDeg2Rad;
+    btVector3 alo, ahi;
+    MotionLimits(c.angularXMotion, xl, xh, alo[0], ahi[0]);
+    MotionLimits(c.angularYMotion, -yl, yl, alo[1], ahi[1]);
+    MotionLimits(c.angularZMotion, -zl, zl, alo[2], ahi[2]);
+    con.setAngularLowerLimit(alo);
+    con.setAngularUpperLimit(ahi);
+    const float bounce[6] = {c.linearLimit.bounciness, c.linearLimit.bounciness, c.linearLimit.bounciness,
+                             c.lowAngularXLimit.bounciness, c.angularYLimit.bounciness, c.angularZLimit.bounciness};
+    for (int i = 0; i < 6; ++i) {
+        con.setBounce(i, Clamp01(bounce[i]));
+        con.setParam(BT_CONSTRAINT_STOP_ERP, Clamp01(stiffness), i);
+        con.setParam(BT_CONSTRAINT_STOP_CFM, 0, i);
+    }
+}
+
+void ApplyHingeMotor(const HingeJoint& h, btHingeConstraint& con, float dt) {
+    if (h.useLimits)
+        con.setLimit(std::min(h.limits.min, h.limits.max) * kDeg2Rad, std::max(h.limits.min, h.limits.max) * kDeg2Rad);
+    else
+        con.setLimit(1, -1);
+    if (!h.useMotor) {
+        con.enableMotor(false);
+        return;
+    }
+    // Bullet's hinge motor drives body B against A; ours turns the owner (A) about the axis.
+    float target = -h.motor.targetVelocity * kDeg2Rad;
+    float current = -h.velocity() * kDeg2Rad;
+    bool coasting = h.motor.freeSpin && target * current > 0 && std::abs(current) >= std::abs(target);
+    con.enableAngularMotor(!coasting, target, std::max(0.0f, h.motor.force) * dt);
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::RemoveConstraint(JointRec& j) {
+    if (!j.constraint) return;
+    world->removeConstraint(j.constraint.get());
+    j.constraint.reset();
+    j.a = j.b = nullptr;
+}
+
+void PhysicsWorld::Impl::JointsLosingBody(BodyRec& b, bool destroyed) {
+    for (auto& j : joints) {
+        bool connected = j->b == &b || (j->joint->connectedBody.TryGet() == b.rb);
+        if (j->a != &b && !connected) continue;
+        RemoveConstraint(*j);
+        if (destroyed && connected && !j->joint->IsRemoving()) j->joint->Destroy();  // goes with its body
+    }
+}
+
+void PhysicsWorld::Impl::UpdateJoints(float dt) {
+    for (auto& jp : joints) {
+        JointRec& j = *jp;
+        Joint& joint = *j.joint;
+        if (joint.IsRemoving()) {
+            RemoveConstraint(j);
+            continue;
+        }
+        Rigidbody* connected = joint.connectedBody.TryGet();
+        if (!connected && j.hadConnected) {
+            RemoveConstraint(j);
+            joint.Destroy();  // its connected body was destroyed
+            continue;
+        }
+        auto own = bodyByObject.find(&joint.gameObject());
+        BodyRec* a = own == bodyByObject.end() ? nullptr : own->second;
+        BodyRec* b = connected ? connected->rec() : nullptr;
+        if (!a || !a->body || (connected && (!b || !b->body)) || a == b) {
+            if (!a && !j.missingBodyLogged) {
+                Log::Warn("physics", std::string(joint.TypeName()) + " on '" + joint.gameObject().Path() +
+                                         "' needs a Rigidbody on the same object; it waits for one");
+                j.missingBodyLogged = true;
+            }
+            RemoveConstraint(j);
+            continue;
+        }
+        j.hadConnected = connected != nullptr;
+        Vec3 comB = b ? b->comFrame : Vec3(0.0f);
+        if (j.constraint && (j.a != a || j.b != b || j.comA != a->comFrame || j.comB != comB)) RemoveConstraint(j);
+        if (!j.constraint) BuildConstraint(j, *a, b);
+        RefreshConstraint(j, dt);
+    }
+}
+
+void PhysicsWorld::Impl::BuildConstraint(JointRec& j, BodyRec& a, BodyRec* b) {
+    Joint& joint = *j.joint;
+    const bool hinge = dynamic_cast<HingeJoint*>(&joint) != nullptr;
+    j.basisB = RestBasisB(joint, a, b, hinge);
+    btTransform fa, fb;
+    Frames(joint, a, b, j.basisB, hinge, fa, fb);
+    if (hinge)
+        j.constraint = std::make_unique<btHingeConstraint>(*a.body, BodyOrFixed(b), fa, fb);
+    else
+        j.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*a.body, BodyOrFixed(b), fa, fb, RO_YXZ);
+    world->addConstraint(j.constraint.get(), !joint.enableCollision);
+    j.a = &a;
+    j.b = b;
+    j.comA = a.comFrame;
+    j.comB = b ? b->comFrame : Vec3(0.0f);
+    j.anchor = joint.anchor;
+    j.connectedAnchor = joint.connectedAnchor;
+    j.applied.clear();
+    a.body->activate(true);
+    if (b) b->body->activate(true);
+}
+
+void PhysicsWorld::Impl::RefreshConstraint(JointRec& j, float dt) {
+    Joint& joint = *j.joint;
+    bool wake = false;
+    if (joint.anchor != j.anchor || joint.connectedAnchor != j.connectedAnchor) {
+        const bool hinge = dynamic_cast<HingeJoint*>(&joint) != nullptr;
+        btTransform fa, fb;
+        Frames(joint, *j.a, j.b, j.basisB, hinge, fa, fb);
+        if (hinge)
+            static_cast<btHingeConstraint*>(j.constraint.get())->setFrames(fa, fb);
+        else
+            static_cast<btGeneric6DofSpring2Constraint*>(j.constraint.get())->setFrames(fa, fb);
+        j.anchor = joint.anchor;
+        j.connectedAnchor = joint.connectedAnchor;
+        wake = true;
+    }
+    if (auto* h = dynamic_cast<HingeJoint*>(&joint)) {
+        ApplyHingeMotor(*h, *static_cast<btHingeConstraint*>(j.constraint.get()), dt);
+        wake |= h->useMotor;
+    } else if (auto* c = dynamic_cast<ConfigurableJoint*>(&joint)) {
+        std::vector<float> inputs = ConfigurableInputs(*c);
+        if (inputs != j.applied) {
+            ApplyConfigurable(*c, *static_cast<btGeneric6DofSpring2Constraint*>(j.constraint.get()),
+                              settings.jointLimitStiffness);
+            j.applied = std::move(inputs);
+            wake = true;
+        }
+    }
+    if (wake) {
+        j.a->body->activate(true);
+        if (j.b) j.b->body->activate(true);
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,222 @@
+#pragma once
+// Inside the physics world: the Bullet objects behind the components. Only the
+// physics layer's own sources include this header.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/physics/world.h"
+
+namespace eng::detail {
+
+inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 FromBt(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
+inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat FromBt(const btQuaternion& q) { return Quat(float(q.w()), float(q.x()), float(q.y()), float(q.z())); }
+inline btTransform ToBt(Vec3 p, Quat q) { return btTransform(ToBt(q), ToBt(p)); }
+bool IsFinite(Vec3 v);
+bool IsFinite(const btTransform& t);
+
+/// Pose of `obj` relative to `ancestor` (position scaled by the frames in between).
+struct RelPose {
+    Vec3 position{0.0f};
+    Quat rotation = QuatIdentity();
+    Vec3 scale{1.0f};
+};
+RelPose PoseRelativeTo(const GameObject& obj, const GameObject* ancestor);
+
+// userIndex of Bullet objects: what their userPointer is.
+enum ObjectKind { kBodyObject = 1, kColliderObject = 2 };
+
+struct BodyRec;
+
+struct ColliderRec {
+    Collider* collider = nullptr;
+    WeakLife life;
+    uint64_t serial = 0;
+    BodyRec* owner = nullptr;              // nearest live body above (compound part unless a trigger)
+    std::vector<const GameObject*> chain;  // the object and its parents when the owner was found
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btRigidBody> object;   // own object: static collider or trigger
+    // What the shape was built from.
+    ColliderShape builtShape;
+    Vec3 builtCenter{0.0f};
+    Vec3 builtScale{1.0f};
+    bool builtTrigger = false;
+    bool built = false;
+    bool moving = false;  // a static collider moved by code: treated as kinematic from then on
+    int layer = 0;
+    btTransform lastPose = btTransform::getIdentity();
+    RelPose partPose;  // compound part: pose relative to the body's object when built
+    int childIndex = -1;
+};
+
+struct WheelRec {
+    WheelCollider* wheel = nullptr;
+    WeakLife life;
+    BodyRec* body = nullptr;
+};
+
+struct BodyRec {
+    Rigidbody* rb = nullptr;
+    WeakLife life;
+    uint64_t serial = 0;
+    int depth = 0;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderRec*> parts;  // compound children, in child order
+    std::vector<std::unique_ptr<btCollisionShape>> partShapes;
+    Vec3 comFrame{0.0f};  // centre of mass from the object's origin, object axes, world units
+    std::vector<WheelRec*> wheels;
+    bool shapeDirty = true;
+    bool inWorld = false;
+    // Applied settings, to notice changes.
+    float mass = -1, drag = -1, angularDrag = -1;
+    bool useGravity = true, kinematic = false;
+    int constraints = -1;
+    Vec3 com{0.0f};
+    Vec3 appliedCom{0.0f};
+    int layer = 0;
+    // Pose written back to the object (local), to notice moves by code.
+    Vec3 writtenLocalPos{0.0f};
+    Quat writtenLocalRot = QuatIdentity();
+    bool written = false;
+    // Kinematic targets.
+    bool hasTargetPos = false, hasTargetRot = false;
+    Vec3 targetPos{0.0f};
+    Quat targetRot = QuatIdentity();
+    // Last state known finite.
+    btTransform lastGood = btTransform::getIdentity();
+    bool badLogged = false;
+};
+
+struct JointRec {
+    Joint* joint = nullptr;
+    WeakLife life;
+    std::unique_ptr<btTypedConstraint> constraint;
+    BodyRec* a = nullptr;
+    BodyRec* b = nullptr;
+    bool hadConnected = false;
+    // Applied frame inputs, to notice changes.
+    Vec3 anchor{0.0f}, connectedAnchor{0.0f}, axis{0.0f}, secondary{0.0f};
+    Vec3 comA{0.0f}, comB{0.0f};
+    btQuaternion basisB = btQuaternion::getIdentity();  // joint axes in body B when built
+    bool missingBodyLogged = false;
+    // Configurable joint limits as applied.
+    std::vector<float> applied;
+};
+
+/// A pair of colliders touching (collision) or overlapping (trigger) in one step.
+struct ContactPair {
+    uint64_t a = 0, b = 0;  // serials; a < b
+    bool trigger = false;
+    bool announced = false;          // its enter or start event went out
+    Vec3 point{0.0f}, normal{0.0f};  // normal from b toward a
+    bool operator<(const ContactPair& o) const { return a != o.a ? a < o.a : b < o.b; }
+    bool SameAs(const ContactPair& o) const { return a == o.a && b == o.b; }
+};
+
+}  // namespace eng::detail
+
+namespace eng {
+
+struct PhysicsWorld::Impl {
+    using BodyRec = detail::BodyRec;
+    using ColliderRec = detail::ColliderRec;
+    using WheelRec = detail::WheelRec;
+    using JointRec = detail::JointRec;
+    using ContactPair = detail::ContactPair;
+
+    explicit Impl(PhysicsWorld& owner);
+    ~Impl();
+
+    PhysicsWorld& self;
+    Runtime* runtime = nullptr;
+    PhysicsSettings settings;
+    uint32_t ignoreMask[32] = {};
+    float lastDt = 0.02f;
+
+    // Bullet
+    std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btBroadphaseInterface> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<btOverlapFilterCallback> filter;
+
+    // Records, in registration order.
+    uint64_t nextSerial = 1;
+    std::vector<std::unique_ptr<ColliderRec>> colliders;
+    std::vector<std::unique_ptr<BodyRec>> bodies;
+    std::vector<std::unique_ptr<WheelRec>> wheels;
+    std::vector<std::unique_ptr<JointRec>> joints;
+    std::unordered_map<const Collider*, ColliderRec*> colliderByComp;
+    std::unordered_map<uint64_t, ColliderRec*> colliderBySerial;
+    std::unordered_map<const GameObject*, BodyRec*> bodyByObject;
+    bool ownershipDirty = true;
+    bool bodyOrderDirty = true;
+    std::vector<BodyRec*> bodiesByDepth;
+
+    // Events
+    std::vector<ContactPair> touching;  // pairs of the last step
+    std::vector<ContactPair> scratch;
+
+    // world_sync.cpp
+    void Sync(bool pushPoses);
+    void ResolveOwnership();
+    BodyRec* FindOwner(const Collider& c) const;
+    void SetOwner(ColliderRec& r, BodyRec* owner);
+    void RefreshColliderShapes();
+    void BuildOwnObject(ColliderRec& r);
+    void RemoveOwnObject(ColliderRec& r);
+    void RebuildBody(BodyRec& b);
+    void CreateBody(BodyRec& b, btVector3 inertia);
+    Vec3 AutomaticCenter(const BodyRec& b) const;
+    void AddBody(BodyRec& b);
+    void RemoveBody(BodyRec& b);
+    void UpdatePartPoses(BodyRec& b);
+    void ApplyBodySettings(BodyRec& b);
+    void UpdateLayers();
+    void PushPoses();
+    void WriteBack();
+    void CheckFinite(BodyRec& b);
+    btTransform ObjectPoseOf(const ColliderRec& r) const;
+    btTransform BodyPoseFromObject(const BodyRec& b, Vec3 pos, Quat rot) const;
+    void UpdateSolverIterations();
+    void WakeContacts(btCollisionObject* obj);
+
+    // world_events.cpp
+    void CollectContacts(std::vector<ContactPair>& out);
+    void DispatchEvents();
+    void SendPair(const ContactPair& p, int phase);
+    void DropPairsOf(uint64_t serial);
+    ColliderRec* ColliderOf(const btCollisionObject* obj, int childIndex) const;
+    bool BodyIsDynamic(const ColliderRec& r) const;
+
+    // world_queries.cpp
+    std::unique_ptr<btOverlapFilterCallback> MakeFilter();
+    bool LayersCollide(int a, int b) const { return (ignoreMask[a] & (1u << b)) == 0; }
+    int LayerOfObject(const btCollisionObject* obj) const;
+
+    // wheel_solver.cpp
+    void RunWheels(float dt);
+    void ResolveWheelBodies();
+
+    // joint_builder.cpp
+    void UpdateJoints(float dt);
+    void BuildConstraint(JointRec& j, BodyRec& a, BodyRec* b);
+    void RefreshConstraint(JointRec& j, float dt);
+    void RemoveConstraint(JointRec& j);
+    void JointsLosingBody(BodyRec& b, bool destroyed);
+
+    // Records by component.
+    ColliderRec* Find(const Collider& c) const;
+    void EraseCollider(ColliderRec* r);
+    void EraseBody(BodyRec* b);
+};
+
+}  // namespace eng
