@@ -1,0 +1,6 @@
+#pragma once
+// Registers the game-flow components and the scene loader's "aclan" operation.
+
+#include "platform/core/registry.h"
+
+void RegisterFlowComponents(eng::ComponentRegistry& registry);
