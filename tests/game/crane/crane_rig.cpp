@@ -24,7 +24,6 @@ CraneRig::CraneRig(bool carrier) {
     rt.AddSystem(&input);
     rt.SetService<eng::Input>(&input);
     physics.Attach(rt);
-    ui = std::make_unique<eng::UiSystem>(rt, &input);
     root = &rt.CreateObject("CraneTruck");
     car = &root->AddComponent<ZelkCompactCar>();
     car->SetEnabled(false);  // no wheels here: the crane only needs its engine sound
@@ -110,17 +109,6 @@ void CraneRig::BuildPanel() {
     c.minPanelInfo = -60, c.maxPanelInfo = 40, c.speedOpenPanel = 500;
     c.panelInfo->gameObject().AddComponent<eng::UiRect>().anchoredPosition = {135.786f, -60};
     c.scriptC = support;
-    auto button = [&](const char* name, eng::Component& target, const char* press, const char* release) {
-        auto& o = canvasObj.CreateChild(name);
-        o.AddComponent<eng::UiRect>();
-        o.AddComponent<eng::Image>();
-        auto& b = o.AddComponent<eng::Button>();
-        b.onPress.push_back({&target.gameObject(), target.TypeName(), press});
-        if (release) b.onRelease.push_back({&target.gameObject(), target.TypeName(), release});
-    };
-    button("Open", *support, "butonac", "butonacdur");
-    button("Close", *support, "butonkapat", "butonkapatdur");
-    button("Power", *crane, "sistemgel", nullptr);
     ZelkCompactSupport& s = *support;
     s.lightFL = &Add<eng::Image>(canvasObj, "LightFL"), s.lightFR = &Add<eng::Image>(canvasObj, "LightFR");
     s.lightBL = &Add<eng::Image>(canvasObj, "LightBL"), s.lightBR = &Add<eng::Image>(canvasObj, "LightBR");

@@ -45,7 +45,6 @@ public:
     eng::Runtime rt;
     eng::Input input;
     eng::PhysicsWorld physics;
-    std::unique_ptr<eng::UiSystem> ui;
 
     eng::GameObject* root = nullptr;
     ZelkCompactCar* car = nullptr;
