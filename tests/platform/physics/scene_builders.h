@@ -1,0 +1,105 @@
+#pragma once
+// Small physics scenes shared by the physics tests and the physics benchmark.
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/core/core.h"
+#include "platform/physics/physics.h"
+
+namespace physics_scenes {
+
+using eng::GameObject;
+using eng::Quat;
+using eng::Runtime;
+using eng::Vec3;
+
+/// Endless ground rising `slopePercent` per 100 units toward +Z, through the origin.
+inline GameObject& Ground(Runtime& rt, float slopePercent = 0, int layer = 0) {
+    GameObject& g = rt.CreateObject("Ground");
+    g.SetLayer(layer);
+    g.transform().SetRotation(eng::AngleAxis(-std::atan(slopePercent / 100.0f) * eng::kRad2Deg, eng::Dir::Right));
+    g.AddComponent<eng::GroundCollider>();
+    return g;
+}
+
+/// A box body of `size` at `position`.
+inline GameObject& BoxBody(Runtime& rt, const std::string& name, Vec3 position, Vec3 size, float mass) {
+    GameObject& o = rt.CreateObject(name);
+    o.transform().SetPosition(position);
+    o.AddComponent<eng::BoxCollider>().size = size;
+    o.AddComponent<eng::Rigidbody>().mass = mass;
+    return o;
+}
+
+/// A static box (obstacle, wall) or a box trigger volume.
+inline GameObject& StaticBox(Runtime& rt, const std::string& name, Vec3 position, Vec3 size, bool trigger = false) {
+    GameObject& o = rt.CreateObject(name);
+    o.transform().SetPosition(position);
+    auto& box = o.AddComponent<eng::BoxCollider>();
+    box.size = size;
+    box.isTrigger = trigger;
+    return o;
+}
+
+struct VehicleSpec {
+    int axles = 2;
+    float mass = 1500;
+    Vec3 bodySize{2.0f, 0.8f, 4.0f};
+    float wheelRadius = 0.4f;
+    float track = 1.8f;
+    float wheelBase = 2.8f;
+    float suspensionDistance = 0.3f;
+    float spring = 50000;
+    float damper = 5000;
+    float stiffness = 1.0f;
+};
+
+/// A body with wheels on child objects "W<axle><L|R>", first axle at the front (+Z).
+inline GameObject& Vehicle(Runtime& rt, const std::string& name, Vec3 position, const VehicleSpec& spec,
+                           Quat rotation = eng::QuatIdentity()) {
+    GameObject& root = rt.CreateObject(name);
+    root.transform().SetPositionAndRotation(position, rotation);
+    auto& box = root.AddComponent<eng::BoxCollider>();
+    box.size = spec.bodySize;
+    box.center = Vec3(0.0f, 0.2f + spec.bodySize.y * 0.5f, 0.0f);
+    auto& rb = root.AddComponent<eng::Rigidbody>();
+    rb.mass = spec.mass;
+    rb.SetCenterOfMass(Vec3(0.0f, 0.1f, 0.0f));
+    for (int a = 0; a < spec.axles; ++a) {
+        float z = spec.axles == 1 ? 0 : spec.wheelBase * (0.5f - float(a) / float(spec.axles - 1));
+        for (int side = 0; side < 2; ++side) {
+            GameObject& w = root.CreateChild("W" + std::to_string(a) + (side == 0 ? "L" : "R"));
+            w.transform().SetLocalPosition(Vec3((side == 0 ? -0.5f : 0.5f) * spec.track, 0.0f, z));
+            auto& wc = w.AddComponent<eng::WheelCollider>();
+            wc.radius = spec.wheelRadius;
+            wc.suspensionDistance = spec.suspensionDistance;
+            wc.suspensionSpring.spring = spec.spring;
+            wc.suspensionSpring.damper = spec.damper;
+            wc.forwardFriction.stiffness = spec.stiffness;
+            wc.sidewaysFriction.stiffness = spec.stiffness;
+        }
+    }
+    return root;
+}
+
+inline std::vector<eng::WheelCollider*> Wheels(GameObject& vehicle) {
+    return vehicle.GetComponentsInChildren<eng::WheelCollider>();
+}
+
+/// Sets motor torque on every wheel of axles from `firstDriven` on, brake on all.
+inline void Drive(GameObject& vehicle, float motorTorque, float brakeTorque, int firstDriven = 0) {
+    for (auto* w : Wheels(vehicle)) {
+        int axle = w->gameObject().name[1] - '0';
+        w->motorTorque = axle >= firstDriven ? motorTorque : 0.0f;
+        w->brakeTorque = brakeTorque;
+    }
+}
+
+inline void Steer(GameObject& vehicle, float degrees) {
+    for (auto* w : Wheels(vehicle))
+        if (w->gameObject().name[1] == '0') w->steerAngle = degrees;
+}
+
+}  // namespace physics_scenes
