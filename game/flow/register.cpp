@@ -7,6 +7,7 @@
 #include "game/flow/level_loader.h"
 #include "game/flow/level_select.h"
 #include "game/flow/main_menu.h"
+#include "game/flow/main_utility.h"
 #include "game/flow/parking_manager.h"
 #include "game/flow/parking_triggers.h"
 #include "game/flow/push_notification_manager.h"
@@ -22,6 +23,7 @@ void RegisterFlowComponents(eng::ComponentRegistry& registry) {
     registry.Register<LevelSelect>();
     registry.Register<MainMenu>();
     registry.Register<bolumac>();
+    registry.Register<MainUtility>();
     registry.Register<kargosistem1>();
     registry.Register<kargodozer>();
     registry.Register<kargo>();
