@@ -1,0 +1,64 @@
+#pragma once
+// The least scene the truck tests need: ground, the switcher's truck canvas, the
+// truck prefab and trailer prefabs, with the physics, sound and interface systems.
+
+#include <memory>
+#include <string>
+
+#include "game/control/MenuSceneSym.h"
+#include "game/truck/ZelkTrailer.h"
+#include "game/truck/ZelkTruckController.h"
+#include "platform/audio/audio.h"
+#include "platform/core/core.h"
+#include "platform/input/input.h"
+#include "platform/input/input_script.h"
+#include "platform/physics/physics.h"
+#include "platform/ui/ui.h"
+
+class TruckScene {
+public:
+    /// With a script, its player runs first in every frame, as in the game.
+    explicit TruckScene(const eng::InputScript* script = nullptr);
+    ~TruckScene();
+
+    /// Places the truck prefab with its root at `position`, turned `yaw` degrees.
+    eng::GameObject& AddTruck(eng::Vec3 position = {0, 0, 0}, float yaw = 0);
+    /// Places a trailer prefab with its king-pin at `kingPin` and wires it to the truck.
+    eng::GameObject& AddTrailer(eng::Vec3 kingPin, float yaw = 0);
+
+    ZelkTruckController& truck() const { return *truck_; }
+    ZelkTrailer& trailer(int i = 0) const;
+    eng::Rigidbody& truckBody() const;
+    eng::Canvas& truckCanvas() const;
+    /// A lamp of the truck ("Lamps/BrakeL") or of trailer 0 ("Trailer:Lamps/BrakeL").
+    eng::Light& Lamp(const std::string& path) const;
+    eng::GameObject& Child(const std::string& path) const;
+
+    void Frame() { rt.Frame(dt); }
+    void Run(double seconds) { rt.Simulate(seconds, dt); }
+    /// Key down (or up) for the next frame, then that frame.
+    void Press(eng::Key k);
+    void Release(eng::Key k);
+    /// Holds an on-screen pedal or steering value.
+    void Axis(const std::string& name, float v) { input.SetVirtualAxis(name, v); }
+
+    eng::Runtime rt;
+    eng::Input input;
+    eng::PhysicsWorld physics;
+    eng::AudioSystem audio;
+    std::unique_ptr<eng::UiSystem> ui;
+    std::unique_ptr<eng::ScriptPlayer> player;
+    MenuSceneSym* menu = nullptr;
+    double dt = 0.02;
+
+private:
+    ZelkTruckController* truck_ = nullptr;
+    eng::GameObject* truckObj_ = nullptr;
+    std::vector<eng::GameObject*> trailers_;
+};
+
+/// Rear wheels' and front wheels' brake and motor torques, read off the truck.
+struct WheelTorques {
+    float frontBrake, rearBrake, rearMotor;
+};
+WheelTorques ReadTorques(const ZelkTruckController& t);

@@ -1,0 +1,118 @@
+// The truck backs under a trailer, couples it and tows it 50 metres: once driven
+// from the test by what the driver sees, once from the demo's input script.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "tests/game/truck/truck_scene.h"
+
+using eng::Key;
+using eng::Vec3;
+
+namespace {
+
+constexpr Vec3 kTrailerKingPin{0, 1.4f, -14};
+
+void PlaceTowScene(TruckScene& s) {
+    s.AddTruck();
+    s.AddTrailer(kTrailerKingPin);
+}
+
+// Where the towed trailer ended up and how it got there.
+void ExpectTowed(TruckScene& s, float startZ) {
+    ZelkTrailer& t = s.trailer();
+    ASSERT_NE(t.Joint(), nullptr);
+    EXPECT_FALSE(t.connected_Bool);
+    EXPECT_GE(t.transform().position().z - startZ, 50.0f);
+    EXPECT_GT(t.transform().up().y, 0.95f);
+    EXPECT_GT(s.truck().transform().up().y, 0.95f);
+    Vec3 coupling = s.truck().rayTruck->position();
+    Vec3 kingPin = t.transform().position();
+    EXPECT_LT(eng::Length(Vec3(coupling.x - kingPin.x, 0, coupling.z - kingPin.z)), 0.35f);
+    EXPECT_FLOAT_EQ(s.Child("Trailer:Leg").transform().localPosition().y, t.supoortBack);
+}
+
+class Driver {
+public:
+    explicit Driver(TruckScene& s) : s_(s) {}
+    /// Applies an axis or key from the next frame on and notes it as a script line.
+    void Axis(const char* name, float v) {
+        s_.Axis(name, v);
+        Note("axis " + std::string(name) + " " + std::to_string(v));
+    }
+    void Key(eng::Key k, bool down) {
+        if (down)
+            s_.input.PressKey(k);
+        else
+            s_.input.ReleaseKey(k);
+        Note(std::string("key ") + (down ? "down " : "up ") + std::string(eng::KeyName(k)));
+    }
+    template <class Pred> bool FrameUntil(Pred done, double maxSeconds) {
+        double end = s_.rt.time().time + maxSeconds;
+        while (s_.rt.time().time < end) {
+            s_.Frame();
+            if (done()) return true;
+        }
+        return false;
+    }
+    const std::string& Script() const { return script_; }
+
+private:
+    void Note(const std::string& line) {
+        char t[32];
+        std::snprintf(t, sizeof t, "%.2f ", s_.rt.time().time + s_.dt);
+        script_ += t + line + "\n";
+    }
+    TruckScene& s_;
+    std::string script_;
+};
+
+TEST(TruckTow, BacksUnderCouplesAndTows50Metres) {
+    TruckScene s;
+    PlaceTowScene(s);
+    Driver d(s);
+    s.Run(1);
+    ZelkTruckController& truck = s.truck();
+    d.Axis("Vertical", -1);
+    ASSERT_TRUE(d.FrameUntil([&] { return truck.transform().position().z < -9.5f; }, 20));
+    d.Axis("Vertical", -0.25f);
+    ASSERT_TRUE(d.FrameUntil([&] { return truck.connectedImGreen->enabled(); }, 20)) << "no coupling chance shown";
+    d.Axis("Vertical", 0);
+    d.Key(Key::Space, true);
+    s.Run(1);
+    EXPECT_TRUE(truck.connectedImGreen->enabled()) << "rolled past the trailer";
+    d.Key(Key::C, true);
+    s.Frame();
+    d.Key(Key::C, false);
+    s.Frame();
+    ASSERT_NE(s.trailer().Joint(), nullptr);
+    d.Key(Key::Space, false);
+    s.Run(1.5);
+    const float startZ = s.trailer().transform().position().z;
+    d.Axis("Vertical", 1);
+    ASSERT_TRUE(d.FrameUntil([&] { return s.trailer().transform().position().z - startZ > 52; }, 40));
+    d.Axis("Vertical", 0);
+    d.Key(Key::Space, true);
+    s.Run(3);
+    ExpectTowed(s, startZ);
+    EXPECT_LT(eng::Length(s.truckBody().velocity()), 0.2f);
+    std::printf("driver's script:\n%s", d.Script().c_str());
+}
+
+TEST(TruckTow, DemoScriptDoesTheSame) {
+    std::string error;
+    auto script = eng::LoadInputScript(SANTIYE_SOURCE_DIR "/assets/scripts/truck_tow.txt", error);
+    ASSERT_TRUE(script) << error;
+    TruckScene s(&*script);
+    PlaceTowScene(s);
+    float startZ = 0;
+    while (!s.rt.QuitRequested() && s.rt.time().time < 120) {
+        s.Frame();
+        if (s.trailer().Joint() && startZ == 0) startZ = s.trailer().transform().position().z;
+    }
+    ASSERT_TRUE(s.rt.QuitRequested()) << "the script did not end";
+    ExpectTowed(s, startZ);
+}
+
+}  // namespace
