@@ -21,7 +21,7 @@ namespace {
 // The body's velocity as it will be after this step's forces, and impulses on it.
 struct BodySolve {
     btRigidBody* body = nullptr;
-    btVector3 v{0, 0, 0}, w{0, 0, 0}, v0{0, 0, 0}, w0{0, 0, 0}, com{0, 0, 0}, linF{1, 1, 1}, angF{1, 1, 1};
+    btVector3 vNow{0, 0, 0}, wNow{0, 0, 0}, v{0, 0, 0}, w{0, 0, 0}, v0{0, 0, 0}, w0{0, 0, 0}, com{0, 0, 0}, linF{1, 1, 1}, angF{1, 1, 1};
     btScalar invMass = 0;
     btMatrix3x3 invI = btMatrix3x3::getIdentity();
 
@@ -32,12 +32,18 @@ struct BodySolve {
         linF = b.getLinearFactor();
         angF = b.getAngularFactor();
         com = b.getCenterOfMassPosition();
-        v0 = b.getLinearVelocity() + (b.getTotalForce() + b.getGravity() * linF) * (invMass * dt);
+        vNow = b.getLinearVelocity();
+        wNow = b.getAngularVelocity();
+        // Bullet adds gravity (an acceleration here) and the gathered forces during its step.
+        btVector3 gravity = b.isKinematicObject() ? btVector3(0, 0, 0) : b.getGravity() * linF;
+        v0 = b.getLinearVelocity() + (b.getTotalForce() * invMass + gravity) * dt;
         w0 = b.getAngularVelocity() + invI * b.getTotalTorque() * dt;
         v = v0;
         w = w0;
     }
     btVector3 PointVelocity(const btVector3& p) const { return v + w.cross(p - com); }
+    /// Velocity of a point at the start of the step, before any force of this step.
+    btVector3 PointVelocityNow(const btVector3& p) const { return vNow + wNow.cross(p - com); }
     void Apply(const btVector3& j, const btVector3& at) {
         v += j * linF * invMass;
         w += (invI * (at - com).cross(j)) * angF;
@@ -135,7 +141,7 @@ void ApplySuspension(BodySolve& s, WheelContact& c, WheelCollider& wc, float dt)
     float travel = std::max(0.0f, wc.suspensionDistance);
     float target = Clamp01(wc.suspensionSpring.targetPosition) * travel;
     btScalar eff = s.EffectiveMass(c.up, c.app);
-    float closing = float(-(s.PointVelocity(c.app) - GroundVelocity(c)).dot(c.up));
+    float closing = float(-(s.PointVelocityNow(c.app) - GroundVelocity(c)).dot(c.up));
     float spring = std::max(0.0f, wc.suspensionSpring.spring) * (c.travel - target);
     // The damper never more than stops the suspension's motion within a step.
     float damperCap = float(eff) * std::abs(closing) / dt;
@@ -145,7 +151,7 @@ void ApplySuspension(BodySolve& s, WheelContact& c, WheelCollider& wc, float dt)
     if (c.travel > travel && closing > 0) impulse += float(eff) * closing;  // bump stop at full compression
     c.normalImpulse = impulse;
     wc.state().hit.force = impulse / dt;
-    s.Apply(c.up * impulse, c.app);
+    s.Apply(c.normal * impulse, c.app);  // the ground pushes along its normal, whatever the body's tilt
 }
 
 void SolveFriction(BodySolve& s, WheelContact& c, const WheelCollider& wc, float dt) {
@@ -246,7 +252,7 @@ void PhysicsWorld::Impl::RunWheels(float dt) {
             s.Commit();
             for (auto& c : contacts) {
                 if (!c.grounded || !c.groundBody) continue;
-                btVector3 j = c.up * c.normalImpulse + (c.fwd * c.jl) + (c.side * c.js);
+                btVector3 j = c.normal * c.normalImpulse + (c.fwd * c.jl) + (c.side * c.js);
                 c.groundBody->applyImpulse(-j, c.app - c.groundBody->getCenterOfMassPosition());
                 c.groundBody->activate();
             }

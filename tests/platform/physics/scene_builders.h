@@ -70,7 +70,10 @@ inline GameObject& Vehicle(Runtime& rt, const std::string& name, Vec3 position, 
     for (int a = 0; a < spec.axles; ++a) {
         float z = spec.axles == 1 ? 0 : spec.wheelBase * (0.5f - float(a) / float(spec.axles - 1));
         for (int side = 0; side < 2; ++side) {
-            GameObject& w = root.CreateChild("W" + std::to_string(a) + (side == 0 ? "L" : "R"));
+            std::string wheelName = "W";
+            wheelName += char('0' + a);
+            wheelName += side == 0 ? 'L' : 'R';
+            GameObject& w = root.CreateChild(wheelName);
             w.transform().SetLocalPosition(Vec3((side == 0 ? -0.5f : 0.5f) * spec.track, 0.0f, z));
             auto& wc = w.AddComponent<eng::WheelCollider>();
             wc.radius = spec.wheelRadius;

@@ -1,0 +1,252 @@
+// Ray-cast wheels: rest without creep or jitter, drive and rpm sign, brakes that
+// stop and hold on a slope, steering, staying awake, and a six-wheel truck.
+
+#include <algorithm>
+#include <cmath>
+
+#include "tests/platform/physics/physics_fixture.h"
+
+namespace physics_tests {
+namespace {
+
+Quat SlopeRotation(float slopePercent, float yawDegrees) {
+    return eng::AngleAxis(-std::atan(slopePercent / 100.0f) * eng::kRad2Deg, eng::Dir::Right) *
+           eng::AngleAxis(yawDegrees, eng::Dir::Up);
+}
+
+class WheelTest : public PhysicsTest {
+protected:
+    // Largest distance from the start and largest speed over `seconds`.
+    struct Drift {
+        float distance = 0, speed = 0;
+    };
+    Drift Watch(GameObject& v, double seconds) {
+        Drift d;
+        Vec3 start = v.transform().position();
+        auto& rb = *v.GetComponent<eng::Rigidbody>();
+        for (int i = 0; i < int(seconds / 0.02); ++i) {
+            Step();
+            d.distance = std::max(d.distance, eng::Distance(v.transform().position(), start));
+            d.speed = std::max(d.speed, glm::length(rb.velocity()));
+        }
+        return d;
+    }
+    float Yaw(GameObject& v) { return eng::SignedAngle180(v.transform().eulerAngles().y); }
+};
+
+TEST_F(WheelTest, RestsOnItsSuspensionWithoutCreepOrJitter) {
+    Ground(rt);
+    GameObject& car = Vehicle(rt, "Car", Vec3(0, 1, 0), VehicleSpec{});
+    Simulate(2.0);
+    for (auto* w : Wheels(car)) {
+        EXPECT_TRUE(w->isGrounded());
+        eng::WheelHit hit;
+        ASSERT_TRUE(w->GetGroundHit(hit));
+        EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
+        EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+        EXPECT_EQ(hit.collider, rt.Find("Ground")->GetComponent<eng::GroundCollider>());
+        EXPECT_GT(hit.force, 1500 * 9.81f / 4 * 0.9f);
+        Vec3 p;
+        Quat q;
+        w->GetWorldPose(p, q);
+        EXPECT_NEAR(p.y, 0.4f, 1e-3f) << "the wheel sits on the ground";
+    }
+    Drift d = Watch(car, 5.0);
+    EXPECT_LT(d.distance, 1e-3f);
+    EXPECT_LT(d.speed, 1e-3f);
+}
+
+struct DriveCase {
+    const char* name;
+    float torque;
+    float sign;
+};
+
+class DriveTest : public WheelTest, public ::testing::WithParamInterface<DriveCase> {};
+
+TEST_P(DriveTest, MotorTorqueDrivesAndRpmFollowsTheRollingDirection) {
+    Ground(rt);
+    GameObject& car = Vehicle(rt, "Car", Vec3(0, 1, 0), VehicleSpec{});
+    Simulate(1.0);
+    Drive(car, GetParam().torque, 0);
+    Simulate(3.0);
+    auto& rb = *car.GetComponent<eng::Rigidbody>();
+    float forward = eng::Dot(rb.velocity(), car.transform().forward());
+    EXPECT_GT(forward * GetParam().sign, 3.0f);
+    for (auto* w : Wheels(car)) {
+        float rolling = forward / (2 * eng::kPi * 0.4f) * 60.0f;
+        EXPECT_NEAR(w->rpm(), rolling, std::abs(rolling) * 0.03f) << w->gameObject().name;
+    }
+    EXPECT_LT(std::abs(car.transform().position().x), 0.05f) << "it runs straight";
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, DriveTest,
+                         ::testing::Values(DriveCase{"forward", 800, 1}, DriveCase{"backward", -800, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WheelTest, BrakeTorqueStopsTheCarAndHoldsItWithoutJitter) {
+    Ground(rt);
+    GameObject& car = Vehicle(rt, "Car", Vec3(0, 1, 0), VehicleSpec{});
+    Simulate(1.0);
+    Drive(car, 1500, 0);
+    Simulate(3.0);
+    auto& rb = *car.GetComponent<eng::Rigidbody>();
+    ASSERT_GT(glm::length(rb.velocity()), 8.0f);
+    Drive(car, 0, 2500);
+    Vec3 braking = car.transform().position();
+    Simulate(4.0);
+    EXPECT_LT(glm::length(rb.velocity()), 0.01f);
+    EXPECT_LT(eng::Distance(car.transform().position(), braking), 40.0f) << "about 1 g of braking from 24 m/s";
+    Drift d = Watch(car, 5.0);
+    EXPECT_LT(d.distance, 1e-3f);
+    EXPECT_LT(d.speed, 1e-3f);
+    for (auto* w : Wheels(car)) EXPECT_NEAR(w->rpm(), 0.0f, 0.05f);
+}
+
+struct SlopeCase {
+    const char* name;
+    float yaw;    // 0: facing uphill
+    float brake;  // N·m on every wheel
+    bool holds;
+};
+
+class SlopeTest : public WheelTest, public ::testing::WithParamInterface<SlopeCase> {};
+
+TEST_P(SlopeTest, BrakeHoldsOnATenPercentSlope) {
+    Ground(rt, 10);
+    GameObject& car = Vehicle(rt, "Car", Vec3(0, 1, 0), VehicleSpec{}, SlopeRotation(10, GetParam().yaw));
+    Drive(car, 0, GetParam().brake);
+    Simulate(2.0);
+    Drift d = Watch(car, 5.0);
+    if (GetParam().holds) {
+        EXPECT_LT(d.distance, 2e-3f) << "no creep";
+        EXPECT_LT(d.speed, 2e-3f) << "no jitter";
+    } else {
+        EXPECT_GT(d.distance, 1.0f) << "without the brake it rolls down";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Slopes, SlopeTest,
+                         ::testing::Values(SlopeCase{"uphill_braked", 0, 2000, true},
+                                           SlopeCase{"downhill_braked", 180, 2000, true},
+                                           SlopeCase{"across_braked", 90, 2000, true},
+                                           SlopeCase{"across_unbraked_no_side_slide", 90, 0, true},
+                                           SlopeCase{"uphill_unbraked", 0, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct SteerCase {
+    const char* name;
+    float steer;
+    float yawSign;  // 0: straight
+};
+
+class SteerTest : public WheelTest, public ::testing::WithParamInterface<SteerCase> {};
+
+TEST_P(SteerTest, SteerAngleTurnsTheCar) {
+    Ground(rt);
+    GameObject& car = Vehicle(rt, "Car", Vec3(0, 1, 0), VehicleSpec{});
+    Simulate(1.0);
+    Steer(car, GetParam().steer);
+    Drive(car, 400, 0);
+    Simulate(4.0);
+    float yaw = Yaw(car);
+    if (GetParam().yawSign == 0) {
+        EXPECT_LT(std::abs(yaw), 0.5f);
+    } else {
+        EXPECT_GT(yaw * GetParam().yawSign, 30.0f) << "yaw " << yaw;
+        EXPECT_GT(car.transform().position().x * GetParam().yawSign, 1.0f) << "positive steer turns toward +X";
+    }
+    EXPECT_LT(std::abs(eng::SignedAngle180(car.transform().eulerAngles().z)), 5.0f) << "no roll over";
+}
+
+INSTANTIATE_TEST_SUITE_P(Angles, SteerTest,
+                         ::testing::Values(SteerCase{"right", 20, 1}, SteerCase{"left", -20, -1},
+                                           SteerCase{"straight", 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WheelTest, VehicleLeftStandingStillStaysAwakeAndAnswersInput) {
+    Ground(rt);
+    GameObject& car = Vehicle(rt, "Car", Vec3(0, 1, 0), VehicleSpec{});
+    Simulate(10.0);
+    auto& rb = *car.GetComponent<eng::Rigidbody>();
+    EXPECT_FALSE(rb.IsSleeping());
+    Drive(car, 800, 0);
+    Simulate(0.5);
+    EXPECT_GT(eng::Dot(rb.velocity(), car.transform().forward()), 0.5f);
+}
+
+TEST_F(WheelTest, MovingTheWheelCentreAtRunTimeLiftsTheBody) {
+    Ground(rt);
+    GameObject& car = Vehicle(rt, "Car", Vec3(0, 1, 0), VehicleSpec{});
+    Simulate(2.0);
+    float before = car.transform().position().y;
+    for (auto* w : Wheels(car)) w->center = Vec3(0, -0.15f, 0);
+    Simulate(2.0);
+    EXPECT_NEAR(car.transform().position().y - before, 0.15f, 0.005f);
+}
+
+TEST_F(WheelTest, WheelPoseSpinsWithTheDistanceRolled) {
+    Ground(rt);
+    GameObject& car = Vehicle(rt, "Car", Vec3(0, 1, 0), VehicleSpec{});
+    Simulate(1.0);
+    eng::WheelCollider& w = *Wheels(car)[0];
+    w.steerAngle = 0;
+    Vec3 p0;
+    Quat q0;
+    w.GetWorldPose(p0, q0);
+    Drive(car, 100, 0);
+    float rolled = 0;
+    for (int i = 0; i < 10; ++i) {  // less than one turn: the spin is unambiguous
+        Vec3 before = car.transform().position();
+        Step();
+        rolled += eng::Distance(car.transform().position(), before);
+    }
+    Vec3 p1;
+    Quat q1;
+    w.GetWorldPose(p1, q1);
+    float expected = rolled / 0.4f * eng::kRad2Deg;
+    ASSERT_LT(expected, 300.0f);
+    EXPECT_NEAR(eng::AngleBetween(q0, q1), expected, std::max(1.0f, expected * 0.05f));
+    Vec3 top = q1 * eng::Dir::Up;
+    EXPECT_GT(top.z, 0.0f) << "rolling forward, the top of the wheel moves forward";
+}
+
+TEST_F(WheelTest, SixWheelTruckDrivesBrakesAndHoldsOnASlope) {
+    Ground(rt, 10);
+    VehicleSpec truck;
+    truck.axles = 3;
+    truck.mass = 8000;
+    truck.bodySize = Vec3(2.4f, 1.2f, 7.0f);
+    truck.wheelBase = 5.0f;
+    truck.wheelRadius = 0.5f;
+    truck.spring = 150000;
+    truck.damper = 15000;
+    GameObject& t = Vehicle(rt, "Truck", Vec3(0, 1.2f, 0), truck, SlopeRotation(10, 0));
+    auto& rb = *t.GetComponent<eng::Rigidbody>();
+    Drive(t, 0, 6000);
+    Simulate(2.0);
+    Drift rest = Watch(t, 3.0);
+    EXPECT_LT(rest.distance, 2e-3f);
+    EXPECT_LT(rest.speed, 2e-3f);
+
+    Drive(t, 4000, 0, 1);  // rear axles drive, uphill
+    Simulate(4.0);
+    float up = eng::Dot(rb.velocity(), t.transform().forward());
+    EXPECT_GT(up, 2.0f);
+    for (auto* w : Wheels(t)) EXPECT_GT(w->rpm(), 0.0f);
+
+    Steer(t, 15);
+    Simulate(3.0);
+    EXPECT_GT(Yaw(t), 10.0f);
+
+    Steer(t, 0);
+    Drive(t, 0, 8000);
+    Simulate(4.0);
+    Drift held = Watch(t, 3.0);
+    EXPECT_LT(held.distance, 2e-3f);
+    EXPECT_LT(held.speed, 2e-3f);
+    EXPECT_LT(std::abs(eng::SignedAngle180(t.transform().eulerAngles().z)), 5.0f);
+}
+
+}  // namespace
+}  // namespace physics_tests
