@@ -38,7 +38,7 @@ public:
     Color emissionColor = Colors::Black;
     AssetRef<Texture> emissionMap;
     /// Shininess of the specular highlight, 0 (matte) .. 1 (polished).
-    float smoothness = 0.3f;
+    float smoothness = 0.2f;
 
     // --- Named properties ---
     void SetColor(const std::string& prop, Color c);

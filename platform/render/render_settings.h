@@ -47,7 +47,7 @@ public:
     static std::shared_ptr<Material> SkyPreset(int index);
     /// Ambient light added to every lit surface; taken from the sky when `ambientFromSky`.
     Color ambientColor{0.42f, 0.46f, 0.52f, 1.0f};
-    float ambientIntensity = 1.0f;
+    float ambientIntensity = 0.7f;
     bool ambientFromSky = true;
     /// Ambient colour in effect (from the sky or ambientColor).
     Color EffectiveAmbient() const;

@@ -1,0 +1,140 @@
+#include "platform/render/mesh_gen.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace eng {
+
+namespace {
+
+constexpr int kSegments = 24;  // around round meshes
+constexpr int kRings = 12;     // pole to pole of spheres
+
+void AddVertex(MeshData& m, Vec3 p, Vec3 n, Vec2 uv) {
+    m.positions.push_back(p);
+    m.normals.push_back(n);
+    m.uvs.push_back(uv);
+}
+
+/// A quad facing `n`, spanned by `u` and `v` around `c`. In this left-handed world a triangle shows its
+/// front when cross(b - a, c - a) points away from the viewer, so u x v must point against `n`.
+void AddFace(MeshData& m, Vec3 c, Vec3 u, Vec3 v, Vec3 n) {
+    uint32_t b = uint32_t(m.positions.size());
+    AddVertex(m, c - u - v, n, {0, 0});
+    AddVertex(m, c + u - v, n, {1, 0});
+    AddVertex(m, c + u + v, n, {1, 1});
+    AddVertex(m, c - u + v, n, {0, 1});
+    m.indices.insert(m.indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+}
+
+MeshData Box() {
+    MeshData m;
+    const Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (int a = 0; a < 3; ++a)
+        for (float s : {1.0f, -1.0f}) {
+            Vec3 n = axes[a] * s;
+            Vec3 u = axes[(a + 1) % 3] * 0.5f, v = axes[(a + 2) % 3] * 0.5f;
+            if (s > 0) std::swap(u, v);
+            AddFace(m, n * 0.5f, u, v, n);
+        }
+    return m;
+}
+
+void AddGrid(MeshData& m, int cols, int rows) {
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            uint32_t i0 = uint32_t(r * (cols + 1) + c), i1 = i0 + 1, i2 = i0 + uint32_t(cols) + 1, i3 = i2 + 1;
+            m.indices.insert(m.indices.end(), {i0, i2, i1, i1, i2, i3});
+        }
+}
+
+/// Latitude-longitude body of `radius`; the capsule splits it at the equator and moves the halves
+/// apart by 2 * halfMiddle, which the duplicated equator ring bridges as a cylinder.
+MeshData Round(float halfMiddle, float radius) {
+    MeshData m;
+    int rows = 0;
+    for (int ring = 0; ring <= kRings; ++ring) {
+        bool equator = ring == kRings / 2;
+        for (int half = 0; half < (equator ? 2 : 1); ++half) {
+            float lat = -kPi / 2 + kPi * float(ring) / kRings;
+            bool upper = equator ? half == 1 : ring > kRings / 2;
+            float y = std::sin(lat) * radius + (upper ? halfMiddle : -halfMiddle);
+            for (int s = 0; s <= kSegments; ++s) {
+                float lon = 2 * kPi * float(s) / kSegments;
+                Vec3 n{std::cos(lat) * std::sin(lon), std::sin(lat), std::cos(lat) * std::cos(lon)};
+                AddVertex(m, {n.x * radius, y, n.z * radius}, n, {float(s) / kSegments, float(ring) / kRings});
+            }
+            ++rows;
+        }
+    }
+    AddGrid(m, kSegments, rows - 1);
+    return m;
+}
+
+MeshData Cylinder() {
+    MeshData m;
+    for (int side = 0; side <= 1; ++side)
+        for (int s = 0; s <= kSegments; ++s) {
+            float lon = 2 * kPi * float(s) / kSegments;
+            Vec3 n{std::sin(lon), 0, std::cos(lon)};
+            AddVertex(m, {n.x * 0.5f, side ? 0.5f : -0.5f, n.z * 0.5f}, n, {float(s) / kSegments, float(side)});
+        }
+    AddGrid(m, kSegments, 1);
+    for (float cap : {1.0f, -1.0f}) {
+        uint32_t centre = uint32_t(m.positions.size());
+        AddVertex(m, {0, cap * 0.5f, 0}, {0, cap, 0}, {0.5f, 0.5f});
+        for (int s = 0; s <= kSegments; ++s) {
+            float lon = 2 * kPi * float(s) / kSegments;
+            AddVertex(m, {std::sin(lon) * 0.5f, cap * 0.5f, std::cos(lon) * 0.5f}, {0, cap, 0},
+                      {0.5f + std::sin(lon) * 0.5f, 0.5f + std::cos(lon) * 0.5f});
+        }
+        for (uint32_t s = 0; s < uint32_t(kSegments); ++s) {
+            uint32_t a = centre + 1 + s, b = a + 1;
+            if (cap > 0)
+                m.indices.insert(m.indices.end(), {centre, b, a});
+            else
+                m.indices.insert(m.indices.end(), {centre, a, b});
+        }
+    }
+    return m;
+}
+
+MeshData Plane() {
+    MeshData m;
+    AddFace(m, {0, 0, 0}, {0.5f, 0, 0}, {0, 0, 0.5f}, {0, 1, 0});
+    return m;
+}
+
+MeshData Quad() {
+    MeshData m;
+    AddFace(m, {0, 0, 0}, {0.5f, 0, 0}, {0, 0.5f, 0}, {0, 0, -1});
+    return m;
+}
+
+}  // namespace
+
+MeshData MakeMesh(const std::string& kind, float capsuleAspect) {
+    if (kind == "sphere") return Round(0.0f, 0.5f);
+    if (kind == "cylinder") return Cylinder();
+    if (kind == "plane") return Plane();
+    if (kind == "quad") return Quad();
+    if (kind == "capsule") {
+        // Unit diameter; the middle grows with the aspect so the caps stay hemispheres.
+        MeshData m = Round(std::max(0.0f, capsuleAspect - 1.0f) * 0.5f, 0.5f);
+        float a = std::max(capsuleAspect, 1.0f);
+        for (auto& p : m.positions) p.y /= a;
+        // Normals of the squeezed mesh, so that stretching it back by the renderer's size restores them.
+        for (auto& n : m.normals) n = Normalize({n.x, n.y * a, n.z});
+        return m;
+    }
+    return Box();
+}
+
+std::string MeshKey(const std::string& kind, Vec3 size) {
+    if (kind != "capsule") return kind;
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "capsule:%.2f", size.x > 0 ? size.y / size.x : 2.0f);
+    return buf;
+}
+
+}  // namespace eng

@@ -1,0 +1,27 @@
+#pragma once
+// Procedural meshes in object units: positions, normals, texture coordinates, triangles.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace eng {
+
+struct MeshData {
+    std::vector<Vec3> positions;
+    std::vector<Vec3> normals;
+    std::vector<Vec2> uvs;
+    std::vector<uint32_t> indices;
+};
+
+/// The unit mesh of a kind ("box", "cylinder", "sphere", "capsule", "plane", "quad"), spanning
+/// -0.5..0.5 on the axes it uses; scaled per renderer by its size. Capsule takes its aspect
+/// (height over diameter) since its caps must stay round. Unknown kinds give a box.
+MeshData MakeMesh(const std::string& kind, float capsuleAspect = 2.0f);
+
+/// Key under which a renderer's mesh is cached (capsules differ by aspect).
+std::string MeshKey(const std::string& kind, Vec3 size);
+
+}  // namespace eng

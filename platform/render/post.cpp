@@ -1,0 +1,114 @@
+#include "platform/render/post.h"
+
+#include "platform/render/shaders.h"
+
+namespace eng {
+
+namespace {
+constexpr float kBloomThreshold = 0.9f;  // brightness where bloom starts, 0..1
+constexpr float kBloomGain = 0.6f;
+constexpr float kShaftGain = 0.4f;
+constexpr int kEffectDivisor = 4;  // effects run at a quarter of the scene's size
+}  // namespace
+
+bool PostChain::Init(std::string& error) {
+    using namespace shaders;
+    bright_prog_ = gl::BuildProgram(kFullscreenVertex, kBrightFragment, error);
+    blur_prog_ = bright_prog_ ? gl::BuildProgram(kFullscreenVertex, kBlurFragment, error) : 0;
+    shaft_prog_ = blur_prog_ ? gl::BuildProgram(kFullscreenVertex, kShaftFragment, error) : 0;
+    composite_prog_ = shaft_prog_ ? gl::BuildProgram(kFullscreenVertex, kCompositeFragment, error) : 0;
+    if (!composite_prog_) return false;
+    glGenVertexArrays(1, &vao_);
+    uint8_t px[4] = {0, 0, 0, 255};
+    glGenTextures(1, &black_);
+    glBindTexture(GL_TEXTURE_2D, black_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    return true;
+}
+
+void PostChain::Free() {
+    for (gl::Target* t : {&scene_, &resolved_, &bright_, &blurA_, &blurB_, &shafts_}) t->Free();
+    for (GLuint p : {bright_prog_, blur_prog_, shaft_prog_, composite_prog_})
+        if (p) glDeleteProgram(p);
+    bright_prog_ = blur_prog_ = shaft_prog_ = composite_prog_ = 0;
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (black_) glDeleteTextures(1, &black_);
+    vao_ = black_ = 0;
+}
+
+bool PostChain::Fit(int w, int h, int samples) {
+    if (scene_.fbo && scene_.width == w && scene_.height == h && scene_.samples == samples) return true;
+    bool ok = scene_.Make(w, h, true, true, samples);
+    if (!ok && samples > 0) ok = scene_.Make(w, h, true, true, 0);  // no multisampling here
+    if (scene_.samples > 0) ok = ok && resolved_.Make(w, h, true, false, 0);
+    int ew = std::max(1, w / kEffectDivisor), eh = std::max(1, h / kEffectDivisor);
+    for (gl::Target* t : {&bright_, &blurA_, &blurB_, &shafts_}) ok = ok && t->Make(ew, eh, true, false, 0);
+    return ok;
+}
+
+void PostChain::Pass(GLuint prog, const gl::Target& dst, GLuint srcTex) {
+    glBindFramebuffer(GL_FRAMEBUFFER, dst.fbo);
+    glViewport(0, 0, dst.width, dst.height);
+    glUseProgram(prog);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, srcTex);
+    glUniform1i(glGetUniformLocation(prog, "uTex"), 0);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void PostChain::Finish(const PostSettings& p, GLuint out, int outW, int outH) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    if (scene_.samples > 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_.fbo);
+        glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, scene_.width, scene_.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    bool shafts = p.sunShafts && p.sunVisible;
+    if (!p.bloom && !shafts) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.samples > 0 ? resolved_.fbo : scene_.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, out);
+        glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, outW, outH, GL_COLOR_BUFFER_BIT,
+                          outW == scene_.width ? GL_NEAREST : GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, out);
+        return;
+    }
+    glBindVertexArray(vao_);
+    glUseProgram(bright_prog_);
+    glUniform1f(glGetUniformLocation(bright_prog_, "uThreshold"), kBloomThreshold);
+    Pass(bright_prog_, bright_, resolvedTexture());
+    GLuint bloomTex = black_, shaftTex = black_;
+    if (p.bloom) {
+        glUseProgram(blur_prog_);
+        glUniform2f(glGetUniformLocation(blur_prog_, "uStep"), 1.0f / float(bright_.width), 0.0f);
+        Pass(blur_prog_, blurA_, bright_.color);
+        glUniform2f(glGetUniformLocation(blur_prog_, "uStep"), 0.0f, 1.0f / float(bright_.height));
+        Pass(blur_prog_, blurB_, blurA_.color);
+        bloomTex = blurB_.color;
+    }
+    if (shafts) {
+        glUseProgram(shaft_prog_);
+        glUniform2f(glGetUniformLocation(shaft_prog_, "uSun"), p.sunScreen.x, p.sunScreen.y);
+        glUniform1f(glGetUniformLocation(shaft_prog_, "uStrength"), 1.0f);
+        Pass(shaft_prog_, shafts_, bright_.color);
+        shaftTex = shafts_.color;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, out);
+    glViewport(0, 0, outW, outH);
+    glUseProgram(composite_prog_);
+    const GLuint texs[3] = {resolvedTexture(), bloomTex, shaftTex};
+    const char* names[3] = {"uScene", "uBloom", "uShafts"};
+    for (int i = 0; i < 3; ++i) {
+        glActiveTexture(GLenum(GL_TEXTURE0 + i));
+        glBindTexture(GL_TEXTURE_2D, texs[i]);
+        glUniform1i(glGetUniformLocation(composite_prog_, names[i]), i);
+    }
+    glUniform1f(glGetUniformLocation(composite_prog_, "uBloomGain"), kBloomGain);
+    glUniform1f(glGetUniformLocation(composite_prog_, "uShaftGain"), kShaftGain);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(0);
+}
+
+}  // namespace eng

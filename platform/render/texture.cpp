@@ -1,0 +1,75 @@
+#include "platform/render/texture.h"
+
+#include <algorithm>
+
+#include "platform/core/assets.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+namespace eng {
+
+namespace {
+uint8_t ToByte(float v) { return uint8_t(Clamp01(v) * 255.0f + 0.5f); }
+}  // namespace
+
+Texture::Texture(int width, int height, std::vector<uint8_t> rgba) { SetPixels(width, height, std::move(rgba)); }
+
+std::shared_ptr<Texture> Texture::Solid(Color c, int width, int height) {
+    std::vector<uint8_t> px(size_t(width) * size_t(height) * 4);
+    for (size_t i = 0; i < px.size(); i += 4) {
+        px[i] = ToByte(c.r);
+        px[i + 1] = ToByte(c.g);
+        px[i + 2] = ToByte(c.b);
+        px[i + 3] = ToByte(c.a);
+    }
+    return std::make_shared<Texture>(width, height, std::move(px));
+}
+
+void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
+    width_ = std::max(0, width);
+    height_ = std::max(0, height);
+    rgba.resize(size_t(width_) * size_t(height_) * 4);
+    pixels_ = std::move(rgba);
+    ++version_;
+}
+
+Color Texture::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Colors::Clear;
+    const uint8_t* p = &pixels_[(size_t(y) * size_t(width_) + size_t(x)) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void Texture::SetPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    uint8_t* p = &pixels_[(size_t(y) * size_t(width_) + size_t(x)) * 4];
+    p[0] = ToByte(c.r);
+    p[1] = ToByte(c.g);
+    p[2] = ToByte(c.b);
+    p[3] = ToByte(c.a);
+    ++version_;
+}
+
+std::shared_ptr<Texture> LoadTexture(const std::string& path, std::string* error) {
+    std::string full = AssetLibrary::Global().PathOf(path);
+    int w = 0, h = 0, n = 0;
+    stbi_uc* data = stbi_load(full.c_str(), &w, &h, &n, 4);
+    if (!data) {
+        if (error) *error = "cannot read image '" + full + "': " + stbi_failure_reason();
+        return nullptr;
+    }
+    std::vector<uint8_t> px(data, data + size_t(w) * size_t(h) * 4);
+    stbi_image_free(data);
+    auto t = std::make_shared<Texture>(w, h, std::move(px));
+    t->name = path;
+    return t;
+}
+
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
+    if (width <= 0 || height <= 0 || rgba.size() < size_t(width) * size_t(height) * 4) return false;
+    return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
+}
+
+}  // namespace eng

@@ -1,0 +1,126 @@
+#include <cstdio>
+
+#include "tests/platform/render/render_fixture.h"
+
+using namespace eng;
+using namespace eng::test;
+
+namespace {
+
+// The sun shines from behind the objects toward the camera, so their shadows fall in view.
+const Vec3 kSunDir = Normalize(Vec3{0.35f, -0.8f, -0.45f});
+
+class SceneShot : public RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        if (IsSkipped()) return;
+        cam = &AddCamera({0, 4, -10}, {0, 0.5f, 0});
+        AddSun(kSunDir);
+        AddMesh("Ground", "plane", {0, 0, 0}, {40, 1, 40}, MakeMaterial({0.55f, 0.55f, 0.5f}));
+        AddMesh("RedBox", "box", {-3, 0.75f, 0}, {1.5f, 1.5f, 1.5f}, MakeMaterial({0.9f, 0.1f, 0.1f}));
+        AddMesh("GreenCylinder", "cylinder", {0, 1, 0}, {1.4f, 2, 1.4f}, MakeMaterial({0.1f, 0.8f, 0.15f}));
+        AddMesh("BlueSphere", "sphere", {3, 0.8f, 0}, {1.6f, 1.6f, 1.6f}, MakeMaterial({0.1f, 0.2f, 0.9f}));
+    }
+    Camera* cam = nullptr;
+};
+
+enum class Hue { Red, Green, Blue };
+
+struct ObjectCase {
+    const char* name;
+    Vec3 where;
+    Hue hue;
+};
+
+bool Dominant(const Mean& m, Hue hue) {
+    float c[3] = {m.r, m.g, m.b};
+    int i = int(hue);
+    return c[i] > c[(i + 1) % 3] + 0.15f && c[i] > c[(i + 2) % 3] + 0.15f;
+}
+
+TEST_F(SceneShot, EachObjectShowsItsColourWhereTheCameraSeesIt) {
+    Shoot();
+    const ObjectCase cases[] = {
+        {"red box", {-3, 0.75f, -0.75f}, Hue::Red},
+        {"green cylinder", {0, 1.2f, -0.7f}, Hue::Green},
+        {"blue sphere", {3, 0.9f, -0.8f}, Hue::Blue},
+    };
+    for (const auto& c : cases) {
+        Mean m = At(*cam, c.where);
+        EXPECT_TRUE(Dominant(m, c.hue)) << c.name << ": " << m.r << " " << m.g << " " << m.b;
+    }
+    // Above the horizon the sky is blue and bright; the ground below is grey.
+    Mean sky = MeanAround(px, w, h, {float(w) / 2, float(h) - 10});
+    EXPECT_GT(sky.b, sky.r + 0.1f);
+    Mean ground = At(*cam, {0, 0, -5});
+    EXPECT_LT(std::abs(ground.r - ground.b), 0.15f);
+    EXPECT_GT(ground.Brightness(), 0.2f);
+}
+
+TEST_F(SceneShot, LitSidesDifferFromShadedSides) {
+    Shoot();
+    // The sun comes from above and behind: the box's top is lit more than its front.
+    Mean top = At(*cam, {-3, 1.5f, 0});
+    Mean front = At(*cam, {-3, 0.75f, -0.75f});
+    EXPECT_GT(top.r, front.r + 0.03f);
+}
+
+TEST_F(SceneShot, ShadowsDarkenTheGroundOnHighQualityOnly) {
+    // Ground in front of the box, where the sun casts its shadow.
+    Vec3 shadowed{-2.8f, 0, -1.2f};
+    renderer.settings().SetQualityLevel(2);
+    Shoot();
+    float high = At(*cam, shadowed, 2).Brightness();
+    renderer.settings().SetQualityLevel(0);
+    Shoot();
+    float low = At(*cam, shadowed, 2).Brightness();
+    EXPECT_LT(high, low - 0.05f) << "high " << high << " low " << low;
+}
+
+TEST_F(SceneShot, ObjectsOutsideTheViewDoNotShow) {
+    cam->transform().LookAt({0, 0.5f, -30});
+    Shoot();
+    for (Vec3 p : {Vec3{-3, 0.75f, 0}, Vec3{0, 1, 0}, Vec3{3, 0.8f, 0}}) EXPECT_LT(cam->WorldToScreenPoint(p).z, 0);
+    // Nothing red, green or blue in the frame.
+    int strong = 0;
+    for (size_t i = 0; i < px.size(); i += 4)
+        if (px[i] > px[i + 1] + 80 && px[i] > px[i + 2] + 80) ++strong;
+    EXPECT_EQ(strong, 0);
+}
+
+TEST_F(SceneShot, ScreenshotRequestWritesAPngOfTheFrame) {
+    std::string path = std::string(SANTIYE_BINARY_DIR) + "/render_test_shot.png";
+    std::remove(path.c_str());
+    renderer.RequestScreenshot(path);
+    Shoot();
+    std::string err;
+    auto t = LoadTexture(path, &err);
+    ASSERT_TRUE(t) << err;
+    EXPECT_EQ(t->width(), w);
+    EXPECT_EQ(t->height(), h);
+    Vec3 s = cam->WorldToScreenPoint({-3, 0.75f, -0.75f});
+    Color c = t->GetPixel(int(s.x), h - 1 - int(s.y));
+    EXPECT_GT(c.r, c.g + 0.15f);
+}
+
+TEST_F(SceneShot, SkyChoiceChangesTheBackground) {
+    Shoot();
+    Mean day = MeanAround(px, w, h, {float(w) / 2, float(h) - 10});
+    renderer.settings().SetSky(1);
+    Shoot();
+    Mean evening = MeanAround(px, w, h, {float(w) / 2, float(h) - 10});
+    EXPECT_GT(std::abs(day.b - evening.b) + std::abs(day.r - evening.r), 0.1f);
+}
+
+TEST_F(SceneShot, PostEffectsAndQualityLevelsAllDraw) {
+    cam->bloom = true;
+    cam->sunShafts = true;
+    for (int q : {0, 1, 2}) {
+        renderer.settings().SetQualityLevel(q);
+        Shoot();
+        EXPECT_TRUE(Dominant(At(*cam, {-3, 0.75f, -0.75f}), Hue::Red)) << "quality " << q;
+    }
+}
+
+}  // namespace
