@@ -118,6 +118,7 @@ class CarrierPitch : public ::testing::TestWithParam<PitchCase> {};
 TEST_P(CarrierPitch, SettlesAtTheIdleTarget) {
     const PitchCase& c = GetParam();
     CraneRig rig(true);
+    rig.Run(1);  // settles on its holding brake, which stays on while the crane is powered
     if (c.powered) rig.crane->sistemgel();
     rig.Run(4);
     EXPECT_NEAR(rig.engine->pitch, c.settles, 2e-3f);
@@ -129,6 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Crane, CarrierPitch,
 
 TEST(Carrier, CraneMotionRaisesThePitchAndItFallsBackAfter) {
     CraneRig rig(true);
+    rig.Run(1);
     rig.crane->sistemgel();
     rig.Run(4);
     rig.Private("arrow_FloatCabin") = 10;

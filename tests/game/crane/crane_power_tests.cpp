@@ -190,7 +190,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "REMOVE THE STAND UNDER THE SUPPORT", 18},
         WarnCase{"open_free_beams", {keys::open, keys::beams}, 12, true, false, false, nullptr, 18},
         WarnCase{"power_key_boom_out", {keys::power}, 12, true, false, true, kBoomNotHome, 18},
-        WarnCase{"luff_hook_stowed", {keys::luffDown, keys::luffMod}, 12, false, false, false, kUnhook, 18},
+        WarnCase{"luff_hook_stowed", {keys::luffDown, keys::luffMod}, 0, false, false, false, kUnhook, 18},
+        // with the cabin above 9.34 the sixth check, sharing the hook flag, closes it again at once
+        WarnCase{"luff_hook_stowed_cabin_up", {keys::luffDown, keys::luffMod}, 12, false, false, false, nullptr, 18},
         WarnCase{"telescope_hook_stowed", {keys::teleOut, keys::teleMod}, 0, false, false, false, kUnhook, 18},
         WarnCase{"turn_hook_stowed", {keys::slewLeft, keys::slewMod}, 9.5f, false, false, false, kUnhook, 13},
         WarnCase{"turn_hook_released", {keys::slewLeft, keys::slewMod}, 9.5f, true, false, false, nullptr, 18}),
