@@ -137,13 +137,11 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     };
     set(a, b);
     set(b, a);
-    // Pairs found under the old matrix are found again through the filter.
-    auto* cache = impl_->world->getBroadphase()->getOverlappingPairCache();
-    for (int i = 0; i < impl_->world->getNumCollisionObjects(); ++i) {
-        btCollisionObject* o = impl_->world->getCollisionObjectArray()[i];
-        if (o->getBroadphaseHandle()) cache->cleanProxyFromPairs(o->getBroadphaseHandle(), impl_->dispatcher.get());
-        o->activate();
-    }
+    // Pairs found under the old matrix are made again through the filter.
+    std::vector<btRigidBody*> all;
+    for (int i = 0; i < impl_->world->getNumCollisionObjects(); ++i)
+        if (auto* o = btRigidBody::upcast(impl_->world->getCollisionObjectArray()[i])) all.push_back(o);
+    for (btRigidBody* o : all) impl_->Refilter(*o);
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
@@ -194,7 +192,12 @@ void PhysicsWorld::Register(Collider& c) {
 void PhysicsWorld::Unregister(Collider& c, bool /*destroyed*/) {
     ColliderRec* r = impl_->Find(c);
     if (!r) return;
-    if (r->owner) r->owner->shapeDirty = true;
+    if (r->owner) {
+        auto& parts = r->owner->parts;
+        parts.erase(std::remove(parts.begin(), parts.end(), r), parts.end());
+        r->owner->shapeDirty = true;
+        if (r->owner->body) impl_->WakeContacts(r->owner->body.get());
+    }
     if (r->object) impl_->WakeContacts(r->object.get());
     impl_->RemoveOwnObject(*r);
     uint64_t serial = r->serial;

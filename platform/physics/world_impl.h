@@ -181,6 +181,7 @@ struct PhysicsWorld::Impl {
     void UpdatePartPoses(BodyRec& b);
     void ApplyBodySettings(BodyRec& b);
     void UpdateLayers();
+    void Refilter(btRigidBody& o);
     void PushPoses();
     void WriteBack();
     void CheckFinite(BodyRec& b);

@@ -342,23 +342,27 @@ void PhysicsWorld::Impl::ApplyBodySettings(BodyRec& b) {
     }
 }
 
+void PhysicsWorld::Impl::Refilter(btRigidBody& o) {
+    // Pairs pass the layer filter when they are made: a new proxy makes them again.
+    int state = o.getActivationState();
+    world->removeRigidBody(&o);
+    world->addRigidBody(&o);
+    o.forceActivationState(state);
+    o.activate(true);
+}
+
 void PhysicsWorld::Impl::UpdateLayers() {
-    auto* cache = world->getBroadphase()->getOverlappingPairCache();
-    auto refresh = [&](btCollisionObject* o) {
-        if (o && o->getBroadphaseHandle()) cache->cleanProxyFromPairs(o->getBroadphaseHandle(), dispatcher.get());
-    };
     for (auto& r : colliders) {
         int layer = r->collider->gameObject().layer();
         if (layer == r->layer) continue;
         r->layer = layer;
-        refresh(r->object.get());
+        if (r->object) Refilter(*r->object);
     }
     for (auto& b : bodies) {
         int layer = b->rb->gameObject().layer();
         if (layer == b->layer) continue;
         b->layer = layer;
-        refresh(b->body.get());
-        if (b->body) b->body->activate(true);
+        if (b->body && b->inWorld) Refilter(*b->body);
     }
 }
 
