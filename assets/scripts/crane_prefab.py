@@ -62,13 +62,14 @@ def wheels():
 
 
 def outrigger(corner, side, front):
-    """Beam along x (closed at |x| 1, open at |x| 2.6: beam distance 0 and 1.6), jack along y."""
+    """Beam along x (closed at |x| 1, open at |x| 2.6: beam distance 0 and 1.6), jack along y
+    (lowered 0.4 it stands on the ground with the truck at rest)."""
     z = 2.4 * front
     beam = obj("Support" + corner, [side * 1.0, -0.15, z], children=[
         shape("BeamBox", "box", [1.8, 0.3, 0.3], "Crane", center=[side * -0.3, 0, 0]),
         obj("Lift" + corner, [side * 0.55, 0, 0], children=[
-            shape("JackBox", "box", [0.25, 1.0, 0.25], "Steel", center=[0, -0.45, 0])]),
-        obj("PointLift" + corner, [side * 0.55, -1.05, 0]),
+            shape("JackBox", "box", [0.25, 0.6, 0.25], "Steel", center=[0, -0.2, 0])]),
+        obj("PointLift" + corner, [side * 0.55, -0.96, 0]),
     ])
     return [
         beam,
@@ -170,7 +171,7 @@ def support_fields():
         f["light" + c] = CANVAS + "/Corners/Light" + c
         f[c] = CANVAS + "/Corners/Button" + c
         f["minSupport" + c], f["maxSupport" + c] = side * 2.6, side * 1.0
-        f["minLift" + c], f["maxLift" + c] = -0.9, 0.0
+        f["minLift" + c], f["maxLift" + c] = -0.4, 0.0
         f.update(corner_fields(c))
     return f
 

@@ -32,7 +32,7 @@ TEST_F(CranePrefab, ScriptedJobFromDriveToDriveOn) {
     EXPECT_TRUE(crane->onCraneCom_Bool);
     EXPECT_FALSE(car->powerCarBool);
     EXPECT_FLOAT_EQ(beamDistance(), 1.6f);
-    EXPECT_FLOAT_EQ(support->liftBR->localPosition().y, -0.9f);
+    EXPECT_FLOAT_EQ(support->liftBR->localPosition().y, -0.4f);
     crane->hookC1->AddComponent<eng::Rigidbody>().isKinematic = true;  // the winch releases the hook
 
     runTo(11.6);

@@ -39,7 +39,7 @@ TEST_F(CranePrefab, CanvasControlsDriveTheCrane) {
     EXPECT_EQ(crane->powerCrane->color, crane_colors::kPowerOn);
     Press("CraneCanvas/Open", 2.0);
     EXPECT_NEAR(support->disFloat_FL, 1.6f, 1e-3f);
-    EXPECT_FLOAT_EQ(support->liftBR->localPosition().y, -0.9f);
+    EXPECT_FLOAT_EQ(support->liftBR->localPosition().y, -0.4f);
     Press("CraneCanvas/Corners/ButtonFR", 0.02);
     EXPECT_EQ(support->lightFR->color, crane_colors::kIdle);
     Press("CraneCanvas/StandButton", 0.02);  // deselecting made this a placing action
