@@ -51,8 +51,12 @@ public:
         btVector3 n = normalInWorld ? r.m_hitNormalLocal
                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         Hit h{r.m_hitFraction, c, n};
-        if (all_) {
-            hits.push_back(h);
+        if (all_) {  // one hit per collider, its nearest (a plane answers once per triangle)
+            auto same = std::find_if(hits.begin(), hits.end(), [&](const Hit& o) { return o.collider == c; });
+            if (same == hits.end())
+                hits.push_back(h);
+            else if (h.fraction < same->fraction)
+                *same = h;
             return m_closestHitFraction;
         }
         if (hits.empty() || r.m_hitFraction < hits[0].fraction) hits.assign(1, h);
