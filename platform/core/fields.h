@@ -66,6 +66,7 @@ using Operation = std::function<void()>;
 using FloatOperation = std::function<void(float)>;
 using IntOperation = std::function<void(int)>;
 using BoolOperation = std::function<void(bool)>;
+using StringOperation = std::function<void(const std::string&)>;
 
 class FieldVisitor {
 public:
@@ -91,6 +92,7 @@ public:
     virtual void Op(const char*, const FloatOperation&) {}
     virtual void Op(const char*, const IntOperation&) {}
     virtual void Op(const char*, const BoolOperation&) {}
+    virtual void Op(const char*, const StringOperation&) {}
 
     // Convenience for vectors and bindable structs.
     template <class T> void Field(const char* name, std::vector<T>& v);
@@ -165,3 +167,5 @@ public:
 #define ENG_OP_FLOAT(visitor, method) (visitor).Op(#method, ::eng::FloatOperation([this](float x) { method(x); }))
 #define ENG_OP_INT(visitor, method) (visitor).Op(#method, ::eng::IntOperation([this](int x) { method(x); }))
 #define ENG_OP_BOOL(visitor, method) (visitor).Op(#method, ::eng::BoolOperation([this](bool x) { method(x); }))
+#define ENG_OP_STRING(visitor, method) \
+    (visitor).Op(#method, ::eng::StringOperation([this](const std::string& x) { method(x); }))

@@ -50,5 +50,6 @@ Operation FindOperation(Component& c, const std::string& n) { return Find<Operat
 FloatOperation FindFloatOperation(Component& c, const std::string& n) { return Find<FloatOperation>(c, n); }
 IntOperation FindIntOperation(Component& c, const std::string& n) { return Find<IntOperation>(c, n); }
 BoolOperation FindBoolOperation(Component& c, const std::string& n) { return Find<BoolOperation>(c, n); }
+StringOperation FindStringOperation(Component& c, const std::string& n) { return Find<StringOperation>(c, n); }
 
 }  // namespace eng

@@ -33,5 +33,6 @@ Operation FindOperation(Component& c, const std::string& name);
 FloatOperation FindFloatOperation(Component& c, const std::string& name);
 IntOperation FindIntOperation(Component& c, const std::string& name);
 BoolOperation FindBoolOperation(Component& c, const std::string& name);
+StringOperation FindStringOperation(Component& c, const std::string& name);
 
 }  // namespace eng
