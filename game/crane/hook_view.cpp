@@ -1,0 +1,47 @@
+// HookHeight and HookCamera: the hook's height readout and the boom-tip camera.
+#include "game/crane/hook_view.h"
+
+#include <cstdio>
+
+#include "platform/input/input.h"
+
+void HookHeight::Bind(eng::FieldVisitor& f) { ENG_FIELD(f, hook), ENG_FIELD(f, heightText); }
+
+void HookHeight::OnAfterFrame() {
+    const float metres = hook->onHook_Bool ? -1.0f : hook->GroundDistance();
+    if (metres < 0) {
+        heightText->text = "--";
+        return;
+    }
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f m", double(metres));
+    heightText->text = buf;
+}
+
+void HookCamera::Bind(eng::FieldVisitor& f) {
+    ENG_FIELD(f, hook), ENG_FIELD(f, boomTip), ENG_FIELD(f, hookView), ENG_FIELD(f, cameraKey);
+    ENG_FIELD(f, tipDrop, "m");
+    ENG_OP(f, kancakamera);
+}
+
+void HookCamera::OnFrame() {
+    if (Get<eng::Input>().GetKeyDown(cameraKey)) kancakamera();
+    if (on && !hook->blockRay_Bool) Show(false);
+}
+
+void HookCamera::kancakamera() {
+    if (hook->blockRay_Bool) Show(!on);
+}
+
+void HookCamera::Show(bool show) {
+    on = show;
+    hookView->SetEnabled(show);
+}
+
+void HookCamera::OnAfterFrame() {
+    if (!on) return;
+    eng::Transform& cam = hookView->transform();
+    const eng::Vec3 eye = boomTip->position() - eng::Dir::Up * tipDrop;
+    cam.SetPosition(eye);
+    cam.SetRotation(eng::LookRotation(hook->pointLineHook->position() - eye, boomTip->forward()));
+}
