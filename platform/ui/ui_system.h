@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/mat3x3.hpp>
+
 #include "platform/core/runtime.h"
 #include "platform/render/draw2d.h"
 #include "platform/ui/canvas.h"
@@ -65,12 +67,12 @@ public:
     /// What the layout gives one element this frame.
     struct Element {
         GameObject* obj = nullptr;
-        UiBox box;          ///< canvas units, unrotated
-        float scale = 1;    ///< pixels per canvas unit
-        float rotation = 0;  ///< degrees counter-clockwise, accumulated from parents
-        Vec2 pivotPx{0.0f};  ///< rotation centre, pixels
+        UiBox box;                    ///< canvas units, in the element's own (unrotated) frame
+        glm::mat3 toScreen{1.0f};     ///< own frame (canvas units) to pixels: parents' and own rotation and scale
+        float rotation = 0;           ///< degrees counter-clockwise, all parents' and its own
+        float scale = 1;              ///< pixels per canvas unit (canvas scale times local scales)
         int canvasOrder = 0;
-        bool shown = false;
+        bool shown = false;           ///< object active, canvases above enabled
     };
     /// Elements in draw order (later on top), rebuilt by Layout().
     const std::vector<Element>& Elements() const { return elements_; }
@@ -81,15 +83,30 @@ private:
     struct Held {
         UiControl* control = nullptr;
         WeakLife life;
-        GameObject* obj = nullptr;
+        const GameObject* obj = nullptr;
+    };
+    struct Hit {
+        UiControl* control = nullptr;
+        const Element* element = nullptr;
+        bool blocked = false;  // something without a control was hit first
     };
     const Element* FindElement(const GameObject* obj) const;
-    UiControl* ControlAt(Vec2 pixels, const Element** where) const;
-    void LayoutChildren(GameObject& obj, const UiBox& parent, float scale, float rotation, Vec2 origin,
-                        int order, bool shown);
-    Vec2 ToCanvas(const Element& e, Vec2 pixels) const;
-    void Release(int id, bool inside);
+    Hit HitControl(Vec2 pixels) const;
+    void LayoutObject(GameObject& obj, const UiBox& parent, const glm::mat3& parentToScreen, float rotation,
+                      float scale, int order, bool shown);
+    Vec2 ToLocal(const Element& e, Vec2 pixels) const;
+    UiControl* Live(const Held& h) const;
+    void ReleaseHidden();
     void FeedControls(float dt);
+    void DrawElement(const Element& e);
+    void DrawImage(const Element& e, const class Image& img, Color tint);
+    void DrawText(const Element& e, const class Text& t);
+    void DrawControl(const Element& e, UiControl& c);
+    void DrawDropdownList(const Element& e, const class Dropdown& d);
+    void AddQuad(const Element& e, const UiBox& box, Color c, float radius, float outline = 0,
+                 const std::shared_ptr<Texture>& tex = nullptr, Vec4 uv = {0, 0, 1, 1}, float extraRotation = 0);
+    void AddLabel(const Element& e, const UiBox& box, const std::string& text, int fontSize, Color color, bool bold,
+                  Vec2 align);
 
     Runtime& rt_;
     Input* input_;
@@ -97,8 +114,7 @@ private:
     std::vector<Element> elements_;
     std::map<int, Held> held_;  // pointer id -> control; scripts use negative ids
     std::unique_ptr<FontCache> fonts_;
-    int nextScriptId_ = -1;
-    std::map<std::string, int> scriptHolds_;
+    std::map<std::string, Held> scriptHolds_;  // by object path
 };
 
 }  // namespace eng

@@ -79,8 +79,10 @@ public:
     virtual void PointerDrag(Vec2 /*canvasPoint*/, const UiBox& /*box*/) {}
     /// `inside`: the pointer went up over the control.
     virtual void PointerUp(bool inside);
-    /// Per-frame output while held or released (joystick values, axes).
+    /// Per-frame output while held or released (joystick values, springs).
     virtual void Feed(Input& /*input*/, float /*dt*/) {}
+    /// The virtual axis this control drives and its share this frame; false when it drives none.
+    virtual bool AxisValue(std::string& /*axis*/, float& /*value*/) const { return false; }
 
 protected:
     bool pressed_ = false;
@@ -191,7 +193,7 @@ public:
     float value = 1.0f;
 
     void Bind(FieldVisitor& f) override;
-    void Feed(Input& input, float dt) override;
+    bool AxisValue(std::string& axis, float& v) const override;
 };
 
 /// A steering wheel turned by dragging around its centre; the virtual axis `axisName`
@@ -211,6 +213,7 @@ public:
     void PointerDown(Vec2 p, const UiBox& box) override;
     void PointerDrag(Vec2 p, const UiBox& box) override;
     void Feed(Input& input, float dt) override;
+    bool AxisValue(std::string& axis, float& v) const override;
 
 private:
     float angle_ = 0;

@@ -1,0 +1,269 @@
+// Layout, hit testing, pointer events and per-frame feeding of the interface.
+
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/input/input_script.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/font.h"
+#include "platform/ui/widgets.h"
+
+namespace eng {
+
+namespace {
+
+glm::mat3 Translate2(Vec2 t) {
+    glm::mat3 m(1.0f);
+    m[2] = glm::vec3(t, 1.0f);
+    return m;
+}
+
+glm::mat3 RotateScale2(float degrees, Vec2 s) {
+    float c = std::cos(degrees * kDeg2Rad), sn = std::sin(degrees * kDeg2Rad);
+    glm::mat3 m(1.0f);
+    m[0] = glm::vec3(c * s.x, sn * s.x, 0);
+    m[1] = glm::vec3(-sn * s.y, c * s.y, 0);
+    return m;
+}
+
+/// Counter-clockwise turn of an interface element about the screen's Z axis, degrees.
+float ZAngle(const Quat& q) { return SignedAngle180(EulerAngles(q).z); }
+
+bool IsRaycastTarget(const GameObject& o) {
+    if (auto* img = o.GetComponent<Image>(); img && img->enabled() && img->raycastTarget) return true;
+    if (auto* t = o.GetComponent<Text>(); t && t->enabled() && t->raycastTarget) return true;
+    auto* c = o.GetComponent<UiControl>();
+    return c && c->enabled();
+}
+
+}  // namespace
+
+UiSystem::UiSystem(Runtime& rt, Input* input) : rt_(rt), input_(input) {
+    rt_.AddSystem(this);
+    rt_.SetService<UiSystem>(this);
+    renderer_ = rt_.TryGet<Renderer>();
+    if (renderer_) {
+        renderer_->onPointer = [this](const PointerEvent& e) {
+            switch (e.phase) {
+                case PointerEvent::Phase::Down: PointerDown(e.id, e.position); break;
+                case PointerEvent::Phase::Move: PointerMove(e.id, e.position); break;
+                case PointerEvent::Phase::Up: PointerUp(e.id, e.position); break;
+            }
+        };
+    }
+}
+
+UiSystem::~UiSystem() {
+    if (renderer_ && rt_.TryGet<Renderer>() == renderer_) renderer_->onPointer = nullptr;
+    rt_.RemoveSystem(this);
+    if (rt_.TryGet<UiSystem>() == this) rt_.SetService<UiSystem>(nullptr);
+}
+
+Vec2 UiSystem::ScreenSize() const {
+    const RenderSettings* s = rt_.TryGet<RenderSettings>();
+    return s ? s->screenSize : Vec2(1280.0f, 720.0f);
+}
+
+// --- Layout ---
+
+void UiSystem::Layout() {
+    elements_.clear();
+    Vec2 screen = ScreenSize();
+    std::vector<GameObject*> stack;
+    for (auto it = rt_.Roots().rbegin(); it != rt_.Roots().rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (Canvas* c = o->GetComponent<Canvas>()) {
+            float scale = c->ScaleFactor(screen);
+            UiBox box{0, 0, screen.x / scale, screen.y / scale};
+            glm::mat3 toScreen = RotateScale2(0, Vec2(scale));
+            elements_.push_back({o, box, toScreen, 0, scale, c->sortOrder, o->activeInHierarchy() && c->enabled()});
+            for (auto& ch : o->children())
+                LayoutObject(*ch, box, toScreen, 0, scale, c->sortOrder, elements_.back().shown);
+            continue;
+        }
+        for (auto ch = o->children().rbegin(); ch != o->children().rend(); ++ch) stack.push_back(ch->get());
+    }
+    std::stable_sort(elements_.begin(), elements_.end(),
+                     [](const Element& a, const Element& b) { return a.canvasOrder < b.canvasOrder; });
+}
+
+void UiSystem::LayoutObject(GameObject& obj, const UiBox& parent, const glm::mat3& parentToScreen, float rotation,
+                            float scale, int order, bool shown) {
+    shown = shown && obj.activeSelf();
+    if (Canvas* nested = obj.GetComponent<Canvas>()) shown = shown && nested->enabled();
+    const UiRect* r = obj.GetComponent<UiRect>();
+    UiBox box = r ? r->Place(parent) : parent;
+    Vec2 pivot = box.min() + (r ? r->pivot : Vec2(0.5f)) * box.size();
+    float angle = ZAngle(obj.transform().localRotation());
+    Vec2 s = Vec2(obj.transform().localScale());
+    glm::mat3 toScreen = parentToScreen * Translate2(pivot) * RotateScale2(angle, s) * Translate2(-pivot);
+    Element e{&obj, box, toScreen, rotation + angle, scale * s.y, order, shown};
+    elements_.push_back(e);
+    for (auto& ch : obj.children()) LayoutObject(*ch, box, toScreen, e.rotation, e.scale, order, shown);
+}
+
+const UiSystem::Element* UiSystem::FindElement(const GameObject* obj) const {
+    for (const Element& e : elements_)
+        if (e.obj == obj) return &e;
+    return nullptr;
+}
+
+Vec2 UiSystem::ToLocal(const Element& e, Vec2 pixels) const {
+    glm::vec3 p = glm::inverse(e.toScreen) * glm::vec3(pixels, 1.0f);
+    return {p.x, p.y};
+}
+
+ScreenRect UiSystem::ScreenRectOf(const GameObject& obj) const {
+    const Element* e = FindElement(&obj);
+    if (!e) return {};
+    glm::vec3 a = e->toScreen * glm::vec3(e->box.min(), 1.0f), b = e->toScreen * glm::vec3(e->box.max(), 1.0f);
+    Vec2 lo = glm::min(Vec2(a), Vec2(b)), hi = glm::max(Vec2(a), Vec2(b));
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+bool UiSystem::IsShown(const Component& c) const {
+    if (!c.enabled()) return false;
+    const Element* e = FindElement(&c.gameObject());
+    return e && e->shown;
+}
+
+// --- Hit testing ---
+
+UiSystem::Hit UiSystem::HitControl(Vec2 pixels) const {
+    for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
+        const Element& e = *it;
+        if (!e.shown || e.obj->GetComponent<Canvas>() || !IsRaycastTarget(*e.obj)) continue;
+        if (!e.box.Contains(ToLocal(e, pixels))) continue;
+        for (GameObject* o = e.obj; o && !o->GetComponent<Canvas>(); o = o->parent())
+            if (auto* c = o->GetComponent<UiControl>(); c && c->enabled()) {
+                const Element* ce = FindElement(o);
+                if (!c->interactable || !ce) return {nullptr, nullptr, true};
+                return {c, ce, false};
+            }
+        return {nullptr, nullptr, true};
+    }
+    return {};
+}
+
+GameObject* UiSystem::HitTest(Vec2 pixels) const {
+    for (auto it = elements_.rbegin(); it != elements_.rend(); ++it)
+        if (it->shown && !it->obj->GetComponent<Canvas>() && IsRaycastTarget(*it->obj) &&
+            it->box.Contains(ToLocal(*it, pixels)))
+            return it->obj;
+    return nullptr;
+}
+
+// --- Pointers ---
+
+UiControl* UiSystem::Live(const Held& h) const { return h.life.expired() ? nullptr : h.control; }
+
+void UiSystem::PointerDown(int id, Vec2 pixels) {
+    Layout();
+    if (held_.count(id)) PointerUp(id, pixels);
+    // An open drop-down list takes the next press wherever it lands.
+    for (const Element& e : elements_)
+        if (auto* d = e.obj->GetComponent<Dropdown>(); d && d->expanded() && e.shown) {
+            d->PointerDown(ToLocal(e, pixels), e.box);
+            held_[id] = {d, d->Life(), e.obj};
+            return;
+        }
+    Hit hit = HitControl(pixels);
+    if (!hit.control) return;
+    hit.control->PointerDown(ToLocal(*hit.element, pixels), hit.element->box);
+    held_[id] = {hit.control, hit.control->Life(), hit.element->obj};
+}
+
+void UiSystem::PointerMove(int id, Vec2 pixels) {
+    if (input_ && id == 0) input_->SetMousePosition(pixels);
+    auto it = held_.find(id);
+    if (it == held_.end()) return;
+    UiControl* c = Live(it->second);
+    const Element* e = c ? FindElement(it->second.obj) : nullptr;
+    if (c && e) c->PointerDrag(ToLocal(*e, pixels), e->box);
+}
+
+void UiSystem::PointerUp(int id, Vec2 pixels) {
+    auto it = held_.find(id);
+    if (it == held_.end()) return;
+    Held h = it->second;
+    held_.erase(it);
+    UiControl* c = Live(h);
+    const Element* e = c ? FindElement(h.obj) : nullptr;
+    if (c) c->PointerUp(e && e->box.Contains(ToLocal(*e, pixels)));
+}
+
+bool UiSystem::PressButtonByPath(const std::string& path, bool down) {
+    GameObject* obj = rt_.Find(path);
+    if (!obj) return false;
+    Layout();
+    const Element* e = FindElement(obj);
+    auto* c = obj->GetComponent<UiControl>();
+    if (!c || !e || !e->shown || !c->enabled() || !c->interactable) return false;
+    auto held = scriptHolds_.find(path);
+    if (down) {
+        if (held == scriptHolds_.end()) {
+            c->PointerDown(e->box.center(), e->box);
+            scriptHolds_[path] = {c, c->Life(), obj};
+        }
+    } else {
+        if (held != scriptHolds_.end()) scriptHolds_.erase(held);
+        c->PointerUp(true);
+    }
+    return true;
+}
+
+void UiSystem::Connect(ScriptPlayer& player) {
+    player.onButton = [this](const std::string& path, bool down) { return PressButtonByPath(path, down); };
+    player.onPointer = [this](Vec2 pos, bool down) { down ? PointerDown(0, pos) : PointerUp(0, pos); };
+}
+
+// --- Frame ---
+
+void UiSystem::ReleaseHidden() {
+    auto hidden = [&](const Held& h) {
+        UiControl* c = Live(h);
+        if (!c) return true;
+        const Element* e = FindElement(h.obj);
+        bool gone = !e || !e->shown || !c->enabled();
+        if (gone) c->PointerUp(false);
+        return gone;
+    };
+    std::erase_if(held_, [&](auto& kv) { return hidden(kv.second); });
+    std::erase_if(scriptHolds_, [&](auto& kv) { return hidden(kv.second); });
+}
+
+void UiSystem::FeedControls(float dt) {
+    if (!input_) return;
+    std::map<std::string, float> axes;
+    for (const Element& e : elements_) {
+        if (!e.shown) continue;
+        for (UiControl* c : e.obj->GetComponents<UiControl>()) {
+            if (!c->enabled()) continue;
+            c->Feed(*input_, dt);
+            std::string axis;
+            float v = 0;
+            if (c->AxisValue(axis, v)) axes[axis] += v;
+        }
+    }
+    for (auto& [axis, v] : axes) input_->SetVirtualAxis(axis, Clamp(v, -1.0f, 1.0f));
+}
+
+void UiSystem::BeginFrame(double dt) {
+    Layout();
+    ReleaseHidden();
+    FeedControls(float(dt));
+}
+
+void UiSystem::ObjectRemoved(GameObject& obj) {
+    std::erase_if(held_, [&](auto& kv) { return kv.second.obj == &obj; });
+    std::erase_if(scriptHolds_, [&](auto& kv) { return kv.second.obj == &obj; });
+}
+
+}  // namespace eng

@@ -1,0 +1,318 @@
+#include "platform/ui/widgets.h"
+
+#include <cmath>
+#include <set>
+
+#include "platform/core/log.h"
+#include "platform/core/registry.h"
+#include "platform/core/runtime.h"
+#include "platform/input/input.h"
+
+namespace eng {
+
+// --- Bound calls ---
+
+void UiCall::Bind(FieldVisitor& f) {
+    ENG_FIELD(f, target);
+    ENG_FIELD(f, component);
+    ENG_FIELD(f, operation);
+}
+
+namespace {
+
+void WarnOnce(const std::string& message) {
+    static std::set<std::string> said;
+    if (said.insert(message).second) Log::Warn("ui", message);
+}
+
+/// Finds the component of each call and runs `run(component)` inside the runtime's guard.
+template <class Run>
+void ForEachCall(std::vector<UiCall>& calls, const char* owner, Run run) {
+    for (UiCall& call : calls) {
+        GameObject* target = call.target.TryGet();
+        if (!target) {
+            WarnOnce(std::string(owner) + ": the target of '" + call.operation + "' is missing");
+            continue;
+        }
+        Component* comp = nullptr;
+        for (auto& c : target->components())
+            if (!c->IsRemoving() && call.component == c->TypeName()) comp = c.get();
+        if (!comp) {
+            WarnOnce(std::string(owner) + ": '" + target->name + "' has no component " + call.component);
+            continue;
+        }
+        if (!run(*comp, call))
+            WarnOnce(std::string(owner) + ": " + call.component + " has no operation '" + call.operation + "'");
+    }
+}
+
+template <class Fn>
+bool Guarded(Component& c, const Fn& fn) {
+    if (!fn) return false;
+    if (Runtime* rt = c.gameObject().runtime())
+        rt->Guard(c, "button", fn);
+    else
+        fn();
+    return true;
+}
+
+}  // namespace
+
+void InvokeCalls(std::vector<UiCall>& calls, const char* owner) {
+    ForEachCall(calls, owner, [](Component& c, UiCall& call) { return Guarded(c, FindOperation(c, call.operation)); });
+}
+
+void InvokeCalls(std::vector<UiCall>& calls, const char* owner, float value) {
+    ForEachCall(calls, owner, [value](Component& c, UiCall& call) {
+        FloatOperation op = FindFloatOperation(c, call.operation);
+        return Guarded(c, op ? Operation([&] { op(value); }) : Operation());
+    });
+}
+
+void InvokeCalls(std::vector<UiCall>& calls, const char* owner, int value) {
+    ForEachCall(calls, owner, [value](Component& c, UiCall& call) {
+        IntOperation op = FindIntOperation(c, call.operation);
+        return Guarded(c, op ? Operation([&] { op(value); }) : Operation());
+    });
+}
+
+void InvokeCalls(std::vector<UiCall>& calls, const char* owner, bool value) {
+    ForEachCall(calls, owner, [value](Component& c, UiCall& call) {
+        BoolOperation op = FindBoolOperation(c, call.operation);
+        return Guarded(c, op ? Operation([&] { op(value); }) : Operation());
+    });
+}
+
+// --- Pictures and texts ---
+
+void Image::Bind(FieldVisitor& f) {
+    ENG_FIELD(f, color);
+    ENG_FIELD(f, texture);
+    ENG_FIELD(f, material);
+    ENG_FIELD(f, raycastTarget);
+    ENG_FIELD(f, cornerRadius);
+    ENG_FIELD(f, outline);
+}
+
+namespace {
+constexpr const char* kAnchorNames[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+                                        "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+}
+
+const char* TextAnchorName(TextAnchor a) { return kAnchorNames[int(a)]; }
+
+bool TextAnchorFromName(const std::string& name, TextAnchor& out) {
+    for (int i = 0; i < 9; ++i)
+        if (name == kAnchorNames[i]) {
+            out = TextAnchor(i);
+            return true;
+        }
+    return false;
+}
+
+void Text::Bind(FieldVisitor& f) {
+    ENG_FIELD(f, text);
+    ENG_FIELD(f, fontSize);
+    ENG_FIELD(f, color);
+    std::string alignmentName = TextAnchorName(alignment);
+    f.Field("alignment", alignmentName);
+    if (!TextAnchorFromName(alignmentName, alignment))
+        Log::Warn("ui", "unknown text alignment '" + alignmentName + "', kept " + TextAnchorName(alignment));
+    ENG_FIELD(f, bold);
+    ENG_FIELD(f, raycastTarget);
+}
+
+// --- Controls ---
+
+void UiControl::PointerDown(Vec2, const UiBox&) { pressed_ = true; }
+void UiControl::PointerUp(bool) { pressed_ = false; }
+
+void Button::Bind(FieldVisitor& f) {
+    ENG_FIELD(f, interactable);
+    ENG_FIELD(f, onPress);
+    ENG_FIELD(f, onRelease);
+    ENG_FIELD(f, onClick);
+    ENG_FIELD(f, pressedTint);
+}
+
+void Button::PointerDown(Vec2 p, const UiBox& box) {
+    UiControl::PointerDown(p, box);
+    InvokeCalls(onPress, gameObject().name.c_str());
+}
+
+void Button::PointerUp(bool inside) {
+    UiControl::PointerUp(inside);
+    InvokeCalls(onRelease, gameObject().name.c_str());
+    if (inside) InvokeCalls(onClick, gameObject().name.c_str());
+}
+
+void Slider::Bind(FieldVisitor& f) {
+    ENG_FIELD(f, interactable);
+    ENG_FIELD(f, minValue);
+    ENG_FIELD(f, maxValue);
+    ENG_FIELD(f, value);
+    ENG_FIELD(f, wholeNumbers);
+    ENG_FIELD(f, onValueChanged);
+    ENG_FIELD(f, fillColor);
+    ENG_FIELD(f, handleColor);
+}
+
+void Slider::SetValueWithoutNotify(float v) {
+    float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
+    v = Clamp(v, lo, hi);
+    value = wholeNumbers ? std::round(v) : v;
+}
+
+void Slider::SetValue(float v) {
+    float before = value;
+    SetValueWithoutNotify(v);
+    if (value != before) InvokeCalls(onValueChanged, gameObject().name.c_str(), value);
+}
+
+float Slider::normalizedValue() const {
+    return maxValue == minValue ? 0.0f : Clamp01((value - minValue) / (maxValue - minValue));
+}
+
+void Slider::PointerDown(Vec2 p, const UiBox& box) {
+    UiControl::PointerDown(p, box);
+    PointerDrag(p, box);
+}
+
+void Slider::PointerDrag(Vec2 p, const UiBox& box) {
+    if (box.width <= 0) return;
+    SetValue(Lerp(minValue, maxValue, Clamp01((p.x - box.x) / box.width)));
+}
+
+void Toggle::Bind(FieldVisitor& f) {
+    ENG_FIELD(f, interactable);
+    ENG_FIELD(f, isOn);
+    ENG_FIELD(f, onValueChanged);
+    ENG_FIELD(f, checkColor);
+}
+
+void Toggle::SetIsOn(bool on) {
+    if (on == isOn) return;
+    isOn = on;
+    InvokeCalls(onValueChanged, gameObject().name.c_str(), isOn);
+}
+
+void Toggle::PointerUp(bool inside) {
+    UiControl::PointerUp(inside);
+    if (inside) SetIsOn(!isOn);
+}
+
+void Dropdown::Bind(FieldVisitor& f) {
+    ENG_FIELD(f, interactable);
+    ENG_FIELD(f, options);
+    ENG_FIELD(f, value);
+    ENG_FIELD(f, onValueChanged);
+    ENG_FIELD(f, fontSize);
+}
+
+void Dropdown::SetValueWithoutNotify(int index) {
+    value = options.empty() ? 0 : ClampInt(index, 0, int(options.size()) - 1);
+}
+
+void Dropdown::SetValue(int index) {
+    int before = value;
+    SetValueWithoutNotify(index);
+    if (value != before) InvokeCalls(onValueChanged, gameObject().name.c_str(), value);
+}
+
+UiBox Dropdown::OptionBox(const UiBox& box, int i) const {
+    return {box.x, box.y - box.height * float(i + 1), box.width, box.height};
+}
+
+void Dropdown::PointerDown(Vec2 p, const UiBox& box) {
+    UiControl::PointerDown(p, box);
+    pendingOption_ = -1;
+    if (!expanded_) return;
+    for (int i = 0; i < int(options.size()); ++i)
+        if (OptionBox(box, i).Contains(p)) pendingOption_ = i;
+}
+
+void Dropdown::PointerUp(bool inside) {
+    UiControl::PointerUp(inside);
+    if (expanded_) {
+        expanded_ = false;
+        if (pendingOption_ >= 0) SetValue(pendingOption_);
+    } else if (inside) {
+        expanded_ = true;
+    }
+    pendingOption_ = -1;
+}
+
+void Joystick::Bind(FieldVisitor& f) {
+    ENG_FIELD(f, interactable);
+    ENG_FIELD(f, joystickName);
+    ENG_FIELD(f, handleRange);
+    ENG_FIELD(f, handleColor);
+}
+
+void Joystick::PointerDown(Vec2 p, const UiBox& box) {
+    UiControl::PointerDown(p, box);
+    PointerDrag(p, box);
+}
+
+void Joystick::PointerDrag(Vec2 p, const UiBox& box) {
+    float radius = std::max(1e-3f, std::min(box.width, box.height) * 0.5f * handleRange);
+    Vec2 v = (p - box.center()) / radius;
+    float len = glm::length(v);
+    value_ = len > 1.0f ? v / len : v;
+}
+
+void Joystick::PointerUp(bool inside) {
+    UiControl::PointerUp(inside);
+    value_ = Vec2(0.0f);
+}
+
+void Joystick::Feed(Input& input, float) {
+    if (!joystickName.empty()) input.SetJoystick(joystickName, value_);
+}
+
+void AxisButton::Bind(FieldVisitor& f) {
+    ENG_FIELD(f, interactable);
+    ENG_FIELD(f, axisName);
+    ENG_FIELD(f, value);
+}
+
+bool AxisButton::AxisValue(std::string& axis, float& v) const {
+    axis = axisName;
+    v = pressed_ ? value : 0.0f;
+    return !axisName.empty();
+}
+
+void SteeringWheel::Bind(FieldVisitor& f) {
+    ENG_FIELD(f, interactable);
+    ENG_FIELD(f, axisName);
+    ENG_FIELD(f, maxAngle, "deg");
+    ENG_FIELD(f, returnSpeed, "deg/s");
+}
+
+namespace {
+/// Clockwise angle of a point about a centre, degrees.
+float ClockAngle(Vec2 p, Vec2 c) { return -std::atan2(p.y - c.y, p.x - c.x) * kRad2Deg; }
+}  // namespace
+
+void SteeringWheel::PointerDown(Vec2 p, const UiBox& box) {
+    UiControl::PointerDown(p, box);
+    lastPointerAngle_ = ClockAngle(p, box.center());
+}
+
+void SteeringWheel::PointerDrag(Vec2 p, const UiBox& box) {
+    float a = ClockAngle(p, box.center());
+    angle_ = Clamp(angle_ + DeltaAngle(lastPointerAngle_, a), -maxAngle, maxAngle);
+    lastPointerAngle_ = a;
+}
+
+void SteeringWheel::Feed(Input&, float dt) {
+    if (!pressed_) angle_ = MoveToward(angle_, 0.0f, returnSpeed * dt);
+}
+
+bool SteeringWheel::AxisValue(std::string& axis, float& v) const {
+    axis = axisName;
+    v = maxAngle > 0 ? angle_ / maxAngle : 0.0f;
+    return !axisName.empty();
+}
+
+}  // namespace eng

@@ -1,0 +1,159 @@
+#include <memory>
+
+#include "platform/ui/font.h"
+#include "platform/ui/ui.h"
+#include "tests/platform/render/render_fixture.h"
+
+using namespace eng;
+using namespace eng::test;
+
+namespace {
+
+class UiShot : public RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        if (IsSkipped()) return;
+        ui = std::make_unique<UiSystem>(rt, &input);
+        AddCamera({0, 2, -10}, {0, 2, 0});
+        canvasObj = &rt.CreateObject("Canvas");
+        canvas = &canvasObj->AddComponent<Canvas>();
+    }
+    void TearDown() override { ui.reset(); }
+
+    GameObject& AddElement(const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size) {
+        auto& o = canvasObj->CreateChild(name);
+        auto& r = o.AddComponent<UiRect>();
+        r.anchorMin = r.anchorMax = anchor;
+        r.anchoredPosition = offset;
+        r.sizeDelta = size;
+        return o;
+    }
+
+    Mean AtElement(const GameObject& o, int half = 4) { return MeanAround(px, w, h, ui->ScreenRectOf(o).center(), half); }
+
+    /// Pixels inside an element's rectangle darker than `level` (0..255).
+    int DarkPixels(const GameObject& o, int level) {
+        ScreenRect r = ui->ScreenRectOf(o);
+        int n = 0;
+        for (int y = int(r.y); y < int(r.y + r.height); ++y)
+            for (int x = int(r.x); x < int(r.x + r.width); ++x) {
+                if (x < 0 || y < 0 || x >= w || y >= h) continue;
+                const uint8_t* p = &px[(size_t(h - 1 - y) * size_t(w) + size_t(x)) * 4];
+                if (p[0] < level && p[1] < level && p[2] < level) ++n;
+            }
+        return n;
+    }
+
+    std::unique_ptr<UiSystem> ui;
+    GameObject* canvasObj = nullptr;
+    Canvas* canvas = nullptr;
+};
+
+TEST_F(UiShot, DisablingTheCanvasHidesItsImages) {
+    auto& pic = AddElement("Lamp", {0.5f, 0.5f}, {0, 0}, {200, 200});
+    auto& img = pic.AddComponent<Image>();
+    img.color = Color(1, 0, 0, 1);
+    img.cornerRadius = 30;
+    Shoot();
+    Mean shown = AtElement(pic);
+    EXPECT_GT(shown.r, 0.9f);
+    EXPECT_LT(shown.g, 0.1f);
+    canvas->SetEnabled(false);
+    Shoot();
+    Mean hidden = AtElement(pic);
+    EXPECT_LT(hidden.r, hidden.b);  // the sky shows through
+    canvas->SetEnabled(true);
+    img.SetEnabled(false);
+    Shoot();
+    EXPECT_LT(AtElement(pic).r, AtElement(pic).b);
+}
+
+TEST_F(UiShot, TurkishTextDrawsGlyphPixels) {
+    auto& panel = AddElement("Panel", {0.5f, 0.5f}, {0, 0}, {900, 160});
+    panel.AddComponent<Image>().color = Colors::White;
+    auto& label = AddElement("Label", {0.5f, 0.5f}, {0, 0}, {900, 160});
+    auto& t = label.AddComponent<Text>();
+    t.fontSize = 72;
+    t.alignment = TextAnchor::MiddleCenter;
+    Shoot();
+    EXPECT_EQ(DarkPixels(label, 100), 0);
+    t.text = "Kargo Bırakıldı";
+    Shoot();
+    int ink = DarkPixels(label, 100);
+    EXPECT_GT(ink, 1500);
+    t.text = "Level Tamamlandı İğŞ";
+    Shoot();
+    EXPECT_GT(DarkPixels(label, 100), 1500);
+}
+
+class DrawsCrosshair : public Component {
+    ENG_COMPONENT(DrawsCrosshair)
+public:
+    std::shared_ptr<Texture> tex = Texture::Solid(Colors::Green, 33, 33);
+    void OnDrawGui() override {
+        auto& ui = Get<UiSystem>();
+        Vec2 s = ui.ScreenSize();
+        ui.DrawTexture(float(int(s.x) / 2 - tex->width() / 2), float(int(s.y) / 2 - tex->height() / 2),
+                       float(tex->width()), float(tex->height()), tex);
+    }
+};
+
+TEST_F(UiShot, ImmediateModeTextureLandsInTheScreenCentre) {
+    rt.CreateObject("Doors").AddComponent<DrawsCrosshair>();
+    Shoot();
+    Mean c = MeanAround(px, w, h, {float(w) / 2, float(h) / 2}, 8);
+    EXPECT_GT(c.g, 0.9f);
+    EXPECT_LT(c.r, 0.1f);
+    Mean off = MeanAround(px, w, h, {float(w) / 2 + 30, float(h) / 2}, 2);
+    EXPECT_LT(off.g, 0.9f);
+}
+
+TEST(Font, TurkishLettersHaveTheirOwnGlyphs) {
+    FontCache fonts;
+    if (!fonts.ok()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    TextLayout unknown = fonts.Layout("?", 32, false, 0, 0);
+    for (const char* letter : {"ı", "İ", "ğ", "Ğ", "ş", "Ş", "ç", "Ç", "ö", "Ö", "ü", "Ü"}) {
+        TextLayout t = fonts.Layout(letter, 32, false, 0, 0);
+        ASSERT_EQ(t.glyphs.size(), 1u) << letter;
+        EXPECT_GT(t.glyphs[0].rect.width, 1.0f) << letter;
+        EXPECT_NE(t.glyphs[0].uv, unknown.glyphs[0].uv) << letter << " drawn as '?'";
+    }
+}
+
+TEST(Font, GlyphsAreBakedAtTheSizeAskedFor) {
+    FontCache fonts;
+    if (!fonts.ok()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    TextLayout small = fonts.Layout("H", 24, false, 0, 0), big = fonts.Layout("H", 96, false, 0, 0);
+    ASSERT_EQ(small.glyphs.size(), 1u);
+    ASSERT_EQ(big.glyphs.size(), 1u);
+    EXPECT_NEAR(big.glyphs[0].rect.height / small.glyphs[0].rect.height, 4.0f, 0.5f);
+    // Each size has its own atlas, so the big glyph covers about 16 times the texels.
+    auto texels = [](const TextLayout& t) {
+        const Vec4& uv = t.glyphs[0].uv;
+        return (uv.z - uv.x) * float(t.atlas->width()) * (uv.w - uv.y) * float(t.atlas->height());
+    };
+    EXPECT_GT(texels(big), texels(small) * 10);
+}
+
+TEST(Font, WrapsAtSpacesAndKeepsExplicitLines) {
+    FontCache fonts;
+    if (!fonts.ok()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    const std::string warning = "UNHOOK THE HOOK BEFORE OPERATING THE CRANE";
+    TextLayout wrapped = fonts.Layout(warning, 20, false, 200, 0), oneLine = fonts.Layout(warning, 20, false, 0, 0);
+    EXPECT_EQ(oneLine.lines, 1);
+    EXPECT_GT(oneLine.size.x, 200);
+    EXPECT_GE(wrapped.lines, 3);
+    EXPECT_LE(wrapped.size.x, 200);
+    EXPECT_EQ(wrapped.glyphs.size(), oneLine.glyphs.size());  // no letter lost at the breaks
+    EXPECT_EQ(fonts.Layout("a\nb\nc", 20, false, 0, 0).lines, 3);
+    EXPECT_EQ(fonts.Layout("CENTER", 20, false, 0, 0).lines, 1);
+}
+
+TEST(Font, Utf8DecodingReplacesBrokenBytes) {
+    EXPECT_EQ(DecodeUtf8("Bı"), (std::vector<uint32_t>{'B', 0x131}));
+    EXPECT_EQ(DecodeUtf8("a\xC4"), (std::vector<uint32_t>{'a', 0xFFFD}));
+    EXPECT_EQ(DecodeUtf8("\xFF" "b"), (std::vector<uint32_t>{0xFFFD, 'b'}));
+}
+
+}  // namespace
