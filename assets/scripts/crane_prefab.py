@@ -198,7 +198,7 @@ def truck():
             for n, c in (("Crane", YELLOW), ("Chassis", GREY), ("Dark", DARK), ("Steel", STEEL), ("Glass", GLASS),
                          ("Red", RED), ("Tyre", DARK), ("LampGlass", [1, 0.95, 0.8, 1]))
         ],
-        "objects": [obj("CraneTruck", tag="Player", comps=[
+        "object": obj("CraneTruck", tag="Player", comps=[
             comp("Rigidbody", mass=9000, drag=0.05, angularDrag=0.5),
             comp("BoxCollider", size=[2.5, 0.9, 10.0]),
             comp("ZelkCompactCar", **car_fields()),
@@ -218,7 +218,7 @@ def truck():
             obj("Wheels", children=wheels()),
             obj("Outriggers", children=outriggers),
             upper_works(),
-        ])],
+        ]),
     }
 
 
@@ -266,7 +266,7 @@ def canvas():
                       label=c) for c, dx, dy in (("FL", 0, 60), ("FR", 80, 60), ("BL", 0, 0), ("BR", 80, 0))]
     lights = [image("Light" + c, [1, 0], [-190 + dx, 290 + dy], [70, 10], [1, 0.7254902, 0, 1])
               for c, dx, dy in (("FL", 0, 60), ("FR", 80, 60), ("BL", 0, 0), ("BR", 80, 0))]
-    return {"objects": [obj("CraneCanvas", comps=[comp("Canvas", sortOrder=1)], children=[
+    return {"object": obj("CraneCanvas", comps=[comp("Canvas", sortOrder=1)], children=[
         joystick("vincana", [0, 0], [170, 170]),
         joystick("vincyan", [1, 0], [-170, 170]),
         obj("Motion", comps=[rect([0.5, 0], [0, 0], [1280, 300])], children=motion),
@@ -289,7 +289,7 @@ def canvas():
             text("Speed", [0, 0], [220, -60], [80, 40], "0", 26)]),
         image("PanelInfo", [0.5, 1], [135.786, 60], [520, 60], [0.15, 0.15, 0.15, 0.85], children=[
             text("PanelInfoText", [0.5, 0.5], [0, 0], [500, 50], "", 18)]),
-    ])]}
+    ])}
 
 
 def main():

@@ -48,9 +48,12 @@ TEST_F(CranePrefab, CanvasControlsDriveTheCrane) {
     float& dial = crane_test::FieldOf<float>(*crane, "rotationImage");
     Press("CraneCanvas/Motion/Govdesag", 1.0);  // acts until the next joystick read: one frame
     EXPECT_NEAR(dial, -crane->speedRot * 0.02f, 1e-5f);
-    input.SetJoystick("vincana", {1, 0});  // touch slewing needs neither cabin nor hook
+    // A finger drags the stick "vincana" right: touch slewing needs neither cabin nor hook.
+    const eng::ScreenRect stick = ui->ScreenRectOf(*rt.Find("CraneCanvas/vincana"));
+    ui->PointerDown(1, stick.center());
+    ui->PointerMove(1, stick.center() + eng::Vec2(stick.width, 0));
     rt.Simulate(1.0);
-    input.SetJoystick("vincana", {0, 0});
+    ui->PointerUp(1, stick.center());
     rt.Simulate(0.1);
     EXPECT_NEAR(dial, -crane->speedRot * 1.02f, 1e-3f);
     EXPECT_EQ(crane->displayRot->text, "NO");
