@@ -109,14 +109,49 @@ void ApplyHingeMotor(const HingeJoint& h, btHingeConstraint& con, float dt) {
         con.enableMotor(false);
         return;
     }
-    // Bullet's hinge motor drives body B against A; ours turns the owner (A) about the axis.
-    float target = -h.motor.targetVelocity * kDeg2Rad;
-    float current = -h.velocity() * kDeg2Rad;
+    float target = h.motor.targetVelocity * kDeg2Rad;
+    float current = h.velocity() * kDeg2Rad;
     bool coasting = h.motor.freeSpin && target * current > 0 && std::abs(current) >= std::abs(target);
     con.enableAngularMotor(!coasting, target, std::max(0.0f, h.motor.force) * dt);
 }
 
 }  // namespace
+
+// Rope paid out under a taut load: Bullet's limit is fixed within a step, so a load
+// at the limit would stop dead and fall again each time the limit grows. The load
+// (and what hangs from it) is given at least the paying-out speed instead.
+void PhysicsWorld::Impl::CarryAlongPayout(JointRec& j, float grownBy, float dt) {
+    auto& con = *static_cast<btGeneric6DofSpring2Constraint*>(j.constraint.get());
+    const auto& c = static_cast<const ConfigurableJoint&>(*j.joint);
+    if (j.a->kinematic || !(grownBy > 0) || !(dt > 0)) return;
+    con.calculateTransforms();
+    const float before = std::max(0.0f, c.linearLimit.limit - grownBy);
+    const int motions[3] = {c.xMotion, c.yMotion, c.zMotion};
+    btVector3 push(0, 0, 0);
+    for (int i = 0; i < 3; ++i) {
+        float d = float(con.getRelativePivotPosition(i));
+        if (motions[i] != ConfigurableJointMotion::Limited || std::abs(d) < before - 1e-3f) continue;
+        btVector3 axis = con.getCalculatedTransformA().getBasis().getColumn(i) * (d >= 0 ? 1 : -1);
+        btVector3 pa = con.getCalculatedTransformA().getOrigin(), pb = con.getCalculatedTransformB().getOrigin();
+        btVector3 va = j.a->body->getVelocityInLocalPoint(pa - j.a->body->getCenterOfMassPosition());
+        btVector3 vb = j.b ? j.b->body->getVelocityInLocalPoint(pb - j.b->body->getCenterOfMassPosition())
+                           : btVector3(0, 0, 0);
+        float separating = float((vb - va).dot(axis));
+        float deficit = grownBy / dt - separating;
+        if (deficit > 0) push -= axis * deficit;  // body A moves away from the anchor on B
+    }
+    if (push.isZero()) return;
+    // Everything hanging from body A (through other joints, not through B) moves with it.
+    std::vector<BodyRec*> load{j.a};
+    for (size_t k = 0; k < load.size(); ++k)
+        for (auto& other : joints) {
+            if (other.get() == &j || !other->constraint) continue;
+            BodyRec* next = other->a == load[k] ? other->b : other->b == load[k] ? other->a : nullptr;
+            if (next && next != j.b && !next->kinematic && std::find(load.begin(), load.end(), next) == load.end())
+                load.push_back(next);
+        }
+    for (BodyRec* b : load) b->body->setLinearVelocity(b->body->getLinearVelocity() + push * b->body->getLinearFactor());
+}
 
 void PhysicsWorld::Impl::RemoveConstraint(JointRec& j) {
     if (!j.constraint) return;
@@ -211,6 +246,7 @@ void PhysicsWorld::Impl::RefreshConstraint(JointRec& j, float dt) {
     } else if (auto* c = dynamic_cast<ConfigurableJoint*>(&joint)) {
         std::vector<float> inputs = ConfigurableInputs(*c);
         if (inputs != j.applied) {
+            if (!j.applied.empty()) CarryAlongPayout(j, inputs[6] - j.applied[6], dt);
             ApplyConfigurable(*c, *static_cast<btGeneric6DofSpring2Constraint*>(j.constraint.get()),
                               settings.jointLimitStiffness);
             j.applied = std::move(inputs);

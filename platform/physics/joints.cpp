@@ -62,7 +62,7 @@ void HingeJoint::Bind(FieldVisitor& f) {
 float HingeJoint::angle() const {
     if (!rec() || !rec()->constraint) return 0;
     auto* h = static_cast<btHingeConstraint*>(rec()->constraint.get());
-    return -float(h->getHingeAngle()) * kRad2Deg;
+    return float(h->getHingeAngle()) * kRad2Deg;
 }
 
 float HingeJoint::velocity() const {
