@@ -70,7 +70,12 @@ void ZelkTruckController::Bind(eng::FieldVisitor& f) {
 
 void ZelkTruckController::OnStart() {
     trucRig->SetCenterOfMass(centerOfMass->localPosition());
-    matLight->DisableKeyword("_EMISSION");
+    Glass().DisableKeyword("_EMISSION");
+}
+
+eng::Material& ZelkTruckController::Glass() const {
+    if (!matLight) throw eng::MissingReference("matLight", eng::Material::kAssetType);
+    return *matLight.get();
 }
 
 void ZelkTruckController::OnFrame() {

@@ -84,6 +84,7 @@ private:
     void ShowSpeed();
     void DetectTrailer();
     void ShowCouplingChance();
+    eng::Material& Glass() const;
     std::vector<eng::WheelCollider*> AllWheels() const;
     std::vector<eng::WheelCollider*> RearWheels() const;
 

@@ -32,9 +32,9 @@ void ZelkTruckController::HeadlightToggle() {
     for (auto& lamp : headlights) lamp->SetEnabled(on);
     lightIm->color = on ? kOn : kOff;
     if (on)
-        matLight->EnableKeyword("_EMISSION");
+        Glass().EnableKeyword("_EMISSION");
     else
-        matLight->DisableKeyword("_EMISSION");
+        Glass().DisableKeyword("_EMISSION");
     headlightsSound->Play();
     headlightsKey_Bool = !on;
 }

@@ -106,6 +106,14 @@ void TruckScene::Release(eng::Key k) {
     Frame();
 }
 
+void TruckScene::Axis(const std::string& name, float v) {
+    for (auto* pedal : truckObj_->GetComponentsInChildren<eng::AxisButton>(true))
+        if (pedal->axisName == name) pedal->SetEnabled(false);
+    for (auto* wheel : truckObj_->GetComponentsInChildren<eng::SteeringWheel>(true))
+        if (wheel->axisName == name) wheel->SetEnabled(false);
+    input.SetVirtualAxis(name, v);
+}
+
 WheelTorques ReadTorques(const ZelkTruckController& t) {
     return {t.wheelColFL->brakeTorque, t.wheelColBR2->brakeTorque, t.wheelColBR2->motorTorque};
 }

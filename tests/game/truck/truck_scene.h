@@ -39,8 +39,9 @@ public:
     /// Key down (or up) for the next frame, then that frame.
     void Press(eng::Key k);
     void Release(eng::Key k);
-    /// Holds an on-screen pedal or steering value.
-    void Axis(const std::string& name, float v) { input.SetVirtualAxis(name, v); }
+    /// Holds an exact "Vertical"/"Horizontal" value. The canvas's own pedals and steering
+    /// wheel on that axis are switched off first, since shown controls rewrite it each frame.
+    void Axis(const std::string& name, float v);
 
     eng::Runtime rt;
     eng::Input input;

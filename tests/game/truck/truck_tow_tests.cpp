@@ -36,11 +36,7 @@ void ExpectTowed(TruckScene& s, float startZ) {
 class Driver {
 public:
     explicit Driver(TruckScene& s) : s_(s) {}
-    /// Applies an axis or key from the next frame on and notes it as a script line.
-    void Axis(const char* name, float v) {
-        s_.Axis(name, v);
-        Note("axis " + std::string(name) + " " + std::to_string(v));
-    }
+    /// Presses or releases a key from the next frame on and notes it as a script line.
     void Key(eng::Key k, bool down) {
         if (down)
             s_.input.PressKey(k);
@@ -68,20 +64,30 @@ private:
     std::string script_;
 };
 
+// Drives with the keyboard only, so that its notes are a script a person could play.
 TEST(TruckTow, BacksUnderCouplesAndTows50Metres) {
     TruckScene s;
     PlaceTowScene(s);
     Driver d(s);
     s.Run(1);
     ZelkTruckController& truck = s.truck();
-    d.Axis("Vertical", -1);
-    ASSERT_TRUE(d.FrameUntil([&] { return truck.transform().position().z < -9.5f; }, 20));
-    d.Axis("Vertical", -0.25f);
-    ASSERT_TRUE(d.FrameUntil([&] { return truck.connectedImGreen->enabled(); }, 20)) << "no coupling chance shown";
-    d.Axis("Vertical", 0);
+    auto z = [&] { return truck.transform().position().z; };
+    auto green = [&] { return truck.connectedImGreen->enabled(); };
+    auto stopped = [&] { return eng::Length(s.truckBody().velocity()) < 0.05f; };
+    d.Key(Key::S, true);
+    ASSERT_TRUE(d.FrameUntil([&] { return z() < -5.0f; }, 20));
+    d.Key(Key::S, false);
+    ASSERT_TRUE(d.FrameUntil(stopped, 10));
+    for (int pulse = 0; pulse < 60 && !green(); ++pulse) {  // creep back in short pushes
+        d.Key(Key::S, true);
+        s.Run(0.4);
+        d.Key(Key::S, false);
+        d.FrameUntil([&] { return green() || stopped(); }, 5);
+    }
+    ASSERT_TRUE(green()) << "no coupling chance shown; truck at z " << z();
     d.Key(Key::Space, true);
     s.Run(1);
-    EXPECT_TRUE(truck.connectedImGreen->enabled()) << "rolled past the trailer";
+    ASSERT_TRUE(green()) << "rolled past the trailer; truck at z " << z();
     d.Key(Key::C, true);
     s.Frame();
     d.Key(Key::C, false);
@@ -90,9 +96,9 @@ TEST(TruckTow, BacksUnderCouplesAndTows50Metres) {
     d.Key(Key::Space, false);
     s.Run(1.5);
     const float startZ = s.trailer().transform().position().z;
-    d.Axis("Vertical", 1);
+    d.Key(Key::W, true);
     ASSERT_TRUE(d.FrameUntil([&] { return s.trailer().transform().position().z - startZ > 52; }, 40));
-    d.Axis("Vertical", 0);
+    d.Key(Key::W, false);
     d.Key(Key::Space, true);
     s.Run(3);
     ExpectTowed(s, startZ);
