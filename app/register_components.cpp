@@ -1,9 +1,13 @@
 #include "app/register_components.h"
 
+#include "game/control/register.h"
+#include "game/crane/register.h"
 #include "platform/audio/register.h"
 
 // Each layer with components adds its registration call here.
 
 void RegisterAllComponents(eng::ComponentRegistry& registry) {
     eng::RegisterAudioComponents(registry);
+    RegisterCraneComponents(registry);
+    RegisterControlComponents(registry);
 }
