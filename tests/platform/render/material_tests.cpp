@@ -1,0 +1,197 @@
+#include "tests/platform/render/render_fixture.h"
+
+using namespace eng;
+using namespace eng::test;
+
+namespace {
+
+// --- Material properties and the renderer's own instances (no drawing) ---
+
+struct ColorProp {
+    const char* name;
+    Color Material::*field;  // nullptr: kept in the named list
+};
+
+TEST(Material, WellKnownColourNamesMapOntoTheirFields) {
+    const ColorProp cases[] = {{"_Color", &Material::color}, {"_EmissionColor", &Material::emissionColor}, {"_Tint", nullptr}};
+    for (const auto& c : cases) {
+        Material m;
+        Color v{0.2f, 0.4f, 0.6f, 0.8f};
+        m.SetColor(c.name, v);
+        EXPECT_EQ(m.GetColor(c.name), v) << c.name;
+        if (c.field) {
+            EXPECT_EQ(m.*c.field, v) << c.name;
+        }
+        EXPECT_TRUE(m.HasProperty(c.name));
+    }
+}
+
+TEST(Material, FloatsTexturesAndKeywordsByName) {
+    Material m;
+    EXPECT_EQ(m.GetFloat("_HScrollSpeed"), 0.0f);
+    EXPECT_FALSE(m.HasProperty("_HScrollSpeed"));
+    m.SetFloat("_HScrollSpeed", 0.5f);
+    m.SetFloat("_HScrollSpeed", 0.25f);
+    EXPECT_EQ(m.GetFloat("_HScrollSpeed"), 0.25f);
+    EXPECT_EQ(m.floats.size(), 1u);
+    auto t = Texture::Solid(Colors::Red);
+    for (const char* name : {"_MainTex", "_EmissionMap", "_AlphaTexture"}) {
+        m.SetTexture(name, t);
+        EXPECT_EQ(m.GetTexture(name), t) << name;
+    }
+    EXPECT_EQ(m.mainTexture.shared(), t);
+    EXPECT_EQ(m.GetTexture("_Nothing"), nullptr);
+    EXPECT_FALSE(m.IsKeywordEnabled("_EMISSION"));
+    m.EnableKeyword("_EMISSION");
+    m.EnableKeyword("_EMISSION");
+    EXPECT_TRUE(m.IsKeywordEnabled("_EMISSION"));
+    m.DisableKeyword("_EMISSION");
+    EXPECT_FALSE(m.IsKeywordEnabled("_EMISSION"));
+    EXPECT_TRUE(m.keywords.empty());
+}
+
+TEST(MeshRendererMaterials, OwnInstancesLeaveTheSharedAssetAlone) {
+    Runtime rt;
+    auto shared = MakeMaterial(Colors::White);
+    auto& a = rt.CreateObject("A").AddComponent<MeshRenderer>();
+    auto& b = rt.CreateObject("B").AddComponent<MeshRenderer>();
+    a.SetSharedMaterial(0, shared);
+    b.SetSharedMaterial(0, shared);
+    a.material()->color = Colors::Green;
+    EXPECT_EQ(shared->color, Colors::White);
+    EXPECT_EQ(b.DrawnMaterial(0), shared.get());
+    EXPECT_EQ(a.DrawnMaterial(0)->color, Colors::Green);
+    EXPECT_EQ(a.material(), a.material());  // made once
+    b.sharedMaterial()->color = Colors::Red;  // the asset itself: everyone without an instance
+    EXPECT_EQ(b.DrawnMaterial(0)->color, Colors::Red);
+    EXPECT_EQ(a.DrawnMaterial(0)->color, Colors::Green);
+}
+
+TEST(MeshRendererMaterials, SecondSlotHasItsOwnInstanceToo) {
+    Runtime rt;
+    auto housing = MakeMaterial(Colors::Black), glass = MakeMaterial(Colors::White);
+    auto& r1 = rt.CreateObject("Head1").AddComponent<MeshRenderer>();
+    auto& r2 = rt.CreateObject("Head2").AddComponent<MeshRenderer>();
+    for (MeshRenderer* r : {&r1, &r2}) {
+        r->SetSharedMaterial(0, housing);
+        r->SetSharedMaterial(1, glass);
+    }
+    ASSERT_EQ(r1.materials().size(), 2u);
+    r1.materials()[1]->EnableKeyword("_EMISSION");
+    EXPECT_TRUE(r1.DrawnMaterial(1)->IsKeywordEnabled("_EMISSION"));
+    EXPECT_FALSE(r2.DrawnMaterial(1)->IsKeywordEnabled("_EMISSION"));
+    EXPECT_FALSE(glass->IsKeywordEnabled("_EMISSION"));
+    EXPECT_EQ(r1.MaterialInstance(2), nullptr);
+}
+
+// --- What a player sees ---
+
+class MaterialShot : public RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        if (IsSkipped()) return;
+        cam = &AddCamera({0, 1, -6}, {0, 1, 0});
+        AddSun(Normalize(Vec3{0.3f, -1.0f, 0.4f}), false);
+    }
+    Camera* cam = nullptr;
+};
+
+TEST_F(MaterialShot, EmissionKeywordMakesTheLampGlow) {
+    auto glass = MakeMaterial({0.15f, 0.05f, 0.05f});
+    glass->emissionColor = Color(1.0f, 0.2f, 0.1f);
+    auto& lamp = AddMesh("Lamp", "sphere", {0, 1, 0}, Vec3(1.2f), MakeMaterial({0.1f, 0.1f, 0.1f}));
+    lamp.SetSharedMaterial(1, glass);
+    Vec3 face{0, 1, -0.55f};
+    Shoot();
+    float dark = At(*cam, face).r;
+    lamp.materials()[1]->EnableKeyword("_EMISSION");
+    Shoot();
+    float lit = At(*cam, face).r;
+    EXPECT_GT(lit, dark + 0.4f);
+    lamp.materials()[1]->DisableKeyword("_EMISSION");
+    Shoot();
+    EXPECT_NEAR(At(*cam, face).r, dark, 0.02f);
+}
+
+TEST_F(MaterialShot, EmissionMapShapesTheGlow) {
+    auto glass = MakeMaterial(Colors::Black, "Unlit");
+    glass->emissionColor = Colors::White;
+    glass->EnableKeyword("_EMISSION");
+    glass->SetTexture("_EmissionMap", Texture::Solid(Colors::Green));
+    AddMesh("Lamp", "quad", {0, 1, 0}, {2, 2, 1}, glass);
+    Shoot();
+    Mean m = At(*cam, {0, 1, 0});
+    EXPECT_GT(m.g, 0.9f);
+    EXPECT_LT(m.r, 0.1f);
+}
+
+TEST_F(MaterialShot, OwnInstanceColourShowsOnlyOnItsObject) {
+    auto shared = MakeMaterial(Colors::White);
+    auto& left = AddMesh("Left", "box", {-1.2f, 1, 0}, Vec3(1), shared);
+    AddMesh("Right", "box", {1.2f, 1, 0}, Vec3(1), shared);
+    left.material()->color = Color(0, 1, 0, 1);
+    Shoot();
+    Mean l = At(*cam, {-1.2f, 1, -0.5f}), r = At(*cam, {1.2f, 1, -0.5f});
+    EXPECT_GT(l.g - l.r, 0.4f);
+    EXPECT_LT(r.g - r.r, 0.15f);  // white under a bluish sky, not green
+}
+
+TEST_F(MaterialShot, MainTextureOffsetMovesThePicture) {
+    // Left half red, right half blue.
+    std::vector<uint8_t> pxs(8 * 4 * 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) {
+            uint8_t* p = &pxs[size_t(y * 8 + x) * 4];
+            p[0] = x < 4 ? 255 : 0;
+            p[2] = x < 4 ? 0 : 255;
+            p[3] = 255;
+        }
+    auto tex = std::make_shared<Texture>(8, 4, pxs);
+    tex->pointFilter = true;
+    auto m = MakeMaterial(Colors::White, "Unlit");
+    m->mainTexture = AssetRef<Texture>(tex);
+    auto& quad = AddMesh("Sign", "quad", {0, 1, 0}, {3, 1.5f, 1}, m);
+    Vec3 leftPart{-0.7f, 1, 0};
+    Shoot();
+    EXPECT_GT(At(*cam, leftPart).r, 0.8f);
+    quad.material()->mainTextureOffset = {0.5f, 0};
+    Shoot();
+    EXPECT_GT(At(*cam, leftPart).b, 0.8f);
+}
+
+TEST_F(MaterialShot, PointLightLightsOnlyWhileEnabled) {
+    AddMesh("Wall", "quad", {0, 1, 1}, {6, 4, 1}, MakeMaterial({0.8f, 0.8f, 0.8f}));
+    auto& lampObj = rt.CreateObject("Lamp");
+    lampObj.transform().SetPosition({0, 1, 0.3f});
+    auto& lamp = lampObj.AddComponent<Light>();
+    lamp.type = LightType::Point;
+    lamp.color = Color(1, 0.6f, 0.1f);
+    lamp.intensity = 2;
+    lamp.range = 4;
+    Vec3 spot{0, 1, 1};
+    Shoot();
+    float on = At(*cam, spot).r;
+    lamp.SetEnabled(false);
+    Shoot();
+    float off = At(*cam, spot).r;
+    EXPECT_GT(on, off + 0.2f);
+}
+
+TEST_F(MaterialShot, LineRendererDrawsBetweenItsWorldPoints) {
+    auto& lr = rt.CreateObject("Rope").AddComponent<LineRenderer>();
+    lr.material = AssetRef<Material>(MakeMaterial(Color(1, 0, 1, 1)));
+    lr.SetWidth(0.15f, 0.15f);
+    lr.SetPosition(0, {-2, 1, 0});
+    lr.SetPosition(1, {2, 1, 0});
+    EXPECT_EQ(lr.positionCount(), 2);
+    Shoot();
+    Mean mid = At(*cam, {0.5f, 1, 0}, 1);
+    EXPECT_GT(mid.r, 0.8f);
+    EXPECT_GT(mid.b, 0.8f);
+    EXPECT_LT(mid.g, 0.2f);
+    Mean beside = At(*cam, {0.5f, 1.5f, 0}, 1);
+    EXPECT_LT(beside.r, 0.8f);
+}
+
+}  // namespace
