@@ -2,6 +2,7 @@
 
 #include "game/control/register.h"
 #include "game/crane/register.h"
+#include "game/truck/register.h"
 #include "platform/audio/register.h"
 
 // Each layer with components adds its registration call here.
@@ -9,5 +10,6 @@
 void RegisterAllComponents(eng::ComponentRegistry& registry) {
     eng::RegisterAudioComponents(registry);
     RegisterCraneComponents(registry);
+    RegisterTruckComponents(registry);
     RegisterControlComponents(registry);
 }
