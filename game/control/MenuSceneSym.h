@@ -13,7 +13,6 @@
 class ZelkCompactCar;
 class ZelkCompactCrane;
 class ZelkCompactSupport;
-class ZelkCompactHook;
 class ZelkTruckController;
 
 class MenuSceneSym : public eng::Component {
@@ -25,7 +24,7 @@ public:
     eng::Ref<ZelkCompactCar> scriptC1;
     eng::Ref<ZelkCompactCrane> scriptC2;
     eng::Ref<ZelkCompactSupport> scriptC4;
-    eng::Ref<ZelkCompactHook> scriptC5;
+    eng::Ref<eng::GameObject> scriptC5;  // the hook's object: its `blockRay_Bool` is set by name
     eng::Ref<eng::Canvas> canvasCompact;  // enabled: crane mode
     eng::Ref<ZelkTruckController> scriptT1;
     eng::Ref<eng::Canvas> canvasTruck;  // enabled: truck mode
@@ -35,6 +34,10 @@ public:
     eng::Key infoKey = eng::Key::None;
     eng::Ref<eng::Image> infoCraneCompact, infoTruck;
     eng::Ref<eng::Image> window, craneCompact, truck;
+
+    // Out of line: the machines' references need their classes.
+    MenuSceneSym();
+    ~MenuSceneSym() override;
 
     void Bind(eng::FieldVisitor& f) override;
     void OnFrame() override;
@@ -67,8 +70,11 @@ private:
     eng::Sequence SwitchTo(Machine m);
     eng::Sequence StartMachine(Machine m);
     eng::Sequence StopMachine(Machine m);
-    void Run(const char* (*name)(Machine), eng::Sequence (MenuSceneSym::*seq)(Machine), Machine m);
+    void RunSwitch(Machine m);
+    void RunStart(Machine m);
+    void RunStop(Machine m);
     void SetMachineOn(Machine m, bool on);
+    void SetHookRayBlock(bool on);
     eng::Canvas& CanvasOf(Machine m) const;
     eng::AudioSource& MotorOf(Machine m) const;
 

@@ -1,0 +1,6 @@
+#pragma once
+// Registers the machine switcher, the orbit cameras, the chase-camera adjusters and the cab.
+
+#include "platform/core/registry.h"
+
+void RegisterControlComponents(eng::ComponentRegistry& registry);
