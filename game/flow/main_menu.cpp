@@ -4,6 +4,7 @@ namespace flow {
 
 void MainMenu::Bind(eng::FieldVisitor& f) {
     ENG_FIELD(f, Loading);
+    ENG_OP_STRING(f, LoadLevel);
     ENG_OP(f, Exit);
 }
 

@@ -17,8 +17,9 @@ void TimeDown::OnFrame() {
 }
 
 void TimeDown::ReportTimeUp() {
-    // Reported once: the countdown then stays at 0:00.
-    SetEnabled(false);
+    // Reported once: every later frame is time up too.
+    if (reported_) return;
+    reported_ = true;
     if (auto* manager = gameObject().GetComponent<ParkingManager>()) manager->TimeFailed();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // TimeDown: a stand-alone countdown display. When the time is up it fails the level through the
-// level manager on its own scene object, once.
+// level manager on its own scene object, once; the display goes on showing 0:00.
 
 #include "platform/core/core.h"
 #include "platform/ui/widgets.h"
@@ -19,6 +19,7 @@ public:
 
 private:
     void ReportTimeUp();
+    bool reported_ = false;
 };
 
 }  // namespace flow

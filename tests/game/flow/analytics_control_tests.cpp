@@ -1,0 +1,107 @@
+// The analytics reporter: one per run across scene loads, its events as JSON lines.
+
+#include <nlohmann/json.hpp>
+
+#include "game/flow/analytics_control.h"
+#include "game/flow/push_notification_manager.h"
+#include "platform/services/push.h"
+#include "tests/game/flow/flow_fixture.h"
+
+namespace {
+
+using flow_test::FlowTest;
+
+/// The menu scene "giris" holds a reporter; "dozer" holds none.
+bool BuildMenu(eng::Runtime&, std::vector<std::unique_ptr<eng::GameObject>>& roots, std::string&) {
+    auto o = std::make_unique<eng::GameObject>("GameAnalytics");
+    o->AddComponent<flow::analyticsControl>();
+    roots.push_back(std::move(o));
+    return true;
+}
+bool BuildGame(eng::Runtime&, std::vector<std::unique_ptr<eng::GameObject>>& roots, std::string&) {
+    roots.push_back(std::make_unique<eng::GameObject>("Level0"));
+    return true;
+}
+
+class AnalyticsControlTest : public FlowTest {
+protected:
+    void SetUp() override {
+        FlowTest::SetUp();
+        rt.RegisterScene("giris", BuildMenu);
+        rt.RegisterScene("dozer", BuildGame);
+    }
+    int Reporters() const {
+        int n = 0;
+        for (auto& r : rt.Roots())
+            n += int(r->GetComponentsInChildren<flow::analyticsControl>(true).size());
+        return n;
+    }
+    void Load(const std::string& scene) {
+        rt.LoadScene(scene);
+        rt.Frame(0.02);
+        rt.Frame(0.02);
+    }
+};
+
+TEST_F(AnalyticsControlTest, OneReporterAcrossSceneLoadsInitialisesTheServiceOnce) {
+    ASSERT_TRUE(rt.LoadSceneNow("giris"));
+    rt.Frame(0.02);
+    auto* first = flow::analyticsControl::instance();
+    ASSERT_NE(first, nullptr);
+
+    Load("dozer");
+    EXPECT_EQ(flow::analyticsControl::instance(), first) << "kept across the load";
+    Load("giris");  // the menu's own copy removes itself
+    Load("dozer");
+    Load("giris");
+
+    EXPECT_EQ(flow::analyticsControl::instance(), first);
+    EXPECT_EQ(Reporters(), 1);
+    EXPECT_EQ(analytics.InitializeCount(), 1);
+}
+
+TEST_F(AnalyticsControlTest, StartAndCompletionAreJsonLinesWithStatusNameAndTime) {
+    ASSERT_TRUE(rt.LoadSceneNow("giris"));
+    rt.Simulate(0.5);
+    flow::analyticsControl::instance()->sendStartLevel(1);
+    rt.Simulate(1.0);
+    flow::analyticsControl::instance()->sendComplateLevel(13);
+    flow::analyticsControl::instance()->sendFailedLevel(2);
+
+    auto lines = Events();
+    ASSERT_EQ(lines.size(), 3u);
+    struct Expected {
+        const char* status;
+        const char* name;
+        double time;
+    };
+    const Expected expected[] = {{"start", "level 1", 0.5}, {"complete", "level 13", 1.5}, {"fail", "level 2", 1.5}};
+    for (size_t i = 0; i < lines.size(); ++i) {
+        auto event = nlohmann::json::parse(lines[i]);
+        EXPECT_EQ(event.size(), 3u) << lines[i];
+        EXPECT_EQ(event.at("status"), expected[i].status);
+        EXPECT_EQ(event.at("name"), expected[i].name);
+        EXPECT_NEAR(event.at("time").get<double>(), expected[i].time, 1e-9);
+    }
+}
+
+TEST_F(AnalyticsControlTest, WithoutAServiceTheReporterSendsNothingAndDoesNotFail) {
+    eng::Runtime bare;
+    bare.CreateObject("GameAnalytics").AddComponent<flow::analyticsControl>();
+    bare.Frame(0.02);
+    ASSERT_NE(flow::analyticsControl::instance(), nullptr);
+    flow::analyticsControl::instance()->sendStartLevel(1);
+    EXPECT_TRUE(Events().empty());
+}
+
+TEST_F(AnalyticsControlTest, PushManagerRegistersWithTheConfiguredIdentifier) {
+    eng::LocalPush push("santiye-test-app");
+    rt.SetService<eng::PushService>(&push);
+    rt.CreateObject("Push").AddComponent<flow::pushNotificationManager>();
+    rt.Simulate(0.1);
+    EXPECT_TRUE(push.Registered());
+    EXPECT_EQ(push.RegisteredId(), "santiye-test-app");
+    EXPECT_EQ(push.RegistrationCount(), 1);
+}
+
+}  // namespace
