@@ -33,7 +33,7 @@ eng::GameObject& Place(eng::Runtime& rt, const char* prefab, eng::Vec3 pos, floa
 }
 }  // namespace
 
-TruckScene::TruckScene(const eng::InputScript* script) {
+TruckScene::TruckScene(const eng::InputScript* script, bool draw) {
     RegisterOnce();
     eng::Log::SetStderr(false);
     if (script) {
@@ -45,6 +45,14 @@ TruckScene::TruckScene(const eng::InputScript* script) {
     physics.Attach(rt);
     rt.AddSystem(&audio);
     rt.SetService<eng::AudioSystem>(&audio);
+    if (draw) {
+        renderer = std::make_unique<eng::Renderer>(rt);
+        eng::RendererOptions o;
+        o.width = 640;
+        o.height = 360;
+        o.headless = true;
+        if (!renderer->Open(o)) renderer.reset();
+    }
     ui = std::make_unique<eng::UiSystem>(rt, &input);
     if (player) ui->Connect(*player);
     rt.RegisterScene("empty", [](eng::Runtime&, auto&, std::string&) { return true; });
@@ -55,6 +63,7 @@ TruckScene::TruckScene(const eng::InputScript* script) {
 TruckScene::~TruckScene() {
     rt.LoadSceneNow("empty");  // objects go while their systems still run
     ui.reset();
+    renderer.reset();
     rt.RemoveSystem(&audio);
     if (player) rt.RemoveSystem(player.get());
     eng::Log::SetStderr(true);

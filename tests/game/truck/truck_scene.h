@@ -13,12 +13,14 @@
 #include "platform/input/input.h"
 #include "platform/input/input_script.h"
 #include "platform/physics/physics.h"
+#include "platform/render/render.h"
 #include "platform/ui/ui.h"
 
 class TruckScene {
 public:
-    /// With a script, its player runs first in every frame, as in the game.
-    explicit TruckScene(const eng::InputScript* script = nullptr);
+    /// With a script, its player runs first in every frame, as in the game; with a
+    /// renderer, frames are drawn offscreen.
+    explicit TruckScene(const eng::InputScript* script = nullptr, bool draw = false);
     ~TruckScene();
 
     /// Places the truck prefab with its root at `position`, turned `yaw` degrees.
@@ -47,6 +49,7 @@ public:
     eng::Input input;
     eng::PhysicsWorld physics;
     eng::AudioSystem audio;
+    std::unique_ptr<eng::Renderer> renderer;  // only when drawing
     std::unique_ptr<eng::UiSystem> ui;
     std::unique_ptr<eng::ScriptPlayer> player;
     MenuSceneSym* menu = nullptr;
