@@ -38,7 +38,10 @@ void ZelkTrailer::Bind(eng::FieldVisitor& f) {
     ENG_FIELD(f, supoortTransform);
     ENG_FIELD(f, supoortFor);
     ENG_FIELD(f, supoortBack);
+    ENG_FIELD(f, m_For);
+    ENG_FIELD(f, m_Back);
     ENG_FIELD(f, speedSupoort, "1/s");
+    ENG_FIELD(f, supoort_Bool);
     ENG_FIELD(f, connected);
     ENG_FIELD(f, connected_Bool);
     ENG_FIELD(f, truck);

@@ -34,8 +34,12 @@ void ZelkTruckController::Bind(eng::FieldVisitor& f) {
     ENG_FIELD(f, maxBrace, "N·m");
     ENG_FIELD(f, m_Vertical);
     ENG_FIELD(f, m_Horizontal);
+    ENG_FIELD(f, spotrMotor_Bool);
+    ENG_FIELD(f, revers_Bool);
+    ENG_FIELD(f, checkRevers_int);
     ENG_FIELD(f, wheelUpKey);
     ENG_FIELD(f, wheelDownKey);
+    ENG_FIELD(f, wheelUpTruck_Bool);
     ENG_FIELD(f, speedWheelUp, "1/s");
     ENG_FIELD(f, maxminWheelUp);
     ENG_FIELD(f, minWheelUp);
@@ -47,6 +51,9 @@ void ZelkTruckController::Bind(eng::FieldVisitor& f) {
     ENG_FIELD(f, braceKeye);
     ENG_FIELD(f, headlightsKey);
     ENG_FIELD(f, trunSignalKey);
+    ENG_FIELD(f, trunSignal_Bool);
+    ENG_FIELD(f, headlightsKey_Bool);
+    ENG_FIELD(f, bracKeye_Bool);
     ENG_FIELD(f, T, "N·m");
     ENG_FIELD(f, M, "N·m");
     ENG_FIELD(f, reversBL);
@@ -59,6 +66,11 @@ void ZelkTruckController::Bind(eng::FieldVisitor& f) {
     ENG_FIELD(f, headlightsSound);
     ENG_FIELD(f, trunSignalSound);
     ENG_FIELD(f, motorSound);
+    f.Field("maxEngineRPM", engine_.maxEngineRPM, "rpm");
+    f.Field("minEngineRPM", engine_.minEngineRPM, "rpm");
+    ENG_FIELD(f, engineRPM, "rpm");
+    f.Field("currentGear", engine_.currentGear);
+    f.Field("gearShiftRate", engine_.gearShiftRate);
     ENG_FIELD(f, turnSignalIm);
     ENG_FIELD(f, lightIm);
     ENG_FIELD(f, brakeIm);

@@ -80,6 +80,15 @@ TEST_F(Coupling, CoupleUncoupleAndCoupleAgainAfter0_7s) {
     EXPECT_FALSE(t.connected_Bool);
 }
 
+TEST_F(Coupling, CouplingButtonActsAsTheKey) {
+    ASSERT_TRUE(s.ui->PressButtonByPath("Truck/Controls/Couple", true));
+    s.Run(0.1);
+    s.ui->PressButtonByPath("Truck/Controls/Couple", false);
+    s.Run(0.1);
+    EXPECT_NE(s.trailer().Joint(), nullptr);
+    EXPECT_TRUE(White().enabled());
+}
+
 TEST_F(Coupling, PressWhileReleasingUncouplesAgain) {
     s.Press(Key::C);
     s.Release(Key::C);
