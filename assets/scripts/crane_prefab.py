@@ -16,6 +16,7 @@ CANVAS = "/CraneCanvas"
 # Boom: four nested sections, each sliding this far; 4 x 7.875 = 31.5 units between the
 # measuring points fully out, which the display shows as int(31.5 x 3.6) = 113.
 SECTION_TRAVEL = 7.875
+SECTION_LENGTH = 8.5  # long enough that a section fully out still overlaps the one it slides in
 SLIDE_HOME_Z, SLIDE_OUT_Z = 3.0, 1.4  # the interlock reads "slid out" below z 2.62
 
 
@@ -93,13 +94,13 @@ def upper_works():
     sections, parent = [], None
     for i in range(4, 0, -1):  # innermost first, so each wraps the next
         w = 0.3 + 0.1 * i
-        kids = [shape("Box", "box", [w, w, 7.0], "Crane", center=[0, 0, 3.6])]
+        kids = [shape("Box", "box", [w, w, SECTION_LENGTH], "Crane", center=[0, 0, 0.1 + SECTION_LENGTH / 2])]
         if parent: kids.append(parent)
         if i == 4:
-            kids += [obj("CheckTip"), shape("Head", "box", [0.5, 0.6, 0.5], "Steel", pos=[0, 0, 7.3])]
+            kids += [obj("CheckTip"), shape("Head", "box", [0.5, 0.6, 0.5], "Steel", pos=[0, 0, SECTION_LENGTH + 0.2])]
         parent = obj("Arrow%d" % i, children=kids)
     boom = obj("Boom", [0, 1.3, -1.2], children=[
-        obj("CheckBase"), shape("BaseBox", "box", [0.8, 0.8, 7.0], "Crane", center=[0, 0, 3.4]), parent,
+        obj("CheckBase"), shape("BaseBox", "box", [0.8, 0.8, SECTION_LENGTH], "Crane", center=[0, 0, SECTION_LENGTH / 2]), parent,
         cylinder_toward_z("PisC2", 0.18, 2.2, "Steel"),
     ])
     boom["children"][-1]["position"] = [0, -0.45, 3.0]
@@ -123,8 +124,8 @@ def upper_works():
         dict(cylinder_toward_z("PisB1", 0.18, 1.0, "Steel"), position=[1.65, 0.2, 0.3]),
         shape("Drum1", "cylinder", [0.5, 0.9, 0.5], "Dark", pos=[0, 1.45, -1.5], rot=[0, 0, 90]),
         shape("Drum2", "cylinder", [0.5, 0.9, 0.5], "Dark", pos=[0, 1.45, -1.0], rot=[0, 0, 90]),
-        obj("HookRest", [0, 0.2, 5.2]),
-        obj("Hook", [0, 0.2, 5.2], children=[shape("Block", "box", [0.35, 0.5, 0.25], "Red"),
+        obj("HookRest", [0, 0.2, 7.0]),
+        obj("Hook", [0, 0.2, 7.0], children=[shape("Block", "box", [0.35, 0.5, 0.25], "Red"),
                                              obj("PointLineHook", [0, 0.3, 0])]),
     ] + lights)
 
@@ -228,14 +229,19 @@ def rect(anchor, pos, size):
     return comp("UiRect", anchorMin=anchor, anchorMax=anchor, anchoredPosition=pos, sizeDelta=size)
 
 
+def stretch():
+    """A group that covers its parent, so its children anchor to the screen's edges."""
+    return comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 1], anchoredPosition=[0, 0], sizeDelta=[0, 0])
+
+
 def image(name, anchor, pos, size, color=None, children=None, extra=None):
     comps = [rect(anchor, pos, size), comp("Image", color=color or [1, 1, 1, 0.9607843])]
     return obj(name, comps=comps + (extra or []), children=children)
 
 
-def text(name, anchor, pos, size, value="", font=18):
+def text(name, anchor, pos, size, value="", font=18, color=None):
     return obj(name, comps=[rect(anchor, pos, size), comp("Text", text=value, fontSize=font,
-                                                          alignment="MiddleCenter", color=[1, 1, 1, 1])])
+                                                          alignment="MiddleCenter", color=color or [1, 1, 1, 1])])
 
 
 def call(component, op):
@@ -246,7 +252,7 @@ def call(component, op):
 def button(name, anchor, pos, size, component, press, release=None, label="", color=None):
     b = {"onPress": [call(component, press)]}
     if release: b["onRelease"] = [call(component, release)]
-    kids = [text("Label", [0.5, 0.5], [0, 0], size, label, 16)] if label else None
+    kids = [text("Label", [0.5, 0.5], [0, 0], size, label, 16, [0.1, 0.1, 0.1, 1])] if label else None
     return image(name, anchor, pos, size, color, kids, [comp("Button", **b)])
 
 
@@ -256,25 +262,26 @@ def joystick(name, anchor, pos):
 
 def canvas():
     crane = "ZelkCompactCrane"
-    pairs = [("Govdesol", "butongovdesol", "SLEW L", [-430, -60]), ("Govdesag", "butongovdesag", "SLEW R", [-330, -60]),
-             ("Anakolkaldir", "butonanakolkaldir", "BOOM UP", [-430, 40]),
-             ("Anakolindir", "butonanakolindir", "BOOM DN", [-330, 40]),
-             ("Kolkisalt", "butonkolkisalt", "OUT", [330, 40]), ("Koluzat", "butonkoluzat", "HOME", [430, 40])]
+    pairs = [("Govdesol", "butongovdesol", "SLEW L", [-260, -60]), ("Govdesag", "butongovdesag", "SLEW R", [-160, -60]),
+             ("Anakolkaldir", "butonanakolkaldir", "BOOM UP", [-260, 10]),
+             ("Anakolindir", "butonanakolindir", "BOOM DN", [-160, 10]),
+             ("Kolkisalt", "butonkolkisalt", "OUT", [160, 10]), ("Koluzat", "butonkoluzat", "HOME", [260, 10])]
     motion = [button(n, [0.5, 0], p, [90, 60], crane, op, op + "dur", lab) for n, op, lab, p in pairs]
-    for m in motion: m["components"][0]["fields"]["anchoredPosition"][1] += 120
-    corners = [button("Button" + c, [1, 0], [-190 + dx, 250 + dy], [70, 50], "ZelkCompactSupport", "Button" + c,
-                      label=c) for c, dx, dy in (("FL", 0, 60), ("FR", 80, 60), ("BL", 0, 0), ("BR", 80, 0))]
-    lights = [image("Light" + c, [1, 0], [-190 + dx, 290 + dy], [70, 10], [1, 0.7254902, 0, 1])
-              for c, dx, dy in (("FL", 0, 60), ("FR", 80, 60), ("BL", 0, 0), ("BR", 80, 0))]
+    for m in motion: m["components"][0]["fields"]["anchoredPosition"][1] += 110
+    spots = (("FL", 0, 80), ("FR", 80, 80), ("BL", 0, 0), ("BR", 80, 0))  # above the right stick
+    corners = [button("Button" + c, [1, 0], [-210 + dx, 380 + dy], [70, 50], "ZelkCompactSupport", "Button" + c,
+                      label=c) for c, dx, dy in spots]
+    lights = [image("Light" + c, [1, 0], [-210 + dx, 414 + dy], [70, 10], [1, 0.7254902, 0, 1])
+              for c, dx, dy in spots]
     return {"object": obj("CraneCanvas", comps=[comp("Canvas", sortOrder=1)], children=[
         joystick("vincana", [0, 0], [170, 170]),
         joystick("vincyan", [1, 0], [-170, 170]),
-        obj("Motion", comps=[rect([0.5, 0], [0, 0], [1280, 300])], children=motion),
+        obj("Motion", comps=[stretch()], children=motion),
         button("Power", [1, 1], [-80, -70], [110, 70], crane, "sistemgel", label="POWER"),
         button("Open", [1, 0], [-330, 330], [90, 60], "ZelkCompactSupport", "butonac", "butonacdur", "OPEN"),
         button("Close", [1, 0], [-330, 260], [90, 60], "ZelkCompactSupport", "butonkapat", "butonkapatdur", "CLOSE"),
         button("StandButton", [1, 0], [-330, 190], [90, 60], "ZelkCompactSupport", "DetalsSupport", label="STAND"),
-        obj("Corners", comps=[rect([0, 0], [0, 0], [1280, 720])], children=corners + lights),
+        obj("Corners", comps=[stretch()], children=corners + lights),
         image("Dials", [0.5, 1], [-120, -80], [200, 120], [0.1, 0.1, 0.1, 0.6], children=[
             image("PanelRot", [0.25, 0.5], [0, 0], [70, 12], [1, 1, 1, 1]),
             image("ArrowUpIm", [0.75, 0.5], [0, 0], [70, 12], [1, 1, 1, 1]),
@@ -284,9 +291,10 @@ def canvas():
                                                                                       ("AU", 0.8))]),
         image("Distance", [0.5, 1], [220, -80], [110, 50], [0.1, 0.1, 0.1, 0.6], children=[
             text("DistanceArrow", [0.5, 0.5], [0, 0], [100, 40], "0", 26)]),
-        obj("Drive", comps=[rect([0, 1], [0, 0], [10, 10])], children=[
-            image("Brake", [0, 0], [120, -60], [80, 50], [1, 1, 1, 0.9607843]),
-            text("Speed", [0, 0], [220, -60], [80, 40], "0", 26)]),
+        obj("Drive", comps=[stretch()], children=[
+            image("Brake", [0, 1], [90, -60], [100, 50], children=[  # tinted while the brake key is held
+                text("Label", [0.5, 0.5], [0, 0], [100, 50], "BRAKE", 16, [0.1, 0.1, 0.1, 1])]),
+            text("Speed", [0, 1], [200, -60], [80, 40], "0", 26)]),
         image("PanelInfo", [0.5, 1], [135.786, 60], [520, 60], [0.15, 0.15, 0.15, 0.85], children=[
             text("PanelInfoText", [0.5, 0.5], [0, 0], [500, 50], "", 18)]),
     ])}

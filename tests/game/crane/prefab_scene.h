@@ -14,6 +14,21 @@
 
 namespace crane_test {
 
+/// Registers the component types the crane prefabs use (once per process) and the asset root.
+inline void RegisterForPrefabs() {
+    static bool registered = [] {
+        auto& r = eng::ComponentRegistry::Global();
+        eng::RegisterPhysicsComponents(r);
+        eng::RegisterRenderComponents(r);
+        eng::RegisterUiComponents(r);
+        eng::RegisterAudioComponents(r);
+        RegisterCraneComponents(r);
+        return true;
+    }();
+    (void)registered;
+    eng::AssetLibrary::Global().SetRoot(std::string(SANTIYE_SOURCE_DIR) + "/assets");
+}
+
 inline const char* const kScene = R"({
   "objects": [
     {"name": "Ground", "components": [{"type": "GroundCollider"}]},
@@ -25,17 +40,7 @@ inline const char* const kScene = R"({
 class CranePrefab : public ::testing::Test {
 protected:
     void SetUp() override {
-        static bool registered = [] {
-            auto& r = eng::ComponentRegistry::Global();
-            eng::RegisterPhysicsComponents(r);
-            eng::RegisterRenderComponents(r);
-            eng::RegisterUiComponents(r);
-            eng::RegisterAudioComponents(r);
-            RegisterCraneComponents(r);
-            return true;
-        }();
-        (void)registered;
-        eng::AssetLibrary::Global().SetRoot(std::string(SANTIYE_SOURCE_DIR) + "/assets");
+        RegisterForPrefabs();
         eng::Log::BeginCapture();
         eng::Log::SetStderr(false);
         rt.AddSystem(&input);
