@@ -2,13 +2,17 @@
 
 #include "game/control/register.h"
 #include "game/crane/register.h"
+#include "game/flow/register.h"
 #include "game/truck/register.h"
 #include "platform/audio/register.h"
+#include "platform/services/register.h"
 
 // Each layer with components adds its registration call here.
 
 void RegisterAllComponents(eng::ComponentRegistry& registry) {
     eng::RegisterAudioComponents(registry);
+    eng::RegisterServiceComponents(registry);
+    RegisterFlowComponents(registry);
     RegisterCraneComponents(registry);
     RegisterTruckComponents(registry);
     RegisterControlComponents(registry);
