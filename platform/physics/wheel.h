@@ -84,6 +84,7 @@ public:
         float compression = 0;  ///< suspension travel in use, 0 (out) .. suspensionDistance
         float spinDegrees = 0;
         float angularVelocity = 0;  ///< rad/s about the axle
+        float gripForward = 0, gripSideways = 0;  ///< last step's tyre impulses, N·s (warm start)
         Vec3 worldCenter{0.0f};     ///< at the current travel
         Quat worldRotation = QuatIdentity();
     };

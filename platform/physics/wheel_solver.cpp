@@ -59,6 +59,28 @@ struct BodySolve {
     }
 };
 
+// What stays fixed while the friction sweeps run: directions, leverage, limits.
+struct FrictionRow {
+    btVector3 dir{0, 0, 0}, lever{0, 0, 0}, turn{0, 0, 0};  // r × dir; angular change per unit impulse
+    btVector3 push{0, 0, 0};                                // linear change per unit impulse
+    btScalar mass = 0;
+    btScalar groundSpeed = 0;
+    void Set(const BodySolve& s, const btVector3& d, const btVector3& at, const btVector3& groundVelocity) {
+        dir = d;
+        lever = (at - s.com).cross(d);
+        turn = (s.invI * lever) * s.angF;
+        push = d * s.linF * s.invMass;
+        btScalar k = push.dot(d) + turn.dot(lever);
+        mass = k > btScalar(1e-12) ? 1 / k : 0;
+        groundSpeed = groundVelocity.dot(d);
+    }
+    btScalar Speed(const BodySolve& s) const { return s.v.dot(dir) + s.w.dot(lever) - groundSpeed; }
+    void Apply(BodySolve& s, btScalar j) const {
+        s.v += push * j;
+        s.w += turn * j;
+    }
+};
+
 struct WheelContact {
     WheelRec* rec = nullptr;
     bool grounded = false;
@@ -70,7 +92,12 @@ struct WheelContact {
     float normalImpulse = 0;
     float jl = 0, js = 0;
     bool sliding = false;
+    // Friction, prepared once per step.
+    bool frictionReady = false;
+    FrictionRow rowL, rowS;
+    float motor = 0, brake = 0, invBudgetL2 = 0, invBudgetS2 = 0;
 };
+
 
 class WheelRay : public btCollisionWorld::ClosestRayResultCallback {
 public:
@@ -82,7 +109,19 @@ public:
         ColliderRec* c = w_.ColliderOf(o, -1);
         if (o->getUserIndex() == kBodyObject && static_cast<BodyRec*>(o->getUserPointer()) == &b_) return false;
         if (c && c->owner == &b_) return false;
-        return w_.LayersCollide(b_.layer, w_.LayerOfObject(o));
+        if (!w_.LayersCollide(b_.layer, w_.LayerOfObject(o))) return false;
+        btScalar t;
+        btVector3 n;
+        if (!RayHitsPlane(*o, m_rayFromWorld, m_rayToWorld, t, n)) return true;  // not a plane: Bullet tests it
+        auto* self = const_cast<WheelRay*>(this);  // a plane is answered here, exactly and at once
+        if (t < m_closestHitFraction) {
+            self->m_closestHitFraction = t;
+            self->m_collisionObject = o;
+            self->m_hitNormalWorld = n;
+            self->m_hitPointWorld = m_rayFromWorld.lerp(m_rayToWorld, t);
+            self->child = -1;
+        }
+        return false;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -95,17 +134,24 @@ private:
     const BodyRec& b_;
 };
 
+// The pose of a body's object in the world, from Bullet's body transform.
+struct BodyFrame {
+    Vec3 position{0.0f};
+    Quat rotation = QuatIdentity();
+    Vec3 scale{1.0f};
+};
+
 btVector3 GroundVelocity(const WheelContact& c) {
     if (!c.groundBody) return btVector3(0, 0, 0);
     return c.groundBody->getVelocityInLocalPoint(c.app - c.groundBody->getCenterOfMassPosition());
 }
 
-void CastWheel(const PhysicsWorld::Impl& w, const BodyRec& b, WheelContact& c) {
+void CastWheel(const PhysicsWorld::Impl& w, const BodyRec& b, const BodyFrame& frame, WheelContact& c) {
     WheelCollider& wc = *c.rec->wheel;
-    const Transform& t = wc.transform();
-    Quat rot = t.rotation();
+    RelPose rel = PoseRelativeTo(wc.gameObject(), &b.rb->gameObject());
+    Quat rot = glm::normalize(frame.rotation * rel.rotation);
     Vec3 up = rot * Dir::Up;
-    Vec3 top = t.TransformPoint(wc.center);
+    Vec3 top = frame.position + frame.rotation * (frame.scale * (rel.position + rel.rotation * (rel.scale * wc.center)));
     float travel = std::max(0.0f, wc.suspensionDistance);
     c.radius = std::max(0.01f, wc.radius);
     Quat steer = AngleAxis(wc.steerAngle, up);
@@ -154,32 +200,63 @@ void ApplySuspension(BodySolve& s, WheelContact& c, WheelCollider& wc, float dt)
     s.Apply(c.normal * impulse, c.app);  // the ground pushes along its normal, whatever the body's tilt
 }
 
-void SolveFriction(BodySolve& s, WheelContact& c, const WheelCollider& wc, float dt) {
+void PrepareFriction(const BodySolve& s, WheelContact& c, const WheelCollider& wc, float dt) {
     btVector3 fwd = c.fwd - c.normal * c.fwd.dot(c.normal);
-    if (fwd.length2() < 1e-8) return;
+    c.frictionReady = fwd.length2() > 1e-8;
+    if (!c.frictionReady) return;
     fwd.normalize();
-    btVector3 side = c.normal.cross(fwd);
-    btScalar effL = s.EffectiveMass(fwd, c.app), effS = s.EffectiveMass(side, c.app);
-    btVector3 vp = s.PointVelocity(c.app) - GroundVelocity(c);
-    float motor = wc.motorTorque / c.radius * dt;
-    float brake = std::max(0.0f, wc.brakeTorque) / c.radius * dt;
-    float newL = brake > 0 ? std::clamp(c.jl - float(vp.dot(fwd) * effL), motor - brake, motor + brake) : motor;
-    float newS = c.js - float(vp.dot(side) * effS);
+    c.fwd = fwd;
+    c.side = c.normal.cross(fwd);
+    btVector3 ground = GroundVelocity(c);
+    c.rowL.Set(s, c.fwd, c.app, ground);
+    c.rowS.Set(s, c.side, c.app, ground);
+    c.motor = wc.motorTorque / c.radius * dt;
+    c.brake = std::max(0.0f, wc.brakeTorque) / c.radius * dt;
     float budgetL = std::max(0.0f, wc.forwardFriction.stiffness) * c.normalImpulse;
     float budgetS = std::max(0.0f, wc.sidewaysFriction.stiffness) * c.normalImpulse;
-    float e = (budgetL > 0 ? newL * newL / (budgetL * budgetL) : (newL != 0 ? 1e9f : 0)) +
-              (budgetS > 0 ? newS * newS / (budgetS * budgetS) : (newS != 0 ? 1e9f : 0));
+    constexpr float kNoGrip = 1e12f;  // an impulse against no budget always slides
+    c.invBudgetL2 = budgetL > 0 ? 1 / (budgetL * budgetL) : kNoGrip;
+    c.invBudgetS2 = budgetS > 0 ? 1 / (budgetS * budgetS) : kNoGrip;
+}
+
+// Starts from last step's tyre impulses, kept inside this step's limits: a wheel that
+// held last step holds again after one sweep.
+void WarmStart(BodySolve& s, WheelContact& c, const WheelCollider::State& last) {
+    if (!c.frictionReady) return;
+    float jl = c.brake > 0 ? std::clamp(last.gripForward, c.motor - c.brake, c.motor + c.brake) : c.motor;
+    float js = last.gripSideways;
+    float e = jl * jl * c.invBudgetL2 + js * js * c.invBudgetS2;
+    if (e > 1) {
+        float k = 1 / std::sqrt(e);
+        jl *= k;
+        js *= k;
+    }
+    c.rowL.Apply(s, jl);
+    c.rowS.Apply(s, js);
+    c.jl = jl;
+    c.js = js;
+}
+
+// One sweep for one wheel: brake (or free rolling) along the tyre, grip across it,
+// both inside the friction ellipse. Returns how much the wheel's impulses changed.
+float SolveFriction(BodySolve& s, WheelContact& c) {
+    if (!c.frictionReady) return 0;
+    float newL = c.brake > 0 ? std::clamp(c.jl - float(c.rowL.Speed(s) * c.rowL.mass), c.motor - c.brake, c.motor + c.brake)
+                             : c.motor;
+    float newS = c.js - float(c.rowS.Speed(s) * c.rowS.mass);
+    float e = newL * newL * c.invBudgetL2 + newS * newS * c.invBudgetS2;
     c.sliding = e > 1;
     if (c.sliding) {
         float k = 1 / std::sqrt(e);
         newL *= k;
         newS *= k;
     }
-    s.Apply(fwd * (newL - c.jl) + side * (newS - c.js), c.app);
-    c.fwd = fwd;
-    c.side = side;
+    float change = std::abs(newL - c.jl) + std::abs(newS - c.js);
+    c.rowL.Apply(s, newL - c.jl);
+    c.rowS.Apply(s, newS - c.js);
     c.jl = newL;
     c.js = newS;
+    return change;
 }
 
 void UpdateSpin(BodySolve* s, WheelContact& c, float dt) {
@@ -212,11 +289,15 @@ void UpdateSpin(BodySolve* s, WheelContact& c, float dt) {
     } else {
         st.hit = {};
     }
+    st.gripForward = c.grounded ? c.jl : 0.0f;
+    st.gripSideways = c.grounded ? c.js : 0.0f;
 }
 
 }  // namespace
 
 void PhysicsWorld::Impl::ResolveWheelBodies() {
+    if (!wheelsDirty) return;
+    wheelsDirty = false;
     for (auto& b : bodies) b->wheels.clear();
     for (auto& w : wheels) {
         w->body = nullptr;
@@ -236,9 +317,14 @@ void PhysicsWorld::Impl::RunWheels(float dt) {
         BodyRec& b = *bp;
         if (b.wheels.empty() || !b.body || !b.inWorld) continue;
         contacts.assign(b.wheels.size(), WheelContact{});
+        const btTransform& pose = b.body->getWorldTransform();
+        BodyFrame frame;
+        frame.rotation = glm::normalize(FromBt(pose.getRotation()));
+        frame.position = FromBt(pose.getOrigin()) - frame.rotation * b.comFrame;
+        frame.scale = b.rb->transform().lossyScale();
         for (size_t i = 0; i < b.wheels.size(); ++i) {
             contacts[i].rec = b.wheels[i];
-            CastWheel(*this, b, contacts[i]);
+            CastWheel(*this, b, frame, contacts[i]);
         }
         const bool dynamic = !b.kinematic;
         BodySolve s;
@@ -246,9 +332,19 @@ void PhysicsWorld::Impl::RunWheels(float dt) {
             s.Begin(*b.body, dt);
             for (auto& c : contacts)
                 if (c.grounded) ApplySuspension(s, c, *c.rec->wheel, dt);
-            for (int it = 0; it < std::max(1, settings.wheelIterations); ++it)
+            for (auto& c : contacts)
+                if (c.grounded) {
+                    PrepareFriction(s, c, *c.rec->wheel, dt);
+                    WarmStart(s, c, c.rec->wheel->state());
+                }
+            float load = 0;
+            for (auto& c : contacts) load += c.normalImpulse;
+            for (int it = 0; it < std::max(1, settings.wheelIterations); ++it) {
+                float change = 0;
                 for (auto& c : contacts)
-                    if (c.grounded) SolveFriction(s, c, *c.rec->wheel, dt);
+                    if (c.grounded) change += SolveFriction(s, c);
+                if (change <= 1e-4f * load) break;  // settled: further sweeps change next to nothing
+            }
             s.Commit();
             for (auto& c : contacts) {
                 if (!c.grounded || !c.groundBody) continue;

@@ -29,6 +29,11 @@ struct RelPose {
 };
 RelPose PoseRelativeTo(const GameObject& obj, const GameObject* ancestor);
 
+/// Where a ray from `from` to `to` meets a plane object (fraction 0..1, normal facing the ray);
+/// false when `obj` is no plane or the ray misses it.
+bool RayHitsPlane(const btCollisionObject& obj, const btVector3& from, const btVector3& to, btScalar& fraction,
+                  btVector3& normal);
+
 // userIndex of Bullet objects: what their userPointer is.
 enum ObjectKind { kBodyObject = 1, kColliderObject = 2 };
 
@@ -51,6 +56,10 @@ struct ColliderRec {
     bool moving = false;  // a static collider moved by code: treated as kinematic from then on
     int layer = 0;
     btTransform lastPose = btTransform::getIdentity();
+    // A root object's local pose when `lastPose` was taken: unchanged means not moved.
+    bool rootSeen = false;
+    Vec3 seenPos{0.0f}, seenCenter{0.0f};
+    Quat seenRot = QuatIdentity();
     RelPose partPose;  // compound part: pose relative to the body's object when built
     int childIndex = -1;
 };
@@ -158,6 +167,7 @@ struct PhysicsWorld::Impl {
     std::unordered_map<uint64_t, ColliderRec*> colliderBySerial;
     std::unordered_map<const GameObject*, BodyRec*> bodyByObject;
     bool ownershipDirty = true;
+    bool wheelsDirty = true;
     bool bodyOrderDirty = true;
     std::vector<BodyRec*> bodiesByDepth;
 

@@ -43,6 +43,17 @@ public:
     MaskedRay(const PhysicsWorld::Impl& w, btVector3 from, btVector3 to, int mask, bool all)
         : w_(w), from_(from), to_(to), mask_(uint32_t(mask)), all_(all) {}
 
+    // Planes are answered here, exactly; everything else goes on to Bullet's narrow phase.
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        btScalar t;
+        btVector3 n;
+        if (!RayHitsPlane(*o, from_, to_, t, n)) return true;
+        btCollisionWorld::LocalRayResult r(o, nullptr, n, t);
+        const_cast<MaskedRay*>(this)->addSingleResult(r, true);
+        return false;
+    }
+
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         ColliderRec* c = w_.ColliderOf(r.m_collisionObject, child);
@@ -98,6 +109,22 @@ bool RayEnds(Vec3 origin, Vec3 direction, float maxDistance, btVector3& from, bt
 }
 
 }  // namespace
+
+namespace detail {
+bool RayHitsPlane(const btCollisionObject& obj, const btVector3& from, const btVector3& to, btScalar& fraction,
+                  btVector3& normal) {
+    if (obj.getCollisionShape()->getShapeType() != STATIC_PLANE_PROXYTYPE) return false;
+    const auto& plane = *static_cast<const btStaticPlaneShape*>(obj.getCollisionShape());
+    const btTransform& t = obj.getWorldTransform();
+    btVector3 n = t.getBasis() * plane.getPlaneNormal();
+    btVector3 onPlane = t * (plane.getPlaneNormal() * plane.getPlaneConstant());
+    btScalar a = n.dot(from - onPlane), b = n.dot(to - onPlane);
+    if ((a > 0) == (b > 0) || a == b) return false;  // both ends on one side
+    fraction = a / (a - b);
+    normal = a > 0 ? n : -n;
+    return true;
+}
+}  // namespace detail
 
 std::unique_ptr<btOverlapFilterCallback> PhysicsWorld::Impl::MakeFilter() { return std::make_unique<LayerFilter>(*this); }
 

@@ -103,8 +103,10 @@ BodyRec* PhysicsWorld::Impl::FindOwner(const Collider& c) const {
 void PhysicsWorld::Impl::ResolveOwnership() {
     const bool all = ownershipDirty;
     ownershipDirty = false;
+    wheelsDirty |= all;
     for (auto& r : colliders) {
         if (!all && ChainUnchanged(*r)) continue;
+        wheelsDirty = true;
         r->chain.clear();
         for (const GameObject* o = &r->collider->gameObject(); o; o = o->parent()) r->chain.push_back(o);
         BodyRec* owner = FindOwner(*r->collider);
@@ -128,7 +130,8 @@ void PhysicsWorld::Impl::RefreshColliderShapes() {
         ColliderRec& r = *rp;
         const Collider& c = *r.collider;
         ColliderShape s = c.Shape();
-        Vec3 scale = c.transform().lossyScale();
+        const Transform& t = c.transform();
+        Vec3 scale = c.gameObject().parent() ? t.lossyScale() : t.localScale();
         if (r.built && s == r.builtShape && c.center == r.builtCenter && scale == r.builtScale &&
             c.isTrigger == r.builtTrigger)
             continue;
@@ -406,6 +409,15 @@ void PhysicsWorld::Impl::PushPoses() {
     for (auto& rp : colliders) {
         ColliderRec& r = *rp;
         if (!r.object) continue;
+        const Transform& t = r.collider->transform();
+        const bool root = !r.collider->gameObject().parent();
+        if (root && r.rootSeen && t.localPosition() == r.seenPos && t.localRotation() == r.seenRot &&
+            r.collider->center == r.seenCenter)
+            continue;  // a root object that has not moved: nothing to compute
+        r.rootSeen = root;
+        r.seenPos = t.localPosition();
+        r.seenRot = t.localRotation();
+        r.seenCenter = r.collider->center;
         btTransform pose = ObjectPoseOf(r);
         if (pose == r.lastPose) continue;
         const bool kinematic = r.moving || (r.builtTrigger && r.owner);
