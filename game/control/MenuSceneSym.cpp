@@ -1,32 +1,12 @@
 #include "game/control/MenuSceneSym.h"
 
-#include <cstring>
-
 #include "game/crane/ZelkCompactCar.h"
 #include "game/crane/ZelkCompactCrane.h"
+#include "game/crane/ZelkCompactHook.h"
 #include "game/crane/ZelkCompactSupport.h"
 #include "game/truck/ZelkTruckController.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
-
-namespace {
-// Sets a bool field declared under `name` on a component.
-class BoolFieldSetter : public eng::NullFieldVisitor {
-public:
-    using eng::NullFieldVisitor::Field;
-    BoolFieldSetter(const char* name, bool value) : name_(name), value_(value) {}
-    void Field(const char* name, bool& v, const char*) override {
-        if (std::strcmp(name, name_) != 0) return;
-        v = value_;
-        found = true;
-    }
-    bool found = false;
-
-private:
-    const char* name_;
-    bool value_;
-};
-}  // namespace
 
 MenuSceneSym::MenuSceneSym() = default;
 MenuSceneSym::~MenuSceneSym() = default;
@@ -127,22 +107,12 @@ void MenuSceneSym::SetMachineOn(Machine m, bool on) {
         scriptC1->SetEnabled(on);
         scriptC2->SetEnabled(on);
         scriptC4->SetEnabled(on);
-        SetHookRayBlock(on);
+        scriptC5->blockRay_Bool = on;
     } else {
         scriptT1->SetEnabled(on);
         scriptT1->trucRig->constraints = on ? eng::RigidbodyConstraints::None : eng::RigidbodyConstraints::FreezeAll;
     }
     CanvasOf(m).SetEnabled(on);
-}
-
-// The hook's `blockRay_Bool`, reached through the fields its component declares by name.
-void MenuSceneSym::SetHookRayBlock(bool on) {
-    for (const auto& c : scriptC5->components()) {
-        BoolFieldSetter setter("blockRay_Bool", on);
-        c->Bind(setter);
-        if (setter.found) return;
-    }
-    eng::Log::Warn("control", "no blockRay_Bool on " + scriptC5->Path());
 }
 
 eng::Canvas& MenuSceneSym::CanvasOf(Machine m) const {

@@ -13,6 +13,7 @@
 class ZelkCompactCar;
 class ZelkCompactCrane;
 class ZelkCompactSupport;
+class ZelkCompactHook;
 class ZelkTruckController;
 
 class MenuSceneSym : public eng::Component {
@@ -24,7 +25,7 @@ public:
     eng::Ref<ZelkCompactCar> scriptC1;
     eng::Ref<ZelkCompactCrane> scriptC2;
     eng::Ref<ZelkCompactSupport> scriptC4;
-    eng::Ref<eng::GameObject> scriptC5;  // the hook's object: its `blockRay_Bool` is set by name
+    eng::Ref<ZelkCompactHook> scriptC5;
     eng::Ref<eng::Canvas> canvasCompact;  // enabled: crane mode
     eng::Ref<ZelkTruckController> scriptT1;
     eng::Ref<eng::Canvas> canvasTruck;  // enabled: truck mode
@@ -74,7 +75,6 @@ private:
     void RunStart(Machine m);
     void RunStop(Machine m);
     void SetMachineOn(Machine m, bool on);
-    void SetHookRayBlock(bool on);
     eng::Canvas& CanvasOf(Machine m) const;
     eng::AudioSource& MotorOf(Machine m) const;
 

@@ -6,12 +6,12 @@
 #include "game/control/MenuSceneSym.h"
 #include "game/crane/ZelkCompactCar.h"
 #include "game/crane/ZelkCompactCrane.h"
+#include "game/crane/ZelkCompactHook.h"
 #include "game/crane/ZelkCompactSupport.h"
 #include "game/truck/ZelkTrailer.h"
 #include "game/truck/ZelkTruckController.h"
 #include "platform/physics/physics.h"
 #include "tests/game/control/control_fixture.h"
-#include "tests/game/control/hook_stand_in.h"
 
 namespace controltest {
 
@@ -56,7 +56,7 @@ protected:
     ZelkCompactCar* car;
     ZelkCompactCrane* crane;
     ZelkCompactSupport* support;
-    HookStandIn* hook;
+    ZelkCompactHook* hook;
     eng::AudioSource* craneMotor;
     ZelkTruckController* truck;
     eng::Rigidbody* truckBody;
@@ -79,7 +79,7 @@ private:
         support = &c.AddComponent<ZelkCompactSupport>();
         for (eng::Component* m : std::initializer_list<eng::Component*>{car, crane, support}) m->SetEnabled(false);
         car->motorSound = craneMotor;
-        hook = &c.CreateChild("Hook").AddComponent<HookStandIn>();
+        hook = &c.CreateChild("Hook").AddComponent<ZelkCompactHook>();
     }
     void BuildTruck() {
         eng::GameObject& t = rt.CreateObject("Truck");
@@ -112,7 +112,8 @@ private:
         sw->scriptC1 = car;
         sw->scriptC2 = crane;
         sw->scriptC4 = support;
-        sw->scriptC5 = hook->gameObject();
+        sw->scriptC5 = hook;
+        hook->g1 = sw;
         sw->canvasCompact = canvasCrane;
         sw->scriptT1 = truck;
         sw->canvasTruck = canvasTruck;

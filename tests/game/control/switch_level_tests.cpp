@@ -8,6 +8,7 @@
 #include "game/control/MenuSceneSym.h"
 #include "game/crane/ZelkCompactCar.h"
 #include "game/crane/ZelkCompactCrane.h"
+#include "game/crane/ZelkCompactHook.h"
 #include "game/crane/ZelkCompactSupport.h"
 #include "game/truck/ZelkTrailer.h"
 #include "game/truck/ZelkTruckController.h"
@@ -22,7 +23,6 @@
 #include "platform/ui/register.h"
 #include "platform/ui/ui.h"
 #include "tests/game/control/control_fixture.h"
-#include "tests/game/control/hook_stand_in.h"
 
 using namespace eng;
 using namespace controltest;
@@ -43,7 +43,6 @@ protected:
             RegisterCraneComponents(r);
             RegisterTruckComponents(r);
             RegisterControlComponents(r);
-            r.Register<HookStandIn>();
             return true;
         }();
         (void)registered;
@@ -120,7 +119,7 @@ TEST_F(SwitchLevel, ScriptSwitchesTruckCraneTruck) {
     RunUntil(7.5);
     EXPECT_TRUE(CraneMode());
     EXPECT_TRUE(craneTruck->GetComponent<ZelkCompactCar>()->enabled());
-    EXPECT_TRUE(rt.Find("CraneTruck/Hook")->GetComponent<HookStandIn>()->blockRay_Bool);
+    EXPECT_TRUE(rt.Find("CraneTruck/Hook")->GetComponent<ZelkCompactHook>()->blockRay_Bool);
     EXPECT_EQ(truck->GetComponent<Rigidbody>()->constraints, int(RigidbodyConstraints::FreezeAll));
     EXPECT_LT(Distance(truck->transform().position(), parked), 1e-3f);
     EXPECT_EQ(CameraTarget(), &craneTruck->transform());
@@ -131,7 +130,7 @@ TEST_F(SwitchLevel, ScriptSwitchesTruckCraneTruck) {
     EXPECT_TRUE(Log::CapturedContains("took the truck again"));
     EXPECT_TRUE(TruckMode());
     EXPECT_FALSE(craneTruck->GetComponent<ZelkCompactCar>()->enabled());
-    EXPECT_FALSE(rt.Find("CraneTruck/Hook")->GetComponent<HookStandIn>()->blockRay_Bool);
+    EXPECT_FALSE(rt.Find("CraneTruck/Hook")->GetComponent<ZelkCompactHook>()->blockRay_Bool);
     EXPECT_EQ(CameraTarget(), &truck->transform());
     EXPECT_TRUE(player->Finished());
 }
