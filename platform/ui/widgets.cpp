@@ -16,6 +16,10 @@ void UiCall::Bind(FieldVisitor& f) {
     ENG_FIELD(f, target);
     ENG_FIELD(f, component);
     ENG_FIELD(f, operation);
+    ENG_FIELD(f, intArgument);
+    ENG_FIELD(f, floatArgument);
+    ENG_FIELD(f, stringArgument);
+    ENG_FIELD(f, boolArgument);
 }
 
 namespace {
@@ -58,8 +62,18 @@ bool Guarded(Component& c, const Fn& fn) {
 
 }  // namespace
 
+/// The operation a plain event calls: one without an argument, else one of the call's fixed arguments.
+static Operation PlainCall(Component& c, const UiCall& call) {
+    if (Operation op = FindOperation(c, call.operation)) return op;
+    if (IntOperation op = FindIntOperation(c, call.operation)) return [op, v = call.intArgument] { op(v); };
+    if (FloatOperation op = FindFloatOperation(c, call.operation)) return [op, v = call.floatArgument] { op(v); };
+    if (StringOperation op = FindStringOperation(c, call.operation)) return [op, v = call.stringArgument] { op(v); };
+    if (BoolOperation op = FindBoolOperation(c, call.operation)) return [op, v = call.boolArgument] { op(v); };
+    return {};
+}
+
 void InvokeCalls(std::vector<UiCall>& calls, const char* owner) {
-    ForEachCall(calls, owner, [](Component& c, UiCall& call) { return Guarded(c, FindOperation(c, call.operation)); });
+    ForEachCall(calls, owner, [](Component& c, UiCall& call) { return Guarded(c, PlainCall(c, call)); });
 }
 
 void InvokeCalls(std::vector<UiCall>& calls, const char* owner, float value) {

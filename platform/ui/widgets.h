@@ -16,10 +16,16 @@ namespace eng {
 class Input;
 
 /// One bound call: operation `operation` of the component `component` on `target`.
+/// An operation that takes an argument and is called by a plain event (a press, a click)
+/// gets the fixed argument of its kind (`SelectLevel` 3, `LoadLevel` "dozer").
 struct UiCall {
     Ref<GameObject> target;
     std::string component;
     std::string operation;
+    int intArgument = 0;
+    float floatArgument = 0;
+    std::string stringArgument;
+    bool boolArgument = false;
     void Bind(FieldVisitor& f);
 };
 

@@ -1,0 +1,42 @@
+// Buttons that call operations taking an argument pass the call's fixed argument.
+#include <gtest/gtest.h>
+
+#include "tests/platform/ui/ui_fixture.h"
+
+namespace eng::test {
+namespace {
+
+class SceneButtons : public Component {
+    ENG_COMPONENT(SceneButtons)
+public:
+    std::string loaded;
+    void LoadLevel(const std::string& name) { loaded = name; }
+    void Bind(FieldVisitor& f) override { ENG_OP_STRING(f, LoadLevel); }
+};
+
+TEST_F(UiFixture, PlainEventsPassTheCallsFixedArgument) {
+    auto& scenes = target->AddComponent<SceneButtons>();
+    Button& b = AddButton("Level3", {0.5f, 0.5f}, {0, 0});
+    b.onPress.clear();
+    b.onRelease.clear();
+    b.onClick.clear();
+    UiCall select = Call("secim");
+    select.intArgument = 3;
+    UiCall load = Call("LoadLevel");
+    load.component = "SceneButtons";
+    load.stringArgument = "dozer";
+    UiCall plain = Call("tikla");
+    plain.intArgument = 9;  // ignored: the operation takes none
+    b.onClick = {select, load, plain};
+    rt.Frame(0.02);
+    ASSERT_TRUE(ui.PressButtonByPath("Canvas/Level3", true));
+    rt.Frame(0.02);
+    ASSERT_TRUE(ui.PressButtonByPath("Canvas/Level3", false));
+    rt.Frame(0.02);
+    EXPECT_EQ(rec->lastInt, 3);
+    EXPECT_EQ(scenes.loaded, "dozer");
+    EXPECT_EQ(rec->calls, (std::vector<std::string>{"secim", "tikla"}));
+}
+
+}  // namespace
+}  // namespace eng::test

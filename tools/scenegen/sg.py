@@ -1,0 +1,155 @@
+"""Small builders for scene files (docs/scene-format.md).
+
+Scene files are JSON; writing them by hand repeats a lot, so the shipped scenes are made by the
+scripts beside this module and committed as JSON. Run `python3 tools/scenegen/make.py` after a change.
+"""
+
+import json
+import os
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+
+
+def obj(name, pos=None, rot=None, scale=None, tag=None, layer=None, active=None, comps=None, children=None):
+    o = {"name": name}
+    if tag is not None:
+        o["tag"] = tag
+    if layer is not None:
+        o["layer"] = layer
+    if active is not None:
+        o["active"] = active
+    if pos is not None:
+        o["position"] = list(pos)
+    if rot is not None:
+        o["rotation"] = list(rot)
+    if scale is not None:
+        o["scale"] = list(scale)
+    if comps:
+        o["components"] = comps
+    if children:
+        o["children"] = children
+    return o
+
+
+def prefab(path, name, pos=None, rot=None, overrides=None, active=None, children=None, comps=None):
+    o = {"prefab": path, "name": name}
+    if pos is not None:
+        o["position"] = list(pos)
+    if rot is not None:
+        o["rotation"] = list(rot)
+    if active is not None:
+        o["active"] = active
+    if overrides:
+        o["overrides"] = overrides
+    if children:
+        o["children"] = children
+    if comps:
+        o["components"] = comps
+    return o
+
+
+def override(path, component=None, enabled=None, active=None, **fields):
+    o = {"path": path}
+    if component:
+        o["component"] = component
+    if fields:
+        o["fields"] = fields
+    if enabled is not None:
+        o["enabled"] = enabled
+    if active is not None:
+        o["active"] = active
+    return o
+
+
+def comp(type_, enabled=None, **fields):
+    c = {"type": type_}
+    if enabled is not None:
+        c["enabled"] = enabled
+    if fields:
+        c["fields"] = fields
+    return c
+
+
+def material(name, color, **fields):
+    f = {"color": list(color)}
+    f.update(fields)
+    return {"name": name, "type": "Material", "fields": f}
+
+
+# --- 3D pieces ---
+
+def mesh(kind, size, mat, shadows=True):
+    return comp("MeshRenderer", mesh=kind, size=list(size), sharedMaterials=[mat], castShadows=shadows)
+
+
+def box(name, pos, size, mat, collider=True, rot=None, tag=None, layer=None, comps=None, children=None):
+    cs = [mesh("box", size, mat)]
+    if collider:
+        cs.append(comp("BoxCollider", size=list(size)))
+    return obj(name, pos=pos, rot=rot, tag=tag, layer=layer, comps=cs + (comps or []), children=children)
+
+
+def trigger(name, pos, size, tag=None, layer=None, comps=None, rot=None, children=None):
+    return obj(name, pos=pos, rot=rot, tag=tag, layer=layer,
+               comps=[comp("BoxCollider", isTrigger=True, size=list(size))] + (comps or []), children=children)
+
+
+# --- Interface pieces ---
+
+def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 40), anchor_max=None, pivot=None):
+    f = {"anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor), "anchoredPosition": list(pos),
+         "sizeDelta": list(size)}
+    if pivot is not None:
+        f["pivot"] = list(pivot)
+    return comp("UiRect", **f)
+
+
+def fill():
+    return rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1))
+
+
+def canvas(name, children, order=0, enabled=None, active=None, tag=None):
+    return obj(name, active=active, tag=tag, comps=[comp("Canvas", enabled=enabled, sortOrder=order)], children=children)
+
+
+def panel(name, anchor, pos, size, color=(0.08, 0.09, 0.11, 0.88), children=None, active=None, radius=18):
+    return obj(name, active=active, comps=[rect(anchor, pos, size), comp("Image", color=list(color), cornerRadius=radius)],
+               children=children)
+
+
+def label(name, text, anchor=(0.5, 0.5), pos=(0, 0), size=(300, 40), font=24, color=(1, 1, 1, 1), align="MiddleCenter",
+          bold=False, active=None):
+    return obj(name, active=active, comps=[rect(anchor, pos, size),
+                                           comp("Text", text=text, fontSize=font, color=list(color), alignment=align,
+                                                bold=bold)])
+
+
+def call(target, component, operation, **arg):
+    c = {"target": target, "component": component, "operation": operation}
+    c.update(arg)
+    return c
+
+
+def button(name, text, anchor, pos, size, on_click=None, on_press=None, on_release=None, color=(1, 1, 1, 0.9607843),
+           font=22, text_color=(0.1, 0.1, 0.12, 1), active=None, radius=14):
+    fields = {}
+    if on_click:
+        fields["onClick"] = on_click
+    if on_press:
+        fields["onPress"] = on_press
+    if on_release:
+        fields["onRelease"] = on_release
+    return obj(name, active=active,
+               comps=[rect(anchor, pos, size), comp("Image", color=list(color), cornerRadius=radius),
+                      comp("Button", **fields)],
+               children=[obj("Label", comps=[fill(), comp("Text", text=text, fontSize=font, color=list(text_color),
+                                                          alignment="MiddleCenter", bold=True)])])
+
+
+def write(rel_path, doc):
+    path = os.path.join(ROOT, rel_path)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(doc, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+    print("wrote", rel_path)
