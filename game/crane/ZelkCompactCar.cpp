@@ -1,9 +1,9 @@
 #include "game/crane/ZelkCompactCar.h"
 
 #include <cmath>
-#include <string>
 
 #include "game/crane/crane_colors.h"
+#include "game/truck/truck_rules.h"
 #include "platform/input/input.h"
 
 namespace {
@@ -13,8 +13,6 @@ constexpr float kCoastRpm = 6.0f;          // above: coasting brake without inpu
 constexpr float kReverseRpm = 5.0f;        // below: backward input reverses instead of braking
 constexpr float kIdleRpmDivisor = 1.82f;   // engine formula constants
 constexpr float kMaxPitch = 2.0f;
-constexpr float kPitchRate = 5.0f;         // fraction of the gap per second
-constexpr float kKmhPerMs = 3.6f;
 }  // namespace
 
 void ZelkCompactCar::Bind(eng::FieldVisitor& f) {
@@ -60,7 +58,8 @@ void ZelkCompactCar::Motor() {
     const float torque = (spotrMotor_Bool ? motor : spotrMotor) * m_Vertical;
     for (auto* w : {&wColL1, &wColL2, &wColL3, &wColR1, &wColR2, &wColR3}) (*w)->motorTorque = torque;
     const eng::Vec3 v = rigCrane->velocity();
-    if (eng::Dot(v, v) > maxMotor * maxMotor) rigCrane->SetVelocity(eng::Normalize(v) * maxMotor);
+    const eng::Vec3 capped = truck::CapSpeed(v, maxMotor);
+    if (capped != v) rigCrane->SetVelocity(capped);
     UpdateWheelPoses();
     const auto& in = Get<eng::Input>();
     if (in.GetKeyDown(sportKey))
@@ -139,9 +138,7 @@ void ZelkCompactCar::SoundEngine() {
     const float x = eng::Clamp01((engineRPM - minEngineRPM / kIdleRpmDivisor) / (minEngineRPM + maxEngineRPM));
     const float target = pitchSoundCrane + (kMaxPitch - pitchSoundCrane) * x;
     eng::AudioSource& sound = *motorSound;
-    sound.pitch = sound.pitch + (target - sound.pitch) * std::min(1.0f, kPitchRate * time().deltaTime);
+    sound.pitch = truck::NextPitch(sound.pitch, target, time().deltaTime);
 }
 
-void ZelkCompactCar::ShowSpeed() {
-    speedCraneText->text = std::to_string(int(eng::Length(rigCrane->velocity()) * kKmhPerMs));
-}
+void ZelkCompactCar::ShowSpeed() { speedCraneText->text = truck::SpeedText(rigCrane->velocity()); }

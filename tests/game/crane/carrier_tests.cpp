@@ -35,7 +35,7 @@ TEST_P(CarrierSteering, FirstTwoAxlesSteerTheThirdCounterSteers) {
 INSTANTIATE_TEST_SUITE_P(Crane, CarrierSteering,
                          ::testing::Values(SteerCase{"full_right", 1, 30, -10}, SteerCase{"half_left", -0.5f, -15, 5},
                                            SteerCase{"straight", 0, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(Carrier, DrivesForwardOnAllSixWheelsAndHoldsAtRest) {
     CraneRig rig(true);
@@ -126,7 +126,7 @@ TEST_P(CarrierPitch, SettlesAtTheIdleTarget) {
 
 INSTANTIATE_TEST_SUITE_P(Crane, CarrierPitch,
                          ::testing::Values(PitchCase{"off", false, 0.9708f}, PitchCase{"powered", true, 1.1111f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(Carrier, CraneMotionRaisesThePitchAndItFallsBackAfter) {
     CraneRig rig(true);

@@ -69,7 +69,7 @@ TEST_P(Telescoping, SectionsSlideOneAfterAnotherFromSectionOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Crane, Telescoping, ::testing::Values(TeleCase{"out", true}, TeleCase{"home", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(CraneTelescoping, ReleasingTheKeyTurnsTheLampAmber) {
     CraneRig rig;
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Crane, Drums,
                                            DrumCase{"home_at_1", false, 1, false, true},
                                            DrumCase{"out_while_winching", true, 50, true, false},
                                            DrumCase{"home_while_winching", false, 50, true, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(CraneTelescoping, DrumsStopAtFullExtensionWithTheKeyStillHeld) {
     CraneRig rig;

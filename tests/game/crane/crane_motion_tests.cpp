@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                       JoyCase{"vincyan_at_minus_0_5", {0, 0}, -0.5f, false, false, false, false, false, false},
                       JoyCase{"vincyan_up", {0, 0}, 0.51f, false, false, false, false, false, true},
                       JoyCase{"vincyan_down", {0, 0}, -0.51f, false, false, false, false, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(CraneTouch, JoystickActsOneFrameLate) {
     CraneRig rig;
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Crane, KeyboardSlewing,
                                            SlewCase{"cabin_at_9_34", true, 9.34f, true, false},
                                            SlewCase{"hook_stowed", true, 12, false, false},
                                            SlewCase{"powered_off", false, 12, true, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(CraneTouch, SlewingIsNeverRefused) {
     CraneRig rig;  // off, cabin down, hook stowed
@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Crane, LuffingDial,
                          ::testing::Values(LuffCase{"raise_to_110", keys::luffUp, 0, 0, 12, 70, 110},
                                            LuffCase{"lower_to_0", keys::luffDown, 10, 100, 10, 0, 0},
                                            LuffCase{"raise_a_little", keys::luffUp, 0, 0, 1, 10, 12}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(CraneLuffing, RaiseNeedsTheHookLowerDoesNot) {
     CraneRig rig;
@@ -254,7 +254,7 @@ TEST_P(CabinLowerLimit, FollowsTheSlide) {
 INSTANTIATE_TEST_SUITE_P(Crane, CabinLowerLimit,
                          ::testing::Values(CabinCase{"slid_out", 1.5f, 7}, CabinCase{"just_out", 2.619f, 7},
                                            CabinCase{"at_2_62", 2.62f, 0}, CabinCase{"home", 3.0f, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(CraneCabin, RaiseStopsAtItsUpperLimitAndNeedsPower) {
     CraneRig rig;
@@ -293,7 +293,7 @@ TEST_P(CabinSlide, NeedsTheCabinAbove6_33) {
 INSTANTIATE_TEST_SUITE_P(Crane, CabinSlide,
                          ::testing::Values(SlideCase{"cabin_6_33", 6.33f, false}, SlideCase{"cabin_6", 6, false},
                                            SlideCase{"cabin_6_34", 6.34f, true}, SlideCase{"cabin_12", 12, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(CraneCabin, SlideLandsOnItsEndsAndRaisesTheLowerLimit) {
     CraneRig rig;

@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Crane, PowerOff,
                                            PowerOffCase{"turned_5", 5, 0, 0, false},
                                            PowerOffCase{"luffed", 0, 0.5f, 0, false},
                                            PowerOffCase{"display_3", 0, 0, 0.9f, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(CraneWorkLights, BlinkWithTwiceTheStepAfterOneStepOff) {
     CraneRig rig;
@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
         WarnCase{"telescope_hook_stowed", {keys::teleOut, keys::teleMod}, 0, false, false, false, kUnhook, 18},
         WarnCase{"turn_hook_stowed", {keys::slewLeft, keys::slewMod}, 9.5f, false, false, false, kUnhook, 13},
         WarnCase{"turn_hook_released", {keys::slewLeft, keys::slewMod}, 9.5f, true, false, false, nullptr, 18}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(CraneInfoPanel, LuffingDownWithTheHookStowedLowersAndWarns) {
     CraneRig rig;

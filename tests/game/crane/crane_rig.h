@@ -4,6 +4,8 @@
 // pictures and texts, work lights and four outriggers. The carrier component is
 // there (the crane reaches its engine sound through it) but disabled: no wheels.
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 
@@ -32,6 +34,14 @@ constexpr Key cabinUp = Key::UpArrow, cabinDown = Key::DownArrow, cabinMod = Key
 constexpr Key slideOut = Key::RightArrow, slideHome = Key::LeftArrow, slideMod = Key::LeftAlt;
 constexpr Key open = Key::O, close = Key::U, beams = Key::B, jacks = Key::J, stand = Key::Y;
 }  // namespace keys
+
+/// Names parameterised cases by their `name` member.
+struct CaseName {
+    template <class P>
+    std::string operator()(const ::testing::TestParamInfo<P>& info) const {
+        return info.param.name;
+    }
+};
 
 /// Section travel: each of the four sections slides this far, so the display reads 113 fully out.
 constexpr float kSectionTravel = 7.875f;

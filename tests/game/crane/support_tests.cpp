@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"beam_keys", true, {keys::open, keys::beams}, -1, -1, {1, 1, 1, 1}, {0, 0, 0, 0}},
         MoveCase{"jack_keys", true, {keys::open, keys::jacks}, -1, -1, {0, 0, 0, 0}, {1, 1, 1, 1}},
         MoveCase{"beam_keys_BL_blocked", true, {keys::open, keys::beams}, -1, 2, {1, 1, 0, 1}, {0, 0, 0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(Outriggers, BlockedBeamStillCloses) {
     CraneRig rig;
@@ -203,7 +203,7 @@ TEST_P(StandPlacing, PlacesOnlyBeamsFartherThan0_8) {
 INSTANTIATE_TEST_SUITE_P(Crane, StandPlacing,
                          ::testing::Values(StandCase{"closed", {0, 0, 0, 0}, {0, 0, 0, 0}},
                                            StandCase{"FL_1_2_BR_0_5", {1.2f, 1.2f, 1.2f, 0.5f}, {1, 1, 1, 0}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(Outriggers, PlacingNeedsADistanceAbove0_8Exactly) {
     CraneRig rig;
@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(Crane, BlockFlag,
                                            BlockCase{"under_0_4", true, 0.4f, true},
                                            BlockCase{"under_0_2", true, 0.2f, false},
                                            BlockCase{"stowed_0_2", false, 0.2f, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(Outriggers, StandKeyDoesNothingWhilePoweredOff) {
     CraneRig rig;
