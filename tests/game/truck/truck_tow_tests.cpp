@@ -122,3 +122,57 @@ TEST(TruckTow, DemoScriptDoesTheSame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TruckTow, TurnsWithTheTrailerInTow) {
+    TruckScene s;
+    s.AddTruck();
+    s.AddTrailer({0, 1.4f, -1.9f});
+    s.Run(1);
+    s.Press(Key::C);
+    s.Release(Key::C);
+    s.Run(1.5);
+    ASSERT_NE(s.trailer().Joint(), nullptr);
+    s.input.PressKey(Key::W);
+    s.Run(3);
+    s.input.PressKey(Key::D);
+    s.Run(8);
+    float truckYaw = s.truck().transform().eulerAngles().y;
+    float trailerYaw = s.trailer().transform().eulerAngles().y;
+    EXPECT_GT(eng::DeltaAngle(0, truckYaw), 45.0f) << "the truck did not turn right";
+    EXPECT_GT(eng::DeltaAngle(0, trailerYaw), 20.0f) << "the trailer did not follow";
+    EXPECT_LT(std::fabs(eng::DeltaAngle(trailerYaw, truckYaw)), 100.0f);
+    EXPECT_GT(s.truck().transform().up().y, 0.95f);
+    EXPECT_GT(s.trailer().transform().up().y, 0.95f);
+    EXPECT_NE(s.trailer().Joint(), nullptr);
+}
+
+// Without input the rear wheels are held below 0.5 rpm and braked with M above 6 rpm, so
+// facing downhill the truck only creeps, at about 6 wheel rpm.
+struct SlopeCase {
+    const char* name;
+    float truckYaw;   // 0 faces uphill
+    float maxSpeed;   // m/s after settling
+};
+
+class ParkedOnASlope : public ::testing::TestWithParam<SlopeCase> {};
+
+TEST_P(ParkedOnASlope, DoesNotRunAway) {
+    TruckScene s;
+    s.rt.Find("Ground")->transform().SetRotation(eng::Euler(-5.71f, 0, 0));  // 10 % up toward +Z
+    s.AddTruck({0, 0.3f, 0}, GetParam().truckYaw);
+    s.Run(3);
+    float fastest = 0;
+    for (int i = 0; i < 250; ++i) {
+        s.Frame();
+        fastest = std::max(fastest, eng::Length(s.truckBody().velocity()));
+    }
+    EXPECT_LT(fastest, GetParam().maxSpeed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Facing, ParkedOnASlope,
+                         ::testing::Values(SlopeCase{"Uphill", 0, 0.02f}, SlopeCase{"Downhill", 180, 0.45f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
