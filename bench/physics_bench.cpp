@@ -1,6 +1,10 @@
 // One physics step of a busy site through our layer (poses pushed, wheels, joints,
 // write-back, trigger and collision events) against Bullet's own stepSimulation of
-// the same world, timed in the same run, step by step in turn.
+// the same world, timed in the same run, step by step in turn. Bullet's own step is
+// timed twice: bare (no wheels at all), and with Bullet's own btRaycastVehicle driving
+// the same vehicles, which is the like-for-like figure since our layer does the wheels.
+// `physics_bench check` instead plays the site for a minute on our layer alone and
+// prints where the vehicles, the hook and the cargo are every 5 s.
 //
 // The site: two six-wheel vehicles driving in circles, one towing a six-wheel trailer
 // on a configurable joint; a boom head carrying a hook on a rope joint, a 50 kg cargo
@@ -11,6 +15,11 @@
 #include <cstdio>
 #include <vector>
 
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+
+#include <memory>
+
+#include "platform/physics/world_impl.h"
 #include "tests/platform/physics/scene_builders.h"
 
 namespace {
@@ -30,8 +39,9 @@ void BuildSite(eng::Runtime& rt) {
     truck.damper = 15000;
     GameObject& a = Vehicle(rt, "TruckA", Vec3(0, 1.2f, 0), truck);
     GameObject& b = Vehicle(rt, "TruckB", Vec3(30, 1.2f, 0), truck);
-    Drive(a, 3000, 0, 1);
-    Drive(b, 3000, 0, 1);
+    Drive(a, 2000, 0, 1);
+    Drive(b, 1500, 0, 1);
+    b.GetComponent<eng::Rigidbody>()->drag = 0.2f;  // keeps it on its circle at a truck's speed
     Steer(a, 12);
     Steer(b, -12);
 
@@ -73,6 +83,38 @@ void BuildSite(eng::Runtime& rt) {
         StaticBox(rt, "Zone", Vec3(-10.0f + 6.0f * float(i), 1, 10), Vec3(4, 2, 4), true);
 }
 
+// Bullet's own ray-cast vehicle on one of our vehicle bodies, with its wheels copied.
+struct BulletVehicle {
+    std::unique_ptr<btDefaultVehicleRaycaster> caster;
+    std::unique_ptr<btRaycastVehicle> vehicle;
+};
+
+BulletVehicle MakeBulletVehicle(eng::PhysicsWorld& physics, GameObject& root) {
+    BulletVehicle v;
+    btRigidBody* body = root.GetComponent<eng::Rigidbody>()->rec()->body.get();
+    auto* world = physics.impl().world.get();
+    float mass = root.GetComponent<eng::Rigidbody>()->mass;
+    btRaycastVehicle::btVehicleTuning tuning;
+    v.caster = std::make_unique<btDefaultVehicleRaycaster>(world);
+    v.vehicle = std::make_unique<btRaycastVehicle>(tuning, body, v.caster.get());
+    v.vehicle->setCoordinateSystem(0, 1, 2);
+    Vec3 com = root.GetComponent<eng::Rigidbody>()->centerOfMass;
+    for (auto* w : Wheels(root)) {
+        Vec3 at = w->transform().localPosition() - com;
+        btWheelInfo& info = v.vehicle->addWheel(btVector3(at.x, at.y, at.z), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                                                w->suspensionDistance, w->radius, tuning, w->steerAngle != 0);
+        // btRaycastVehicle scales its spring and damper by the chassis mass.
+        info.m_suspensionStiffness = w->suspensionSpring.spring / mass;
+        info.m_wheelsDampingRelaxation = info.m_wheelsDampingCompression = w->suspensionSpring.damper / mass;
+        info.m_maxSuspensionTravelCm = w->suspensionDistance * 100;
+        info.m_frictionSlip = 1.0f;
+        info.m_maxSuspensionForce = 1e6f;
+        info.m_engineForce = w->motorTorque / w->radius;
+        info.m_steering = -w->steerAngle * eng::kDeg2Rad;
+    }
+    return v;
+}
+
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 double Median(std::vector<double> v) {
@@ -82,30 +124,61 @@ double Median(std::vector<double> v) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char**) {
     eng::Log::SetStderr(false);
+    if (argc > 1) {  // "check": our layer alone for a minute of play, then the site's state
+        eng::Runtime rt;
+        eng::PhysicsWorld physics;
+        physics.Attach(rt);
+        BuildSite(rt);
+        for (int s = 0; s < 12; ++s) {
+            rt.Simulate(5.0);
+            for (const char* name : {"TruckA", "TruckB", "Trailer", "Hook", "Cargo"}) {
+                GameObject& o = *rt.Find(name);
+                std::printf("t=%2d %-8s y %6.2f speed %5.2f tilt %5.1f\n", (s + 1) * 5, name, o.transform().position().y,
+                            glm::length(o.GetComponent<eng::Rigidbody>()->velocity()), eng::AngleBetween(o.transform().up(), eng::Dir::Up));
+            }
+        }
+        return 0;
+    }
     eng::Runtime rt;
     eng::PhysicsWorld physics;
     physics.Attach(rt);
     BuildSite(rt);
     rt.Simulate(2.0);  // settle, and let the components run their start steps
 
+    std::vector<BulletVehicle> vehicles;
+    for (const char* name : {"TruckA", "TruckB", "Trailer"}) vehicles.push_back(MakeBulletVehicle(physics, *rt.Find(name)));
+    auto* world = physics.impl().world.get();
+
     const int kSteps = 3000;
     const float dt = 0.02f;
-    std::vector<double> ours, bullet;
-    ours.reserve(kSteps);
-    bullet.reserve(kSteps);
+    std::vector<double> ours, bare, withVehicles;
     for (int i = 0; i < kSteps; ++i) {
         auto t0 = Clock::now();
         physics.PhysicsStep(dt);
         auto t1 = Clock::now();
         physics.StepSimulationOnly(dt);
         auto t2 = Clock::now();
+        for (auto& v : vehicles) world->addAction(v.vehicle.get());
+        auto t3 = Clock::now();
+        physics.StepSimulationOnly(dt);
+        auto t4 = Clock::now();
+        for (auto& v : vehicles) world->removeAction(v.vehicle.get());
         ours.push_back(Seconds(t1 - t0));
-        bullet.push_back(Seconds(t2 - t1));
+        bare.push_back(Seconds(t2 - t1));
+        withVehicles.push_back(Seconds(t4 - t3));
     }
-    double o = Median(ours), b = Median(bullet);
-    std::printf("physics step, median of %d: our layer %.1f us, Bullet stepSimulation %.1f us, ratio %.3f (target <= 1.2)\n",
-                kSteps, o * 1e6, b * 1e6, o / b);
+    double o = Median(ours), b = Median(bare), bv = Median(withVehicles);
+    std::printf("physics step, median of %d steps:\n", kSteps);
+    std::printf("  our layer (wheels, joints, sync, events)      %7.1f us\n", o * 1e6);
+    std::printf("  Bullet stepSimulation with btRaycastVehicle   %7.1f us   ratio %.3f (target <= 1.2)\n", bv * 1e6, o / bv);
+    std::printf("  Bullet stepSimulation, bare (no wheels)       %7.1f us   ratio %.3f\n", b * 1e6, o / b);
+    // The site still stands: vehicles on their wheels, the cargo under the hook.
+    for (const char* name : {"TruckA", "TruckB", "Trailer", "Hook", "Cargo"}) {
+        GameObject& o = *rt.Find(name);
+        std::printf("  %-8s height %6.2f m, speed %5.2f m/s, tilt %5.1f deg\n", name, o.transform().position().y,
+                    glm::length(o.GetComponent<eng::Rigidbody>()->velocity()), eng::AngleBetween(o.transform().up(), eng::Dir::Up));
+    }
     return 0;
 }
