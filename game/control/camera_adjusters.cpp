@@ -54,17 +54,13 @@ void kamerayuksek::OnFrame() {
 
 void kamerayuksek::setvolume(float vol) { degerli = vol; }
 
-void kameravinc::Bind(eng::FieldVisitor& f) { ENG_FIELD(f, vinc); }
+void CameraFraming::Bind(eng::FieldVisitor& f) { ENG_FIELD(f, vinc); }
 
 void kameravinc::OnStart() {
     vinc = FindChaseCamera(*this);
     if (eng::ChaseCamera* cam = vinc.TryGet()) Apply(*cam, {.pitch = 12.2f, .distance = 18.0f, .height = 7.0f});
 }
 
-void dozerkamera::Bind(eng::FieldVisitor& f) { ENG_FIELD(f, vinc); }
-
 void dozerkamera::OnStart() { Apply(*vinc, {.pitch = 15.4f, .distance = 10.35f}); }
-
-void paletcamera::Bind(eng::FieldVisitor& f) { ENG_FIELD(f, vinc); }
 
 void paletcamera::OnStart() { Apply(*vinc, {.pitch = 14.2f, .distance = 12.12f, .height = 6.72f}); }

@@ -43,32 +43,31 @@ private:
     float degerli = 6.38f;
 };
 
-// Crane scenes' framing, on the first chase camera of the scene.
-class kameravinc : public eng::Component {
-    ENG_COMPONENT(kameravinc)
+// A framing written once, when the scene starts, into the chase camera `vinc`.
+class CameraFraming : public eng::Component {
 public:
     eng::Ref<eng::ChaseCamera> vinc;
 
     void Bind(eng::FieldVisitor& f) override;
+};
+
+// Crane scenes' framing, on the first chase camera of the scene.
+class kameravinc : public CameraFraming {
+    ENG_COMPONENT(kameravinc)
+public:
     void OnStart() override;
 };
 
 // Dozer scenes' framing; the camera's height stays as the scene has it.
-class dozerkamera : public eng::Component {
+class dozerkamera : public CameraFraming {
     ENG_COMPONENT(dozerkamera)
 public:
-    eng::Ref<eng::ChaseCamera> vinc;
-
-    void Bind(eng::FieldVisitor& f) override;
     void OnStart() override;
 };
 
 // Tracked-machine scenes' framing.
-class paletcamera : public eng::Component {
+class paletcamera : public CameraFraming {
     ENG_COMPONENT(paletcamera)
 public:
-    eng::Ref<eng::ChaseCamera> vinc;
-
-    void Bind(eng::FieldVisitor& f) override;
     void OnStart() override;
 };

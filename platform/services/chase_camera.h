@@ -21,8 +21,11 @@ public:
     float followRate = 8.0f;  ///< 1/s: how fast the followed point catches the target (0: never)
     float turnRate = 4.0f;    ///< 1/s: how fast the heading catches the target's (0: never)
 
+    /// Declares target, distance, height, pitch, followRate and turnRate.
     void Bind(FieldVisitor& f) override;
+    /// Starts on the target's pose at once.
     void OnStart() override;
+    /// After the machines have moved: eases toward the target (or snaps to a new one) and places the camera.
     void OnAfterFrame() override;
 
     /// Jumps the followed point and heading to the target's; nothing without a target.
