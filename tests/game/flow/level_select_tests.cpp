@@ -231,6 +231,31 @@ TEST_F(LevelSelectTest, AclanIsAnOperationOfTheLoaderOnceRegistered) {
     EXPECT_EQ(rt.ActiveSceneName(), "dozer");
 }
 
+TEST_F(LevelSelectTest, LevelButtonsAndMenuButtonsPassTheirArgument) {
+    store.SetInt("TruckLevelNum", 3);
+    auto& screen = Screen();
+    auto& menu = Object("Menu").AddComponent<flow::MainMenu>();
+    menu.Loading = Object("Loading", false);
+    rt.Frame(0.02);
+    std::vector<eng::UiCall> level(1);
+    level[0].target = screen.gameObject();
+    level[0].component = "LevelSelect";
+    level[0].operation = "SelectLevel";
+    level[0].intArgument = 2;
+    eng::InvokeCalls(level, "Level3Button");
+    EXPECT_EQ(store.GetInt("TruckLevelID"), 2);
+
+    std::vector<eng::UiCall> play(1);
+    play[0].target = menu.gameObject();
+    play[0].component = "MainMenu";
+    play[0].operation = "LoadLevel";
+    play[0].stringArgument = "dozer";
+    eng::InvokeCalls(play, "PlayButton");
+    EXPECT_TRUE(menu.Loading->activeSelf());
+    rt.Frame(0.02);
+    EXPECT_EQ(rt.ActiveSceneName(), "dozer");
+}
+
 // --- MainMenu and bolumac ---
 
 TEST_F(LevelSelectTest, MainMenuShowsLoadingThenLoadsTheScene) {
