@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/control/camera_adjusters.h"
+#include "platform/ui/ui.h"
 #include "tests/game/control/control_fixture.h"
 
 using namespace eng;
@@ -82,6 +83,35 @@ TEST_F(AdjusterTest, DistanceSliderMovesTheCameraBackInTheNextFrame) {
     rt.Frame(kDt);
     EXPECT_NEAR(cam->transform().position().z, 2.0f, 1e-4f);
 }
+
+struct SliderCase {
+    const char* component;
+    const char* operation;
+    float value;
+    float distance, height;  // what the camera shows a frame later
+};
+class AdjusterSlider : public AdjusterScene, public ::testing::WithParamInterface<SliderCase> {};
+
+TEST_P(AdjusterSlider, SliderBoundByNameDrivesTheCamera) {
+    const SliderCase& c = GetParam();
+    GameObject& adjusters = rt.CreateObject("Adjusters");
+    adjusters.AddComponent<kameraacisi>();
+    adjusters.AddComponent<kamerayuksek>();
+    auto& slider = rt.CreateObject("Slider").AddComponent<Slider>();
+    slider.minValue = 0;
+    slider.maxValue = 40;
+    slider.onValueChanged.push_back(UiCall{Ref<GameObject>(adjusters), c.component, c.operation});
+    rt.Frame(kDt);
+    slider.SetValue(c.value);
+    rt.Frame(kDt);
+    EXPECT_FLOAT_EQ(cam->distance, c.distance);
+    EXPECT_FLOAT_EQ(cam->height, c.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Adjusters, AdjusterSlider,
+                         ::testing::Values(SliderCase{"kameraacisi", "setvolume", 30, 30, 6.38f},
+                                           SliderCase{"kamerayuksek", "setvolume", 9, 12.72f, 9},
+                                           SliderCase{"kameraacisi", "setyukske", 20, 12.72f, 6.38f}));
 
 TEST_F(AdjusterTest, HeightSliderOfTheTwinAppliesAndTheStoredOneDoesNot) {
     auto& dist = Add<kameraacisi>("Dist");
