@@ -412,7 +412,7 @@ void Loader::ApplyOverrides(GameObject& root, const Json& list, const std::strin
         if (!ov.is_object()) Fail(oplace, "expected an object");
         for (auto it = ov.begin(); it != ov.end(); ++it)
             if (it.key() != "path" && it.key() != "component" && it.key() != "fields" && it.key() != "active" &&
-                it.key() != "enabled")
+                it.key() != "enabled" && it.key() != "tag" && it.key() != "layer")
                 Fail(oplace + "." + it.key(), "unknown override key '" + it.key() + "'");
         std::string rel = ov.value("path", std::string());
         GameObject* target = rel.empty() || rel == "." ? &root : root.Find(rel);
@@ -420,6 +420,16 @@ void Loader::ApplyOverrides(GameObject& root, const Json& list, const std::strin
         if (ov.contains("active")) {
             if (!ov["active"].is_boolean()) Fail(oplace + ".active", "expected true or false");
             target->SetActive(ov["active"].get<bool>());
+        }
+        if (ov.contains("tag")) {
+            if (!ov["tag"].is_string()) Fail(oplace + ".tag", "expected a tag name");
+            target->tag = ov["tag"].get<std::string>();
+        }
+        if (ov.contains("layer")) {
+            const Json& l = ov["layer"];
+            if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > 31)
+                Fail(oplace + ".layer", "expected a layer 0..31, got " + l.dump());
+            target->SetLayer(l.get<int>());
         }
         if (!ov.contains("component")) continue;
         std::string type = ov["component"].is_string() ? ov["component"].get<std::string>() : "";

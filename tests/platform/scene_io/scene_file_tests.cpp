@@ -131,7 +131,8 @@ TEST_F(SceneFile, PrefabPlacedWithPoseAndOverrides) {
     auto r = Load(R"({"objects": [
         {"name": "Site", "children": [
           {"prefab": "prefabs/truck.json", "name": "Truck2", "position": [5, 0, 0],
-           "overrides": [{"path": "Cab", "component": "Mover", "fields": {"count": 7, "partner": "Site/Truck2"}}]}]},
+           "overrides": [{"path": "Cab", "component": "Mover", "fields": {"count": 7, "partner": "Site/Truck2"}},
+                         {"path": "Cab", "tag": "Player", "layer": 8}]}]},
         {"prefab": "prefabs/truck.json"}]})");
     ASSERT_TRUE(r.ok()) << r.error;
     Runtime rt;
@@ -144,6 +145,9 @@ TEST_F(SceneFile, PrefabPlacedWithPoseAndOverrides) {
     EXPECT_EQ(root->target.TryGet(), rt.Find("Site/Truck2/Cab")) << "prefab paths are relative to its root";
     auto* cab = rt.Find("Site/Truck2/Cab")->GetComponent<Mover>();
     EXPECT_EQ(cab->count, 7);
+    EXPECT_EQ(cab->gameObject().tag, "Player");
+    EXPECT_EQ(cab->gameObject().layer(), 8);
+    EXPECT_EQ(rt.Find("Truck/Cab")->tag, "Untagged") << "other instances keep the prefab's tag";
     EXPECT_EQ(cab->partner.TryGet(), root);
     GameObject* plain = rt.Find("Truck");
     ASSERT_NE(plain, nullptr);
@@ -160,6 +164,7 @@ class SceneFileErrors : public SceneFile, public ::testing::WithParamInterface<B
 
 TEST_P(SceneFileErrors, RefusedWithFilePlaceAndReason) {
     Write("prefabs/self.json", R"({"object": {"name": "Loop", "children": [{"prefab": "prefabs/self.json"}]}})");
+    Write("prefabs/plain.json", R"({"object": {"name": "Plain"}})");
     auto c = GetParam();
     auto r = Load(c.text);
     EXPECT_FALSE(r.ok()) << c.what;
@@ -195,6 +200,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"prefab that contains itself", R"({"objects": [{"prefab": "prefabs/self.json"}]})", "self.json: object.children[0]: objects nest too deep"},
         BadCase{"layer out of range", R"({"objects": [{"name": "A", "layer": 32}]})", "outside 0..31"},
         BadCase{"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})", "unknown object key 'colour'"},
+        BadCase{"override with a bad layer",
+                R"({"objects": [{"prefab": "prefabs/plain.json", "overrides": [{"path": ".", "layer": 40}]}]})",
+                "expected a layer 0..31"},
         BadCase{"override of a missing child",
                 R"({"objects": [{"name": "A", "overrides": []}]})", "overrides belong to prefab instances"}));
 
