@@ -3,7 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "game/flow/analytics_control.h"
+#include "game/flow/cargo_zones.h"
+#include "game/flow/level_loader.h"
 #include "game/flow/push_notification_manager.h"
+#include "platform/physics/colliders.h"
 #include "platform/services/push.h"
 #include "tests/game/flow/flow_fixture.h"
 
@@ -83,6 +86,31 @@ TEST_F(AnalyticsControlTest, StartAndCompletionAreJsonLinesWithStatusNameAndTime
         EXPECT_EQ(event.at("name"), expected[i].name);
         EXPECT_NEAR(event.at("time").get<double>(), expected[i].time, 1e-9);
     }
+}
+
+TEST_F(AnalyticsControlTest, ALevelPlayedToItsEndReportsItsStartAndCompletion) {
+    ASSERT_TRUE(rt.LoadSceneNow("giris"));
+    rt.Frame(0.02);
+    store.SetInt("TruckLevelID", 2);
+    ASSERT_TRUE(rt.LoadSceneNow("dozer"));
+    auto& loader = rt.CreateObject("Loader").AddComponent<flow::LevelLoader>();
+    for (int i = 0; i < 3; ++i) loader.Levels.emplace_back(rt.CreateObject("Level" + std::to_string(i)));
+    auto& zone = rt.CreateObject("Zone", loader.Levels[2].Get()).AddComponent<flow::kargosistem1>();
+    zone.kargosayisi = 1;
+    auto& crate = rt.CreateObject("Crate");
+    crate.tag = "Cargo";
+    rt.Frame(0.02);
+    rt.SendTrigger(zone.gameObject(), crate.AddComponent<eng::BoxCollider>(), 0);
+
+    auto lines = Events();
+    ASSERT_EQ(lines.size(), 2u);
+    auto start = nlohmann::json::parse(lines[0]);
+    auto complete = nlohmann::json::parse(lines[1]);
+    EXPECT_EQ(start.at("status"), "start");
+    EXPECT_EQ(start.at("name"), "level 3");
+    EXPECT_EQ(complete.at("status"), "complete");
+    EXPECT_EQ(complete.at("name"), "level 3");
+    EXPECT_GE(complete.at("time").get<double>(), start.at("time").get<double>());
 }
 
 TEST_F(AnalyticsControlTest, WithoutAServiceTheReporterSendsNothingAndDoesNotFail) {
