@@ -145,3 +145,23 @@ TEST(Carrier, CraneMotionRaisesThePitchAndItFallsBackAfter) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Carrier, SportKeyTakesEffectFromTheNextFrame) {
+    CraneRig rig(true);
+    rig.Run(0.5);
+    rig.input.SetVirtualAxis("Vertical", 0.5f);
+    rig.Hold({eng::Key::LeftShift});
+    rig.Step();  // the press frame still drives with `motor`
+    EXPECT_FLOAT_EQ(rig.car->wColR3->motorTorque, 1500);
+    rig.Step();
+    EXPECT_FLOAT_EQ(rig.car->wColR3->motorTorque, 2500);
+    rig.Release({eng::Key::LeftShift});
+    rig.Step();  // up to and including the release frame
+    EXPECT_FLOAT_EQ(rig.car->wColR3->motorTorque, 2500);
+    rig.Step();
+    EXPECT_FLOAT_EQ(rig.car->wColR3->motorTorque, 1500);
+}
+
+}  // namespace
