@@ -1,5 +1,6 @@
 #include "game/truck/register.h"
 
+#include "game/truck/LampGlass.h"
 #include "game/truck/ZelkTrailer.h"
 #include "game/truck/ZelkTruckController.h"
 #include "game/truck/truck_buttons.h"
@@ -8,4 +9,5 @@ void RegisterTruckComponents(eng::ComponentRegistry& registry) {
     registry.Register<ZelkTruckController>();
     registry.Register<ZelkTrailer>();
     registry.Register<TruckButtons>();
+    registry.Register<LampGlass>();
 }

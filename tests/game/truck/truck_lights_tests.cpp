@@ -142,3 +142,26 @@ TEST_F(WheelLift, SwitchingKeysMovesAtOnceAndUpWins) {
 }
 
 }  // namespace
+
+namespace {
+
+bool Glows(TruckScene& s, const std::string& lamp) {
+    return s.Child(lamp).GetComponent<eng::MeshRenderer>()->material()->IsKeywordEnabled("_EMISSION");
+}
+
+TEST(LampGlassGlow, FollowsItsLampAlone) {
+    TruckScene s;
+    s.AddTruck();
+    s.AddTrailer({0, 1.4f, -1.9f});
+    s.Run(0.5);
+    s.Press(eng::Key::C);
+    EXPECT_FALSE(Glows(s, "Lamps/BrakeL"));
+    s.Press(eng::Key::Space);
+    const char* lit[] = {"Lamps/BrakeL", "Lamps/BrakeR", "Trailer:Lamps/BrakeL", "Trailer:Lamps/BrakeR"};
+    for (const char* lamp : lit) EXPECT_TRUE(Glows(s, lamp)) << lamp;
+    EXPECT_FALSE(Glows(s, "Lamps/ReverseL"));  // a lamp that is off stays dark
+    s.Release(eng::Key::Space);
+    for (const char* lamp : lit) EXPECT_FALSE(Glows(s, lamp)) << lamp;
+}
+
+}  // namespace
