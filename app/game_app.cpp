@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -5,14 +6,21 @@
 
 #include <fmt/format.h>
 
+#include "app/frame_time_overlay.h"
 #include "app/options.h"
+#include "app/settings.h"
 #include "app/register_components.h"
 #include "platform/audio/audio.h"
 #include "platform/core/core.h"
 #include "platform/input/input.h"
 #include "platform/input/input_script.h"
+#include "platform/physics/physics.h"
+#include "platform/render/renderer.h"
 #include "platform/scene_io/scene_file.h"
+#include "platform/services/analytics.h"
+#include "platform/services/push.h"
 #include "platform/store/store.h"
+#include "platform/ui/ui_system.h"
 
 namespace {
 
@@ -32,17 +40,21 @@ void DumpStore(const eng::ProgressStore& store) {
     std::fflush(stdout);
 }
 
+bool ScriptTakesScreenshots(const eng::InputScript& s) {
+    for (auto& e : s.events)
+        if (e.kind == eng::ScriptEvent::Kind::Screenshot) return true;
+    return false;
+}
+
 /// One run of the game: the runtime, its systems and services, and the loop.
 class GameApp {
 public:
     explicit GameApp(const Options& o)
-        : o_(o),
-          store_(o.store.empty() ? eng::DefaultStorePath() : o.store),
-          audio_(eng::AudioSettings{o.headless ? eng::AudioOutput::Silent : eng::AudioOutput::Device}) {}
+        : o_(o), store_(o.store.empty() ? eng::DefaultStorePath() : o.store) {}
 
     int Run() {
-        if (int rc = Setup(); rc != 0) return rc;
-        int rc = RunHeadless();
+        int rc = Setup();
+        if (rc == 0) rc = o_.headless ? RunHeadless() : RunWindow();
         Shutdown();
         return rc;
     }
@@ -57,32 +69,62 @@ private:
         eng::AssetLibrary::Global().SetRoot(assets);
         RegisterAllComponents(eng::ComponentRegistry::Global());
 
+        std::optional<eng::InputScript> script;
         if (!o_.input.empty()) {
             std::string err;
-            auto script = eng::LoadInputScript(o_.input, err);
+            script = eng::LoadInputScript(o_.input, err);
             if (!script) {
                 std::fprintf(stderr, "santiye: input script refused: %s\n", err.c_str());
                 return 4;
             }
+        }
+        // Systems join the frame in this order: script, window events, input, interface,
+        // physics, sound.
+        bool wantPixels = !o_.headless || !o_.screenshot.empty() || (script && ScriptTakesScreenshots(*script));
+        if (script) {
             player_ = std::make_unique<eng::ScriptPlayer>(rt_, input_, std::move(*script));
             rt_.AddSystem(player_.get());
         }
+        renderer_ = std::make_unique<eng::Renderer>(rt_);
+        renderer_->SetInput(&input_);
+        if (wantPixels) {
+            eng::RendererOptions ro;
+            ro.headless = o_.headless;
+            ro.fullscreen = o_.fullscreen;
+            if (!renderer_->Open(ro) && !o_.headless) {
+                std::fprintf(stderr, "santiye: no window could be opened (no display?); try --headless\n");
+                return 5;
+            }
+        }
         rt_.AddSystem(&input_);
         rt_.SetService<eng::Input>(&input_);
-        rt_.AddSystem(&audio_);
-        rt_.SetService<eng::AudioSystem>(&audio_);
-        if (!o_.audioOut.empty() && !audio_.StartWavCapture(o_.audioOut)) return 2;
+        ui_ = std::make_unique<eng::UiSystem>(rt_, &input_);
+        physics_.Attach(rt_);
+        audio_ = std::make_unique<eng::AudioSystem>(
+            eng::AudioSettings{o_.headless ? eng::AudioOutput::Silent : eng::AudioOutput::Device});
+        rt_.AddSystem(audio_.get());
+        rt_.SetService<eng::AudioSystem>(audio_.get());
+        if (!o_.audioOut.empty() && !audio_->StartWavCapture(o_.audioOut)) return 2;
         rt_.SetService<eng::ProgressStore>(&store_);
-        rt_.mutableTime().time = 0;
+        GameSettings settings = LoadSettings(assets + "/settings.json");
+        analytics_.SetLogPath(o_.analyticsLog);
+        rt_.SetService<eng::AnalyticsService>(&analytics_);
+        push_.SetApplicationId(settings.pushApplicationId);
+        rt_.SetService<eng::PushService>(&push_);
+        if (player_) {
+            ui_->Connect(*player_);
+            player_->onScreenshot = [this](const std::string& file) { renderer_->RequestScreenshot(file); };
+        }
+        AddFrameTimeOverlay(rt_, o_.showFrameTime);
 
         if (eng::RegisterSceneFiles(rt_, assets + "/scenes") == 0)
             eng::Log::Warn("app", "no scene files in '" + assets + "/scenes'");
         if (o_.level >= 0) store_.SetInt("TruckLevelID", o_.level);
-        std::string err;
         if (!rt_.HasScene(o_.scene)) {
             std::fprintf(stderr, "santiye: unknown scene '%s'\n", o_.scene.c_str());
             return 3;
         }
+        std::string err;
         if (!rt_.LoadSceneNow(o_.scene, &err)) {
             std::fprintf(stderr, "santiye: %s\n", err.c_str());
             return 3;
@@ -90,17 +132,37 @@ private:
         return 0;
     }
 
+    bool Done(long frame) const {
+        return rt_.QuitRequested() || renderer_->CloseRequested() || (o_.frames >= 0 && frame >= o_.frames);
+    }
+
     int RunHeadless() {
-        for (long frame = 0; !rt_.QuitRequested() && (o_.frames < 0 || frame < o_.frames); ++frame) {
+        for (long frame = 0; !Done(frame); ++frame) {
             rt_.Frame(o_.dt);
             store_.Tick(o_.dt);
         }
         return 0;
     }
 
+    int RunWindow() {
+        using Clock = std::chrono::steady_clock;
+        auto last = Clock::now();
+        for (long frame = 0; !Done(frame); ++frame) {
+            auto now = Clock::now();
+            double dt = std::chrono::duration<double>(now - last).count();
+            last = now;
+            dt = frame == 0 ? 1.0 / 60.0 : std::clamp(dt, 0.001, 0.1);
+            rt_.Frame(dt);
+            store_.Tick(dt);
+        }
+        return 0;
+    }
+
     void Shutdown() {
+        if (!o_.screenshot.empty() && renderer_ && !renderer_->SaveScreenshot(o_.screenshot))
+            std::fprintf(stderr, "santiye: no screenshot written to '%s' (nothing was drawn)\n", o_.screenshot.c_str());
         rt_.UnloadAll();
-        audio_.StopWavCapture();
+        if (audio_) audio_->StopWavCapture();
         store_.Flush();
         if (o_.dumpStore) DumpStore(store_);
         eng::Log::Flush();
@@ -108,10 +170,15 @@ private:
 
     const Options& o_;
     eng::ProgressStore store_;
+    eng::Runtime rt_;  // first in, last out: the systems below leave it before it goes
     eng::Input input_;
     std::unique_ptr<eng::ScriptPlayer> player_;
-    eng::AudioSystem audio_;
-    eng::Runtime rt_;  // last: it goes before the systems it calls
+    std::unique_ptr<eng::Renderer> renderer_;
+    std::unique_ptr<eng::UiSystem> ui_;
+    eng::PhysicsWorld physics_;
+    std::unique_ptr<eng::AudioSystem> audio_;
+    eng::LocalAnalytics analytics_;
+    eng::LocalPush push_;
 };
 
 }  // namespace

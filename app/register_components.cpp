@@ -5,15 +5,21 @@
 #include "game/flow/register.h"
 #include "game/truck/register.h"
 #include "platform/audio/register.h"
+#include "platform/physics/register.h"
+#include "platform/render/register.h"
 #include "platform/services/register.h"
+#include "platform/ui/register.h"
 
 // Each layer with components adds its registration call here.
 
 void RegisterAllComponents(eng::ComponentRegistry& registry) {
+    eng::RegisterPhysicsComponents(registry);
+    eng::RegisterRenderComponents(registry);
+    eng::RegisterUiComponents(registry);
     eng::RegisterAudioComponents(registry);
     eng::RegisterServiceComponents(registry);
     RegisterFlowComponents(registry);
-    RegisterCraneComponents(registry);
     RegisterTruckComponents(registry);
+    RegisterCraneComponents(registry);
     RegisterControlComponents(registry);
 }
