@@ -85,6 +85,13 @@ TEST_F(App, LevelIsStoredAndTheStoreIsDumpedSorted) {
     EXPECT_NE(again.out.find("TruckLevelID = 4"), std::string::npos) << again.out;
 }
 
+TEST_F(App, DemoSceneRunsAndPrintsTheFirstRunStore) {
+    Outcome r = Exec("--headless --scene demo --frames 120 --dump-store --store " + (dir / "p.db").string());
+    EXPECT_EQ(r.code, 0) << r.out;
+    for (const char* line : {"FirstRun = 3", "TruckLevelNum = 1", "Coins = 500", "9Roof0 = 3"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+}
+
 TEST_F(App, ScriptStopEndsTheRun) {
     Write("stop.txt", "0.1 log halfway\n0.2 stop\n");
     Outcome r = Exec(Common() + "--scene empty --input " + (dir / "stop.txt").string() + " --log " + (dir / "log.txt").string());
