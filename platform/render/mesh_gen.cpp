@@ -7,8 +7,11 @@ namespace eng {
 
 namespace {
 
-constexpr int kSegments = 24;  // around round meshes
-constexpr int kRings = 12;     // pole to pole of spheres
+/// Segments around and rings pole to pole of round meshes, by level of detail.
+struct Detail {
+    int segments, rings;
+};
+constexpr Detail kDetails[] = {{8, 6}, {14, 8}, {24, 12}};
 
 void AddVertex(MeshData& m, Vec3 p, Vec3 n, Vec2 uv) {
     m.positions.push_back(p);
@@ -50,7 +53,8 @@ void AddGrid(MeshData& m, int cols, int rows) {
 
 /// Latitude-longitude body of `radius`; the capsule splits it at the equator and moves the halves
 /// apart by 2 * halfMiddle, which the duplicated equator ring bridges as a cylinder.
-MeshData Round(float halfMiddle, float radius) {
+MeshData Round(float halfMiddle, float radius, Detail d) {
+    const int kSegments = d.segments, kRings = d.rings;
     MeshData m;
     int rows = 0;
     for (int ring = 0; ring <= kRings; ++ring) {
@@ -71,7 +75,8 @@ MeshData Round(float halfMiddle, float radius) {
     return m;
 }
 
-MeshData Cylinder() {
+MeshData Cylinder(Detail d) {
+    const int kSegments = d.segments * 3 / 2;
     MeshData m;
     for (int side = 0; side <= 1; ++side)
         for (int s = 0; s <= kSegments; ++s) {
@@ -113,14 +118,15 @@ MeshData Quad() {
 
 }  // namespace
 
-MeshData MakeMesh(const std::string& kind, float capsuleAspect) {
-    if (kind == "sphere") return Round(0.0f, 0.5f);
-    if (kind == "cylinder") return Cylinder();
+MeshData MakeMesh(const std::string& kind, float capsuleAspect, int detail) {
+    Detail d = kDetails[ClampInt(detail, 0, kMeshDetails - 1)];
+    if (kind == "sphere") return Round(0.0f, 0.5f, d);
+    if (kind == "cylinder") return Cylinder(d);
     if (kind == "plane") return Plane();
     if (kind == "quad") return Quad();
     if (kind == "capsule") {
         // Unit diameter; the middle grows with the aspect so the caps stay hemispheres.
-        MeshData m = Round(std::max(0.0f, capsuleAspect - 1.0f) * 0.5f, 0.5f);
+        MeshData m = Round(std::max(0.0f, capsuleAspect - 1.0f) * 0.5f, 0.5f, d);
         float a = std::max(capsuleAspect, 1.0f);
         for (auto& p : m.positions) p.y /= a;
         // Normals of the squeezed mesh, so that stretching it back by the renderer's size restores them.
@@ -130,10 +136,13 @@ MeshData MakeMesh(const std::string& kind, float capsuleAspect) {
     return Box();
 }
 
-std::string MeshKey(const std::string& kind, Vec3 size) {
-    if (kind != "capsule") return kind;
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "capsule:%.2f", size.x > 0 ? size.y / size.x : 2.0f);
+bool IsRound(const std::string& kind) { return kind == "sphere" || kind == "cylinder" || kind == "capsule"; }
+
+std::string MeshKey(const std::string& kind, Vec3 size, int detail) {
+    if (!IsRound(kind)) return kind;
+    char buf[64];
+    float aspect = kind == "capsule" && size.x > 0 ? size.y / size.x : 0.0f;
+    std::snprintf(buf, sizeof buf, "%s:%d:%.2f", kind.c_str(), ClampInt(detail, 0, kMeshDetails - 1), aspect);
     return buf;
 }
 

@@ -16,12 +16,18 @@ struct MeshData {
     std::vector<uint32_t> indices;
 };
 
+/// Levels of detail of round meshes: 0 coarse (far or small) .. kMeshDetails - 1 fine.
+constexpr int kMeshDetails = 3;
+
 /// The unit mesh of a kind ("box", "cylinder", "sphere", "capsule", "plane", "quad"), spanning
 /// -0.5..0.5 on the axes it uses; scaled per renderer by its size. Capsule takes its aspect
 /// (height over diameter) since its caps must stay round. Unknown kinds give a box.
-MeshData MakeMesh(const std::string& kind, float capsuleAspect = 2.0f);
+MeshData MakeMesh(const std::string& kind, float capsuleAspect = 2.0f, int detail = kMeshDetails - 1);
 
-/// Key under which a renderer's mesh is cached (capsules differ by aspect).
-std::string MeshKey(const std::string& kind, Vec3 size);
+/// True for kinds whose detail level matters (sphere, cylinder, capsule).
+bool IsRound(const std::string& kind);
+
+/// Key under which a renderer's mesh is cached (round kinds differ by detail, capsules by aspect).
+std::string MeshKey(const std::string& kind, Vec3 size, int detail);
 
 }  // namespace eng

@@ -6,8 +6,8 @@ namespace {
 
 std::vector<QualityPreset> DefaultPresets() {
     QualityPreset low{"Low", false, 512, 0, 0.75f, false};
-    QualityPreset medium{"Medium", false, 1024, 2, 1.0f, true};
-    QualityPreset high{"High", true, 2048, 4, 1.0f, true};
+    QualityPreset medium{"Medium", false, 1024, 0, 1.0f, true};
+    QualityPreset high{"High", true, 1024, 0, 1.0f, true};
     return {low, medium, high};
 }
 

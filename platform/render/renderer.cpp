@@ -112,8 +112,7 @@ void Renderer::Draw() {
         im.samples = q.msaaSamples;
     }
     int sw = std::max(1, int(float(w) * q.resolutionScale)), sh = std::max(1, int(float(h) * q.resolutionScale));
-    if (im.frame.width != w || im.frame.height != h) im.frame.Make(w, h, true, false, 0);
-    im.post.Fit(sw, sh, im.samples);
+    if (im.frame.width != w || im.frame.height != h) im.frame.Make(w, h, true, true, 0);
 
     Camera* cam = Camera::Main(rt_);
     if (!cam) cam = rt_.FindObjectOfType<Camera>();
@@ -124,10 +123,15 @@ void Renderer::Draw() {
         stats_.drawCalls = 0;
         return;
     }
-    stats_.drawCalls = im.scene.Draw(rt_, settings_, *cam, sw, sh, im.post.SceneFbo());
     PostSettings ps;
     ps.bloom = cam->bloom && q.postEffects;
     ps.sunShafts = cam->sunShafts && q.postEffects;
+    // Without effects, scaling or multisampling the scene goes straight into the frame.
+    bool direct = !ps.bloom && !ps.sunShafts && sw == w && sh == h && im.samples == 0;
+    if (!direct) im.post.Fit(sw, sh, im.samples);
+    GLuint target = direct ? im.frame.fbo : im.post.SceneFbo();
+    stats_.drawCalls = im.scene.Draw(rt_, settings_, *cam, direct ? w : sw, direct ? h : sh, target);
+    if (direct) return;
     Vec3 sunView = cam->WorldToViewportPoint(cam->transform().position() - im.scene.sunDirection() * 1000.0f);
     ps.sunScreen = Vec2(sunView);
     ps.sunVisible = sunView.z > 0;
@@ -157,11 +161,15 @@ void Renderer::AfterGui() {
     for (const std::string& path : pendingShots_)
         if (!SaveScreenshot(path)) Log::Warn("render", "cannot write the screenshot '" + path + "'");
     pendingShots_.clear();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, im.frame.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    im.window.Swap();
+    if (!im.window.offscreen()) {  // offscreen, nobody sees the window's own buffer
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, im.frame.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        im.window.Swap();
+    } else {
+        glFlush();
+    }
     stats_.drawMs = im.Since(im.drawStart);
     if (im.presentedOnce) stats_.frameMs = im.Since(im.lastPresent);
     im.lastPresent = Clock::now();

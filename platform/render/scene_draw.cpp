@@ -1,10 +1,14 @@
 #include "platform/render/scene_draw.h"
 
 #include <algorithm>
+#include <array>
+#include <tuple>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <glm/gtx/norm.hpp>
 
+#include "platform/core/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
@@ -46,28 +50,75 @@ bool IsTransparent(const Material* m) { return m && (m->shader == "Holo" || m->s
 
 }  // namespace
 
-GLint SceneDraw::SceneProgram::operator[](const char* n) {
-    auto it = loc.find(n);
-    if (it != loc.end()) return it->second;
-    GLint l = glGetUniformLocation(id, n);
-    loc[n] = l;
-    return l;
+GLint SceneDraw::Loc(const char* literal) {
+    auto& locs = current_->locations;
+    auto it = locs.find(literal);
+    if (it != locs.end()) return it->second;
+    return locs[literal] = glGetUniformLocation(current_->program, literal);
+}
+
+namespace {
+
+enum VariantBit { kLit = 1, kShadows = 2, kMainTex = 4, kAlphaTex = 8, kEmission = 16, kEmissionMap = 32, kHolo = 64 };
+constexpr int kLightShift = 8;  // number of local lights above the bits
+
+std::string VariantHeader(int key) {
+    std::string h = "#version 300 es\n";
+    const std::pair<int, const char*> names[] = {{kLit, "LIT"}, {kShadows, "SHADOWS"}, {kMainTex, "MAIN_TEX"},
+                                                 {kAlphaTex, "ALPHA_TEX"}, {kEmission, "EMISSION"},
+                                                 {kEmissionMap, "EMISSION_MAP"}, {kHolo, "HOLO"}};
+    for (auto [bit, name] : names)
+        if (key & bit) h += std::string("#define ") + name + "\n";
+    return h + "#define NUM_LIGHTS " + std::to_string(key >> kLightShift) + "\n";
+}
+
+}  // namespace
+
+bool SceneDraw::UseVariant(int key) {
+    auto it = variants_.find(key);
+    if (it == variants_.end()) {
+        std::string header = VariantHeader(key), error;
+        std::string vs = header + shaders::kSceneVertex, fs = header + shaders::kSceneFragment;
+        Variant v;
+        v.program = gl::BuildProgram(vs.c_str(), fs.c_str(), error);
+        if (!v.program) Log::Warn("render", "shader variant " + std::to_string(key) + " failed: " + error);
+        it = variants_.emplace(key, std::move(v)).first;
+    }
+    if (!it->second.program) return false;
+    if (current_ != &it->second) glUseProgram(it->second.program);
+    current_ = &it->second;
+    if (current_->frame != frameNumber_) ApplyFrameUniforms();
+    return true;
+}
+
+int SceneDraw::VariantKey(const Material& m, bool receiveShadows) const {
+    int mode = ModeOf(&m);
+    bool lit = mode == 0 || mode == 3;
+    int key = lit ? kLit | (int(frame_.lightPos.size()) << kLightShift) : 0;
+    if (lit && shadowsOn_ && receiveShadows) key |= kShadows;
+    if (m.mainTexture && m.mainTexture->width() > 0) key |= kMainTex;
+    if (m.GetTexture("_AlphaTexture")) key |= kAlphaTex;
+    if (m.IsKeywordEnabled("_EMISSION")) key |= kEmission | (m.emissionMap ? kEmissionMap : 0);
+    if (mode == 2) key |= kHolo;
+    return key;
 }
 
 SceneDraw::~SceneDraw() = default;
 
 bool SceneDraw::Init(std::string& error) {
-    scene_.id = gl::BuildProgram(shaders::kSceneVertex, shaders::kSceneFragment, error);
-    shadowProg_ = scene_.id ? gl::BuildProgram(shaders::kShadowVertex, shaders::kShadowFragment, error) : 0;
+    shadowProg_ = gl::BuildProgram(shaders::kShadowVertex, shaders::kShadowFragment, error);
     skyProg_ = shadowProg_ ? gl::BuildProgram(shaders::kFullscreenVertex, shaders::kSkyFragment, error) : 0;
     if (!skyProg_) return false;
-    shadowModel_ = glGetUniformLocation(shadowProg_, "uModel");
+    std::string header = VariantHeader(kLit), vs = header + shaders::kSceneVertex, fs = header + shaders::kSceneFragment;
+    GLuint probe = gl::BuildProgram(vs.c_str(), fs.c_str(), error);  // the common variant must build
+    if (!probe) return false;
+    variants_[kLit].program = probe;
     shadowVP_ = glGetUniformLocation(shadowProg_, "uLightViewProj");
     white_ = OnePixel(255, 255, 255, 255);
-    black_ = OnePixel(0, 0, 0, 255);
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &lineVao_);
     glGenBuffers(1, &lineVbo_);
+    glGenBuffers(1, &instanceVbo_);
     glBindVertexArray(lineVao_);
     glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
     const GLsizei stride = 12 * sizeof(float);
@@ -88,17 +139,20 @@ void SceneDraw::Free() {
     }
     meshes_.clear();
     shadowMap_.Free();
-    for (GLuint p : {scene_.id, shadowProg_, skyProg_})
+    for (GLuint p : {shadowProg_, skyProg_})
         if (p) glDeleteProgram(p);
-    scene_ = {};
     shadowProg_ = skyProg_ = 0;
+    for (auto& [key, v] : variants_)
+        if (v.program) glDeleteProgram(v.program);
+    variants_.clear();
+    current_ = nullptr;
     if (white_) glDeleteTextures(1, &white_);
-    if (black_) glDeleteTextures(1, &black_);
-    white_ = black_ = 0;
-    if (lineVao_) glDeleteVertexArrays(1, &lineVao_);
-    if (lineVbo_) glDeleteBuffers(1, &lineVbo_);
-    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
-    lineVao_ = lineVbo_ = emptyVao_ = 0;
+    white_ = 0;
+    for (GLuint* vao : {&lineVao_, &emptyVao_})
+        if (*vao) glDeleteVertexArrays(1, vao);
+    for (GLuint* buf : {&lineVbo_, &instanceVbo_})
+        if (*buf) glDeleteBuffers(1, buf);
+    lineVao_ = emptyVao_ = lineVbo_ = instanceVbo_ = 0;
 }
 
 void SceneDraw::Gather(GameObject& obj, Gathered& g) const {
@@ -115,11 +169,11 @@ void SceneDraw::Gather(GameObject& obj, Gathered& g) const {
     for (auto& ch : obj.children()) Gather(*ch, g);
 }
 
-SceneDraw::GpuMesh& SceneDraw::MeshFor(const MeshRenderer& r) {
-    std::string key = MeshKey(r.mesh, r.size);
+SceneDraw::GpuMesh& SceneDraw::MeshFor(const MeshRenderer& r, int detail) {
+    std::string key = MeshKey(r.mesh, r.size, detail);
     auto it = meshes_.find(key);
     if (it != meshes_.end()) return it->second;
-    MeshData d = MakeMesh(r.mesh, r.size.x > 0 ? r.size.y / r.size.x : 2.0f);
+    MeshData d = MakeMesh(r.mesh, r.size.x > 0 ? r.size.y / r.size.x : 2.0f, detail);
     std::vector<float> v;
     v.reserve(d.positions.size() * 8);
     for (size_t i = 0; i < d.positions.size(); ++i) {
@@ -141,20 +195,122 @@ SceneDraw::GpuMesh& SceneDraw::MeshFor(const MeshRenderer& r) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
     glDisableVertexAttribArray(3);
-    glVertexAttrib4f(3, 1, 1, 1, 1);
+    for (GLuint a = 4; a <= 10; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
     glBindVertexArray(0);
     m.count = GLsizei(d.indices.size());
     return meshes_[key] = m;
 }
 
-Mat4 SceneDraw::ModelOf(const MeshRenderer& r) const {
+namespace {
+
+Mat4 ModelOf(const MeshRenderer& r) {
     Mat4 m = r.transform().LocalToWorld();
     m = glm::translate(m, r.center);
     return glm::scale(m, r.size);
 }
 
-int SceneDraw::DrawShadowMap(const Gathered& g, const Light& sun, const Camera& cam, int size) {
-    if (shadowMap_.width != size && !shadowMap_.Make(size, size, false, true, 0, true)) return 0;
+}  // namespace
+
+namespace {
+
+/// The six planes (inward normals in xyz, offset in w) of a view-projection's clip volume.
+std::array<Vec4, 6> FrustumPlanes(const Mat4& m) {
+    Mat4 t = glm::transpose(m);
+    std::array<Vec4, 6> p = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    for (Vec4& v : p) v /= glm::length(Vec3(v));
+    return p;
+}
+
+bool SphereInside(const std::array<Vec4, 6>& planes, Vec3 c, float r) {
+    for (const Vec4& p : planes)
+        if (Dot(Vec3(p), c) + p.w < -r) return false;
+    return true;
+}
+
+/// Mesh detail from the size the object shows on screen, pixels.
+int DetailFor(float pixels) { return pixels > 140.0f ? 2 : pixels > 35.0f ? 1 : 0; }
+
+}  // namespace
+
+void SceneDraw::BuildBatches(const Gathered& g, Vec3 eye, const Mat4& viewProj, float pixelsPerUnit) {
+    instances_.clear();
+    opaque_.clear();
+    transparent_.clear();
+    casters_.clear();
+    auto view = FrustumPlanes(viewProj), light = FrustumPlanes(lightViewProj_);
+    // Slot first: a renderer's later slots draw over its earlier ones at the same depth.
+    using Key = std::tuple<int, GpuMesh*, const Material*, bool, bool, bool>;
+    std::map<Key, std::vector<size_t>> opaqueGroups;
+    std::map<GpuMesh*, std::vector<size_t>> casterGroups;
+    for (MeshRenderer* r : g.meshes) {
+        Mat4 model = ModelOf(*r);
+        Vec3 centre = Vec3(model[3]);
+        float radius = 0.5f * std::sqrt(glm::length2(Vec3(model[0])) + glm::length2(Vec3(model[1])) + glm::length2(Vec3(model[2])));
+        bool seen = SphereInside(view, centre, radius);
+        bool casts = shadowsOn_ && r->castShadows && !IsTransparent(r->DrawnMaterial(0)) && SphereInside(light, centre, radius);
+        if (!seen && !casts) continue;
+        Instance inst;
+        std::copy_n(glm::value_ptr(model), 16, inst.model);
+        glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(model)));
+        std::copy_n(glm::value_ptr(nm), 9, inst.normal);
+        inst.distance = Distance(centre, eye);
+        size_t index = instances_.size();
+        instances_.push_back(inst);
+        if (casts) casterGroups[&MeshFor(*r, 0)].push_back(index);
+        if (!seen) continue;
+        GpuMesh* mesh = &MeshFor(*r, DetailFor(radius * pixelsPerUnit / std::max(inst.distance, 0.01f)));
+        bool twoSided = r->mesh == "plane" || r->mesh == "quad";
+        bool mirrored = glm::determinant(glm::mat3(model)) < 0;
+        int slots = std::max(1, r->materialCount());
+        for (int i = 0; i < slots; ++i) {
+            const Material* m = r->DrawnMaterial(i);
+            if (IsTransparent(m))
+                transparent_.push_back({mesh, m, r->receiveShadows, twoSided, mirrored, index, 1, inst.distance, i});
+            else
+                opaqueGroups[{i, mesh, m, r->receiveShadows, twoSided, mirrored}].push_back(index);
+        }
+    }
+    // Batched instances are copied after the per-renderer ones, in draw order.
+    auto append = [&](std::vector<size_t>& members, Batch b, std::vector<Batch>& out) {
+        std::sort(members.begin(), members.end(),
+                  [&](size_t a, size_t c) { return instances_[a].distance < instances_[c].distance; });
+        b.first = instances_.size();
+        b.count = members.size();
+        b.distance = instances_[members.front()].distance;
+        for (size_t m : members) instances_.push_back(instances_[m]);
+        out.push_back(b);
+    };
+    for (auto& [key, members] : opaqueGroups) {
+        auto [slot, mesh, m, receive, twoSided, mirrored] = key;
+        append(members, {mesh, m, receive, twoSided, mirrored, 0, 0, 0, slot}, opaque_);
+    }
+    for (auto& [mesh, members] : casterGroups) append(members, {mesh}, casters_);
+    std::sort(opaque_.begin(), opaque_.end(),
+              [](auto& a, auto& b) { return a.slot != b.slot ? a.slot < b.slot : a.distance < b.distance; });
+    std::stable_sort(transparent_.begin(), transparent_.end(), [](auto& a, auto& b) { return a.distance > b.distance; });
+}
+
+void SceneDraw::UploadInstances() {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
+}
+
+void SceneDraw::BindInstances(const Batch& b) {
+    glBindVertexArray(b.mesh->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const GLsizei stride = sizeof(Instance);
+    size_t base = b.first * sizeof(Instance);
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + c * 4 * sizeof(float)));
+    for (GLuint c = 0; c < 3; ++c)
+        glVertexAttribPointer(8 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + (16 + c * 3) * sizeof(float)));
+}
+
+void SceneDraw::ComputeShadowMatrix(const Light& sun, const Camera& cam, int size) {
     Vec3 dir = Normalize(sun.transform().forward());
     Vec3 focus = cam.transform().position() + cam.transform().forward() * (kShadowRadius * 0.6f);
     // Snap the focus to whole shadow texels so edges do not crawl as the camera moves.
@@ -166,7 +322,10 @@ int SceneDraw::DrawShadowMap(const Gathered& g, const Light& sun, const Camera& 
     Mat4 snap = glm::translate(Mat4(1.0f), -ls);
     Mat4 proj = glm::orthoLH_NO(-kShadowRadius, kShadowRadius, -kShadowRadius, kShadowRadius, -150.0f, 150.0f);
     lightViewProj_ = proj * snap * view;
+}
 
+void SceneDraw::DrawShadowMap(int size, int& calls) {
+    if (shadowMap_.width != size && !shadowMap_.Make(size, size, false, true, 0, true)) return;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowMap_.fbo);
     glViewport(0, 0, size, size);
     glEnable(GL_DEPTH_TEST);
@@ -177,46 +336,26 @@ int SceneDraw::DrawShadowMap(const Gathered& g, const Light& sun, const Camera& 
     glUniformMatrix4fv(shadowVP_, 1, GL_FALSE, glm::value_ptr(lightViewProj_));
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    int calls = 0;
-    for (MeshRenderer* r : g.meshes) {
-        if (!r->castShadows || IsTransparent(r->DrawnMaterial(0))) continue;
-        GpuMesh& m = MeshFor(*r);
-        glUniformMatrix4fv(shadowModel_, 1, GL_FALSE, glm::value_ptr(ModelOf(*r)));
-        glBindVertexArray(m.vao);
-        glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+    for (const Batch& b : casters_) {
+        BindInstances(b);
+        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->count, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
         ++calls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    return calls;
 }
 
-void SceneDraw::SetFrameUniforms(const Gathered& g, const RenderSettings& s, const Camera& cam, Mat4 viewProj) {
-    SceneProgram& p = scene_;
-    glUseProgram(p.id);
-    glUniformMatrix4fv(p["uViewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(p["uLightViewProj"], 1, GL_FALSE, glm::value_ptr(lightViewProj_));
-    Uniform(p["uCamPos"], cam.transform().position());
-    Uniform(p["uSunDir"], sunDir_);
-    Uniform(p["uSunColor"], sunColor_);
+void SceneDraw::PrepareFrame(const Gathered& g, const RenderSettings& s, const Camera& cam, Mat4 viewProj) {
+    ++frameNumber_;
+    current_ = nullptr;  // other programs ran since the last frame
+    frame_.viewProj = viewProj;
+    frame_.camPos = cam.transform().position();
     Color amb = s.EffectiveAmbient();
     Color ground = s.skybox ? s.skybox->GetColor("_GroundColor") : amb;
-    Uniform(p["uSkyAmbient"], Rgb(amb));
-    Uniform(p["uGroundAmbient"], Rgb(Lerp(amb, ground, 0.5f), 0.8f));
-    Color fog = s.skybox ? s.skybox->GetColor("_HorizonColor") : cam.backgroundColor;
-    Uniform(p["uFogColor"], Rgb(fog));
-    glUniform1f(p["uFogDensity"], kFogDensity);
-    glUniform1f(p["uTime"], float(time_));
-    glUniform1i(p["uShadows"], shadowsOn_ ? 1 : 0);
-    glUniform1f(p["uShadowTexel"], shadowMap_.width > 0 ? 1.0f / float(shadowMap_.width) : 0.0f);
-    glUniform1i(p["uMainTex"], 0);
-    glUniform1i(p["uEmissionMap"], 1);
-    glUniform1i(p["uAlphaTex"], 2);
-    glUniform1i(p["uShadowMap"], 3);
-    glActiveTexture(GL_TEXTURE3);
-    glBindTexture(GL_TEXTURE_2D, shadowMap_.depth);
-
+    frame_.skyAmbient = Rgb(amb);
+    frame_.groundAmbient = Rgb(Lerp(amb, ground, 0.5f), 0.8f);
+    frame_.fog = Rgb(s.skybox ? s.skybox->GetColor("_HorizonColor") : cam.backgroundColor);
     // The nearest point and spot lights.
-    Vec3 eye = cam.transform().position();
+    Vec3 eye = frame_.camPos;
     std::vector<const Light*> local;
     for (Light* l : g.lights)
         if (l->type != LightType::Directional && l->intensity > 0) local.push_back(l);
@@ -224,18 +363,37 @@ void SceneDraw::SetFrameUniforms(const Gathered& g, const RenderSettings& s, con
         return Distance(a->transform().position(), eye) < Distance(b->transform().position(), eye);
     });
     if (local.size() > size_t(shaders::kMaxLights)) local.resize(size_t(shaders::kMaxLights));
-    Vec4 pos[shaders::kMaxLights], col[shaders::kMaxLights], dir[shaders::kMaxLights];
-    for (size_t i = 0; i < local.size(); ++i) {
-        const Light& l = *local[i];
-        pos[i] = Vec4(l.transform().position(), std::max(l.range, 0.01f));
-        col[i] = Vec4(Rgb(l.color, l.intensity), l.type == LightType::Spot ? 1.0f : 0.0f);
-        dir[i] = Vec4(Normalize(l.transform().forward()), std::cos(Clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * kDeg2Rad));
+    frame_.lightPos.clear();
+    frame_.lightColor.clear();
+    frame_.lightDir.clear();
+    for (const Light* l : local) {
+        frame_.lightPos.push_back(Vec4(l->transform().position(), std::max(l->range, 0.01f)));
+        frame_.lightColor.push_back(Vec4(Rgb(l->color, l->intensity), l->type == LightType::Spot ? 1.0f : 0.0f));
+        float cutoff = std::cos(Clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * kDeg2Rad);
+        frame_.lightDir.push_back(Vec4(Normalize(l->transform().forward()), cutoff));
     }
-    glUniform1i(p["uLightCount"], GLint(local.size()));
-    if (!local.empty()) {
-        glUniform4fv(p["uLightPos"], GLsizei(local.size()), glm::value_ptr(pos[0]));
-        glUniform4fv(p["uLightColor"], GLsizei(local.size()), glm::value_ptr(col[0]));
-        glUniform4fv(p["uLightDir"], GLsizei(local.size()), glm::value_ptr(dir[0]));
+}
+
+void SceneDraw::ApplyFrameUniforms() {
+    current_->frame = frameNumber_;
+    glUniformMatrix4fv(Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(frame_.viewProj));
+    glUniformMatrix4fv(Loc("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+    Uniform(Loc("uCamPos"), frame_.camPos);
+    Uniform(Loc("uSunDir"), sunDir_);
+    Uniform(Loc("uSunColor"), sunColor_);
+    Uniform(Loc("uSkyAmbient"), frame_.skyAmbient);
+    Uniform(Loc("uGroundAmbient"), frame_.groundAmbient);
+    Uniform(Loc("uFogColor"), frame_.fog);
+    glUniform1f(Loc("uFogDensity"), kFogDensity);
+    glUniform1f(Loc("uTime"), float(time_));
+    glUniform1i(Loc("uMainTex"), 0);
+    glUniform1i(Loc("uEmissionMap"), 1);
+    glUniform1i(Loc("uAlphaTex"), 2);
+    glUniform1i(Loc("uShadowMap"), 3);
+    if (GLsizei n = GLsizei(frame_.lightPos.size()); n > 0) {
+        glUniform4fv(Loc("uLightPos"), n, glm::value_ptr(frame_.lightPos[0]));
+        glUniform4fv(Loc("uLightColor"), n, glm::value_ptr(frame_.lightColor[0]));
+        glUniform4fv(Loc("uLightDir"), n, glm::value_ptr(frame_.lightDir[0]));
     }
 }
 
@@ -251,49 +409,32 @@ void SceneDraw::SetMaterial(const Material* m, bool receiveShadows) {
         return d;
     }();
     if (!m) m = &kDefault;
-    SceneProgram& p = scene_;
-    glUniform1i(p["uMode"], ModeOf(m));
-    Uniform(p["uColor"], m->color);
-    glUniform4f(p["uMainST"], m->mainTextureScale.x, m->mainTextureScale.y, m->mainTextureOffset.x, m->mainTextureOffset.y);
-    glUniform1f(p["uHScroll"], m->GetFloat("_HScrollSpeed"));
-    bool emission = m->IsKeywordEnabled("_EMISSION");
-    glUniform1i(p["uEmission"], emission ? 1 : 0);
-    Uniform(p["uEmissionColor"], Rgb(m->emissionColor));
-    float glow = m->HasProperty("_GlowIntensity") ? m->GetFloat("_GlowIntensity") : 1.0f;
-    glUniform1f(p["uGlow"], glow);
-    auto alpha = m->GetTexture("_AlphaTexture");
-    glUniform1i(p["uHasAlphaTex"], alpha ? 1 : 0);
-    glUniform1f(p["uAlphaScroll"], m->GetFloat("_ScrollSpeed"));
-    glUniform1f(p["uAlphaScale"], m->HasProperty("_Scale") ? m->GetFloat("_Scale") : 1.0f);
-    glUniform1f(p["uSmooth"], Clamp01(m->smoothness));
-    glUniform1i(p["uReceiveShadows"], receiveShadows ? 1 : 0);
-    BindTexture(0, m->mainTexture.shared(), white_);
-    BindTexture(1, m->emissionMap.shared(), white_);
-    BindTexture(2, alpha, white_);
+    int key = VariantKey(*m, receiveShadows);
+    if (!UseVariant(key) && !UseVariant(kLit)) return;
+    Uniform(Loc("uColor"), m->color);
+    glUniform4f(Loc("uMainST"), m->mainTextureScale.x, m->mainTextureScale.y, m->mainTextureOffset.x, m->mainTextureOffset.y);
+    glUniform1f(Loc("uHScroll"), m->GetFloat("_HScrollSpeed"));
+    Uniform(Loc("uEmissionColor"), Rgb(m->emissionColor));
+    glUniform1f(Loc("uGlow"), m->HasProperty("_GlowIntensity") ? m->GetFloat("_GlowIntensity") : 1.0f);
+    glUniform1f(Loc("uAlphaScroll"), m->GetFloat("_ScrollSpeed"));
+    glUniform1f(Loc("uAlphaScale"), m->HasProperty("_Scale") ? m->GetFloat("_Scale") : 1.0f);
+    glUniform1f(Loc("uSmooth"), Clamp01(m->smoothness));
+    if (key & kMainTex) BindTexture(0, m->mainTexture.shared(), white_);
+    if (key & kEmissionMap) BindTexture(1, m->emissionMap.shared(), white_);
+    if (key & kAlphaTex) BindTexture(2, m->GetTexture("_AlphaTexture"), white_);
 }
 
-void SceneDraw::DrawItems(std::vector<DrawItem>& items, bool transparent, int& calls) {
-    if (transparent) std::sort(items.begin(), items.end(), [](auto& a, auto& b) { return a.distance > b.distance; });
-    const MeshRenderer* lastRenderer = nullptr;
-    for (DrawItem& it : items) {
+void SceneDraw::DrawBatches(std::vector<Batch>& batches, bool transparent, int& calls) {
+    for (const Batch& b : batches) {
         if (transparent) {
-            bool additive = it.m && it.m->shader == "Holo";
+            bool additive = b.material && b.material->shader == "Holo";
             glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         }
-        GpuMesh& mesh = MeshFor(*it.r);
-        if (lastRenderer != it.r) {
-            Mat4 model = ModelOf(*it.r);
-            bool twoSided = it.r->mesh == "plane" || it.r->mesh == "quad";
-            twoSided ? glDisable(GL_CULL_FACE) : glEnable(GL_CULL_FACE);
-            glFrontFace(glm::determinant(glm::mat3(model)) < 0 ? GL_CW : GL_CCW);
-            glUniformMatrix4fv(scene_["uModel"], 1, GL_FALSE, glm::value_ptr(model));
-            glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(model)));
-            glUniformMatrix3fv(scene_["uNormalMat"], 1, GL_FALSE, glm::value_ptr(nm));
-            lastRenderer = it.r;
-        }
-        SetMaterial(it.m, it.r->receiveShadows);
-        glBindVertexArray(mesh.vao);
-        glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+        b.twoSided ? glDisable(GL_CULL_FACE) : glEnable(GL_CULL_FACE);
+        glFrontFace(b.mirrored ? GL_CW : GL_CCW);
+        SetMaterial(b.material, b.receiveShadows);
+        BindInstances(b);
+        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->count, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
         ++calls;
     }
 }
@@ -316,6 +457,9 @@ void SceneDraw::DrawSky(const RenderSettings& s, Mat4 viewProj) {
 }
 
 int SceneDraw::DrawLines(const Gathered& g, const Camera& cam) {
+    // Lines are in world space: identity model and normal matrices as constant attributes.
+    for (GLuint c = 0; c < 4; ++c) glVertexAttrib4f(4 + c, c == 0, c == 1, c == 2, c == 3);
+    for (GLuint c = 0; c < 3; ++c) glVertexAttrib3f(8 + c, c == 0, c == 1, c == 2);
     std::vector<float> v;
     Vec3 eye = cam.transform().position();
     int calls = 0;
@@ -347,7 +491,6 @@ int SceneDraw::DrawLines(const Gathered& g, const Camera& cam) {
         unlit.shader = "Unlit";
         unlit.color = Colors::White;
         SetMaterial(&unlit, false);
-        glUniformMatrix4fv(scene_["uModel"], 1, GL_FALSE, glm::value_ptr(Mat4(1.0f)));
         glBindVertexArray(lineVao_);
         glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
@@ -361,15 +504,20 @@ int SceneDraw::Draw(Runtime& rt, const RenderSettings& s, const Camera& cam, int
     time_ = rt.time().time;
     Gathered g;
     for (auto& root : rt.Roots()) Gather(*root, g);
-
     const Light* sun = nullptr;
     for (Light* l : g.lights)
         if (l->type == LightType::Directional && (!sun || (l->shadows && !sun->shadows))) sun = l;
     sunDir_ = sun ? Normalize(sun->transform().forward()) : Vec3(0, -1, 0);
     sunColor_ = sun ? Rgb(sun->color, sun->intensity) : Vec3(0.0f);
-    int calls = 0;
     shadowsOn_ = sun && sun->shadows && s.Quality().shadows;
-    if (shadowsOn_) calls += DrawShadowMap(g, *sun, cam, s.Quality().shadowMapSize);
+    if (shadowsOn_) ComputeShadowMatrix(*sun, cam, s.Quality().shadowMapSize);
+    Mat4 viewProj = cam.ProjectionMatrix() * cam.ViewMatrix();
+    float pixelsPerUnit = float(height) * 0.5f / std::tan(Clamp(cam.fieldOfView, 1.0f, 179.0f) * 0.5f * kDeg2Rad);
+    BuildBatches(g, cam.transform().position(), viewProj, pixelsPerUnit);
+    UploadInstances();
+
+    int calls = 0;
+    if (shadowsOn_) DrawShadowMap(s.Quality().shadowMapSize, calls);
 
     glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
     glViewport(0, 0, width, height);
@@ -378,37 +526,26 @@ int SceneDraw::Draw(Runtime& rt, const RenderSettings& s, const Camera& cam, int
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-
-    Mat4 viewProj = cam.ProjectionMatrix() * cam.ViewMatrix();
-    Vec3 eye = cam.transform().position();
-    std::vector<DrawItem> opaque, transparent;
-    for (MeshRenderer* r : g.meshes) {
-        int slots = std::max(1, r->materialCount());
-        float d = Distance(r->transform().position(), eye);
-        for (int i = 0; i < slots; ++i) {
-            const Material* m = r->DrawnMaterial(i);
-            (IsTransparent(m) ? transparent : opaque).push_back({r, m, d});
-        }
-    }
-    SetFrameUniforms(g, s, cam, viewProj);
-    DrawItems(opaque, false, calls);
+    PrepareFrame(g, s, cam, viewProj);
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_.depth);
+    glVertexAttrib4f(3, 1, 1, 1, 1);  // meshes have no vertex colours
+    DrawBatches(opaque_, false, calls);
     glDisable(GL_CULL_FACE);
     if (cam.clearToSky) {
         DrawSky(s, viewProj);
         ++calls;
-        glUseProgram(scene_.id);
+        current_ = nullptr;
     }
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    DrawItems(transparent, true, calls);
+    DrawBatches(transparent_, true, calls);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
     calls += DrawLines(g, cam);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
     glBindVertexArray(0);
     return calls;

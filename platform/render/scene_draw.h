@@ -32,45 +32,77 @@ private:
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
     };
-    struct SceneProgram {
-        GLuint id = 0;
-        std::map<std::string, GLint> loc;
-        GLint operator[](const char* n);
-    };
     struct Gathered {
         std::vector<MeshRenderer*> meshes;
         std::vector<Light*> lights;
         std::vector<LineRenderer*> lines;
     };
-    struct DrawItem {
-        MeshRenderer* r;
-        const Material* m;
+    /// Renderers that share a mesh and a material, drawn as one instanced call.
+    struct Batch {
+        GpuMesh* mesh = nullptr;
+        const Material* material = nullptr;
+        bool receiveShadows = true;
+        bool twoSided = false;
+        bool mirrored = false;
+        size_t first = 0;  // first instance in the frame's instance buffer
+        size_t count = 0;
+        float distance = 0;  // nearest (opaque) or farthest (transparent) instance
+        int slot = 0;        // material slot of the renderers
+    };
+    struct Instance {
+        float model[16];
+        float normal[9];
         float distance;
     };
 
     void Gather(GameObject& obj, Gathered& g) const;
-    GpuMesh& MeshFor(const MeshRenderer& r);
-    Mat4 ModelOf(const MeshRenderer& r) const;
-    int DrawShadowMap(const Gathered& g, const Light& sun, const Camera& cam, int size);
-    void SetFrameUniforms(const Gathered& g, const RenderSettings& s, const Camera& cam, Mat4 viewProj);
+    GpuMesh& MeshFor(const MeshRenderer& r, int detail);
+    /// Sorts the visible renderers into batches; `pixelsPerUnit` at unit distance picks mesh detail.
+    void BuildBatches(const Gathered& g, Vec3 eye, const Mat4& viewProj, float pixelsPerUnit);
+    void ComputeShadowMatrix(const Light& sun, const Camera& cam, int size);
+    void UploadInstances();
+    void BindInstances(const Batch& b);
+    void DrawShadowMap(int size, int& calls);
+    void PrepareFrame(const Gathered& g, const RenderSettings& s, const Camera& cam, Mat4 viewProj);
+    void ApplyFrameUniforms();
+    /// Makes the program for `key` current (compiled on first use); false when it cannot be built.
+    bool UseVariant(int key);
+    int VariantKey(const Material& m, bool receiveShadows) const;
     void SetMaterial(const Material* m, bool receiveShadows);
-    void DrawItems(std::vector<DrawItem>& items, bool transparent, int& calls);
+    void DrawBatches(std::vector<Batch>& batches, bool transparent, int& calls);
     void DrawSky(const RenderSettings& s, Mat4 viewProj);
     int DrawLines(const Gathered& g, const Camera& cam);
     void BindTexture(int unit, const std::shared_ptr<Texture>& t, GLuint fallback);
+    GLint Loc(const char* literal);
 
-    SceneProgram scene_;
+    struct Variant {
+        GLuint program = 0;
+        std::map<const char*, GLint> locations;  // by the address of the name literal
+        int frame = -1;                           // frame whose uniforms it holds
+    };
+    /// What every variant needs each frame.
+    struct FrameState {
+        Mat4 viewProj{1.0f};
+        Vec3 camPos{0.0f}, skyAmbient{0.0f}, groundAmbient{0.0f}, fog{0.0f};
+        std::vector<Vec4> lightPos, lightColor, lightDir;
+    };
+    std::map<int, Variant> variants_;
+    Variant* current_ = nullptr;
+    int frameNumber_ = 0;
+    FrameState frame_;
     GLuint shadowProg_ = 0, skyProg_ = 0;
-    GLint shadowModel_ = -1, shadowVP_ = -1;
+    GLint shadowVP_ = -1;
     std::map<std::string, GpuMesh> meshes_;
-    GLuint white_ = 0, black_ = 0;
+    GLuint white_ = 0;
     gl::Target shadowMap_;
     Mat4 lightViewProj_{1.0f};
     bool shadowsOn_ = false;
     Vec3 sunDir_{0.0f, -1.0f, 0.0f};
     Vec3 sunColor_{0.0f};
     double time_ = 0;
-    GLuint lineVao_ = 0, lineVbo_ = 0, emptyVao_ = 0;
+    GLuint lineVao_ = 0, lineVbo_ = 0, emptyVao_ = 0, instanceVbo_ = 0;
+    std::vector<Instance> instances_;
+    std::vector<Batch> opaque_, transparent_, casters_;
 };
 
 }  // namespace eng

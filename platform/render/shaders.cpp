@@ -2,51 +2,57 @@
 
 namespace eng::shaders {
 
-const char* kSceneVertex = R"(#version 300 es
+// The scene program is compiled per variant: the caller puts "#version 300 es" and the
+// defines (LIT, SHADOWS, MAIN_TEX, ALPHA_TEX, EMISSION, EMISSION_MAP, HOLO, NUM_LIGHTS n) first,
+// so each variant carries only the work its materials need.
+const char* kSceneVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
 layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat3 uNormalMat;
+layout(location = 4) in mat4 aModel;      // per instance, locations 4..7
+layout(location = 8) in mat3 aNormalMat;  // per instance, locations 8..10
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
 out vec4 vColor;
+#ifdef SHADOWS
 out vec4 vShadow;
+#endif
 void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
+    vec4 w = aModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    vNormal = uNormalMat * aNormal;
+    vNormal = aNormalMat * aNormal;
     vUV = aUV;
     vColor = aColor;
+#ifdef SHADOWS
     vShadow = uLightViewProj * w;
+#endif
     gl_Position = uViewProj * w;
 }
 )";
 
-// Modes: 0 lit, 1 unlit, 2 holo (unlit, masked, glowing), 3 lit transparent.
-const char* kSceneFragment = R"(#version 300 es
+const char* kSceneFragment = R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUV;
 in vec4 vColor;
+#ifdef SHADOWS
 in vec4 vShadow;
-uniform int uMode;
+uniform sampler2DShadow uShadowMap;
+#endif
 uniform vec4 uColor;
 uniform sampler2D uMainTex;
 uniform vec4 uMainST;
 uniform float uHScroll;
 uniform float uTime;
-uniform bool uEmission;
 uniform vec3 uEmissionColor;
 uniform sampler2D uEmissionMap;
 uniform float uGlow;
-uniform bool uHasAlphaTex;
 uniform sampler2D uAlphaTex;
 uniform float uAlphaScroll;
 uniform float uAlphaScale;
@@ -58,84 +64,92 @@ uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
-uniform bool uShadows;
-uniform bool uReceiveShadows;
-uniform sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
-uniform int uLightCount;
-uniform vec4 uLightPos[8];
-uniform vec4 uLightColor[8];
-uniform vec4 uLightDir[8];
+#if NUM_LIGHTS > 0
+uniform vec4 uLightPos[NUM_LIGHTS];
+uniform vec4 uLightColor[NUM_LIGHTS];
+uniform vec4 uLightDir[NUM_LIGHTS];
+#endif
 out vec4 fragColor;
 
-float SunShadow(vec3 n) {
-    if (!uShadows || !uReceiveShadows) return 1.0;
+#ifdef SHADOWS
+float SunShadow(float ndl) {
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x < 0.0 || p.y < 0.0 || p.x > 1.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-    float bias = 0.0015 + 0.002 * (1.0 - max(dot(n, -uSunDir), 0.0));
-    float s = 0.0;
-    for (int i = -1; i <= 1; i += 2)
-        for (int j = -1; j <= 1; j += 2)
-            s += texture(uShadowMap, vec3(p.xy + vec2(float(i), float(j)) * 0.75 * uShadowTexel, p.z - bias));
-    return s * 0.25;
+    float bias = 0.0015 + 0.002 * (1.0 - ndl);
+    return texture(uShadowMap, vec3(p.xy, p.z - bias));
 }
+#endif
 
-vec3 PointLights(vec3 n, vec3 v, vec3 albedo) {
+#if NUM_LIGHTS > 0
+vec3 LocalLights(vec3 n, vec3 v, vec3 albedo) {
     vec3 sum = vec3(0.0);
-    for (int i = 0; i < 8; ++i) {
-        if (i >= uLightCount) break;
+    for (int i = 0; i < NUM_LIGHTS; ++i) {
         vec3 d = uLightPos[i].xyz - vWorld;
         float dist = length(d);
+        if (dist >= uLightPos[i].w) continue;
         vec3 l = d / max(dist, 1e-4);
-        float att = clamp(1.0 - dist / uLightPos[i].w, 0.0, 1.0);
+        float att = 1.0 - dist / uLightPos[i].w;
         att *= att;
         if (uLightColor[i].w > 0.5) {  // spot
             float c = dot(-l, uLightDir[i].xyz);
             att *= smoothstep(uLightDir[i].w, mix(uLightDir[i].w, 1.0, 0.25), c);
         }
         float ndl = max(dot(n, l), 0.0);
-        vec3 h = normalize(l + v);
-        float spec = pow(max(dot(n, h), 0.0), 8.0 + 120.0 * uSmooth) * uSmooth;
-        sum += (albedo * ndl + spec) * uLightColor[i].rgb * att;
+        sum += albedo * ndl * uLightColor[i].rgb * att;
     }
     return sum;
 }
+#endif
 
 void main() {
     vec2 uv = vUV * uMainST.xy + uMainST.zw + vec2(uHScroll * uTime, 0.0);
-    vec4 base = texture(uMainTex, uv) * uColor * vColor;
-    if (uHasAlphaTex) {
-        vec4 m = texture(uAlphaTex, vUV * uAlphaScale + vec2(0.0, uAlphaScroll * uTime));
-        base.a *= m.r * m.a;
-    }
+    vec4 base = uColor * vColor;
+#ifdef MAIN_TEX
+    base *= texture(uMainTex, uv);
+#endif
+#ifdef ALPHA_TEX
+    vec4 m = texture(uAlphaTex, vUV * uAlphaScale + vec2(0.0, uAlphaScroll * uTime));
+    base.a *= m.r * m.a;
+#endif
     vec3 emission = vec3(0.0);
-    if (uEmission) emission = uEmissionColor * texture(uEmissionMap, uv).rgb * uGlow;
-    vec3 color;
-    if (uMode == 1 || uMode == 2) {
-        color = base.rgb + emission;
-    } else {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        vec3 v = normalize(uCamPos - vWorld);
-        vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-        float ndl = max(dot(n, -uSunDir), 0.0);
-        float shadow = ndl > 0.0 ? SunShadow(n) : 1.0;
-        vec3 h = normalize(v - uSunDir);
-        float spec = pow(max(dot(n, h), 0.0), 8.0 + 120.0 * uSmooth) * uSmooth * 0.4;
-        color = base.rgb * (ambient + uSunColor * ndl * shadow) + uSunColor * spec * shadow;
-        color += PointLights(n, v, base.rgb) + emission;
-    }
-    float fog = 1.0 - exp(-uFogDensity * length(uCamPos - vWorld));
-    color = mix(color, uFogColor, clamp(fog, 0.0, 1.0) * (uMode == 2 ? 0.3 : 1.0));
-    fragColor = vec4(color, base.a);
+#ifdef EMISSION
+    emission = uEmissionColor * uGlow;
+#ifdef EMISSION_MAP
+    emission *= texture(uEmissionMap, uv).rgb;
+#endif
+#endif
+#ifdef LIT
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 v = normalize(uCamPos - vWorld);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    float ndl = max(dot(n, -uSunDir), 0.0);
+    float shadow = 1.0;
+#ifdef SHADOWS
+    if (ndl > 0.0) shadow = SunShadow(ndl);
+#endif
+    vec3 h = normalize(v - uSunDir);
+    float spec = pow(max(dot(n, h), 0.0), 8.0 + 120.0 * uSmooth) * uSmooth * 0.4;
+    vec3 color = base.rgb * (ambient + uSunColor * ndl * shadow) + uSunColor * spec * shadow + emission;
+#if NUM_LIGHTS > 0
+    color += LocalLights(n, v, base.rgb);
+#endif
+#else
+    vec3 color = base.rgb + emission;
+#endif
+    float fog = clamp(1.0 - exp(-uFogDensity * length(uCamPos - vWorld)), 0.0, 1.0);
+#ifdef HOLO
+    fog *= 0.3;
+#endif
+    fragColor = vec4(mix(color, uFogColor, fog), base.a);
 }
 )";
 
 const char* kShadowVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
-uniform mat4 uModel;
+layout(location = 4) in mat4 aModel;
 uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); }
+void main() { gl_Position = uLightViewProj * aModel * vec4(aPos, 1.0); }
 )";
 
 const char* kShadowFragment = R"(#version 300 es

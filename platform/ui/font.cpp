@@ -23,8 +23,8 @@ constexpr const char* kBoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-B
 struct CodeRange {
     int first, count;
 };
-// ASCII, Latin-1, Latin Extended-A (ğ ı ş İ...), bullet, euro sign, arrows, triangles.
-constexpr CodeRange kRanges[] = {{32, 95}, {160, 96}, {256, 128}, {0x2022, 1}, {0x20AC, 1}, {0x2190, 4}, {0x25B2, 11}};
+// ASCII, Latin-1, Latin Extended-A (ğ ı ş İ...), dashes, quotes and bullets, euro sign, arrows, triangles.
+constexpr CodeRange kRanges[] = {{32, 95}, {160, 96}, {256, 128}, {0x2010, 24}, {0x20AC, 1}, {0x2190, 4}, {0x25B2, 11}};
 
 }  // namespace
 
