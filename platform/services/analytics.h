@@ -30,11 +30,14 @@ public:
 
     /// Chooses the file the events are appended to (an empty path means DefaultLogPath()).
     void SetLogPath(std::string path);
+    /// The file events are appended to.
     const std::string& LogPath() const { return path_; }
     /// The data folder's "analytics.jsonl".
     static std::string DefaultLogPath();
 
+    /// Notes the start in the debug log; the local service needs no keys.
     void Initialize() override;
+    /// Appends {"status", "name", "time"} as one line; an unwritable file drops it (warned once).
     void SendProgression(ProgressionStatus status, const std::string& progressionName, double timeSeconds) override;
 
     /// Times Initialize was called (the game initialises once per run).

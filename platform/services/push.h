@@ -22,14 +22,17 @@ public:
 
     /// Sets the application identifier (from the settings).
     void SetApplicationId(std::string id) { applicationId_ = std::move(id); }
+    /// The configured application identifier.
     const std::string& ApplicationId() const { return applicationId_; }
 
+    /// Records a registration with the configured identifier; false (logged) without one.
     bool Initialize() override;
 
     /// True once a registration with a non-empty identifier happened.
     bool Registered() const { return !registeredId_.empty(); }
     /// The identifier the last registration used.
     const std::string& RegisteredId() const { return registeredId_; }
+    /// Registrations so far (one per start of a scene with the push manager).
     int RegistrationCount() const { return registrations_; }
 
 private:

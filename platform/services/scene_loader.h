@@ -28,6 +28,7 @@ struct SceneEntry {
     /// Seconds, >= 0.
     float simulatedLoadingTime = 0.0f;
 
+    /// Declares the entry's fields for scene files.
     void Bind(FieldVisitor& f);
 };
 
@@ -52,8 +53,11 @@ public:
     /// Adds an operation named `name` to every loader's buttons (a game operation such as "aclan").
     static void AddOperation(const std::string& name, std::function<void(SceneLoader&)> operation);
 
+    /// Declares the fields, and the operations added with AddOperation.
     void Bind(FieldVisitor& f) override;
+    /// Becomes the shared instance.
     void OnCreate() override;
+    /// Hides the loading screen until a load starts.
     void OnStart() override;
 
     /// Loads the entry called `name` behind the loading screen. False (logged) when there is no
@@ -61,6 +65,7 @@ public:
     bool LoadScene(const std::string& name);
     /// The entry called `name`, or nullptr.
     const SceneEntry* FindEntry(const std::string& name) const;
+    /// True from LoadScene until the scene is replaced (or refused).
     bool IsLoading() const { return loading_; }
     /// Progress of the running load, 0..1.
     float Progress() const { return progress_; }
