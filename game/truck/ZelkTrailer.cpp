@@ -4,6 +4,7 @@
 
 #include "game/control/MenuSceneSym.h"
 #include "game/truck/ZelkTruckController.h"
+#include "game/truck/wheel_pose.h"
 #include "platform/input/input.h"
 
 namespace {
@@ -133,10 +134,7 @@ void ZelkTrailer::UpdateWheelPoses() {
 }
 
 void ZelkTrailer::UpdateWheel(eng::WheelCollider& col, eng::Transform& visible) {
-    eng::Vec3 pos;
-    eng::Quat rot;
-    col.GetWorldPose(pos, rot);
-    visible.SetPositionAndRotation(pos, rot);
+    PutOnWheel(col, visible);
 }
 
 void ZelkTrailer::FollowTruckLamps() {

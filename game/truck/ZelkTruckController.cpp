@@ -1,6 +1,7 @@
 #include "game/truck/ZelkTruckController.h"
 
 #include "game/truck/ZelkTrailer.h"
+#include "game/truck/wheel_pose.h"
 #include "platform/input/input.h"
 
 using eng::Color;
@@ -119,10 +120,7 @@ void ZelkTruckController::UpdateWheelPoses() {
 }
 
 void ZelkTruckController::UpdateWheel(eng::WheelCollider& col, eng::Transform& visible) {
-    eng::Vec3 pos;
-    eng::Quat rot;
-    col.GetWorldPose(pos, rot);
-    visible.SetPositionAndRotation(pos, rot);
+    PutOnWheel(col, visible);
 }
 
 void ZelkTruckController::Motor() {
