@@ -6,7 +6,6 @@ namespace flow {
 
 namespace {
 constexpr double kCoolDown = 3.0;  // seconds: one hit per obstacle
-constexpr double kShortestAlarmDelay = 0.02;  // one fixed step: a zero delay must not spin
 }  // namespace
 
 void CollisionItem::Bind(eng::FieldVisitor& f) {
@@ -50,7 +49,7 @@ eng::Sequence CollisionItemCar::Alarm() {
     for (;;) {
         for (auto& light : AlarmLights)
             if (auto* l = light.TryGet()) l->SetEnabled(!l->enabled());
-        co_await eng::WaitSeconds(std::max<double>(AlarmDelay, kShortestAlarmDelay));
+        co_await eng::WaitSeconds(AlarmDelay);  // 0 or less: the next frame
     }
 }
 
