@@ -233,3 +233,42 @@ TEST_P(TrailerWheels, TurnFromOneKilometrePerHour) {
 INSTANTIATE_TEST_SUITE_P(Speeds, TrailerWheels, ::testing::Values(WheelCase{0.25f, false}, WheelCase{0.3f, true}));
 
 }  // namespace
+
+namespace {
+
+TEST(TrailerFaults, CouplingColliderWithoutATrailerEndsTheTruckStepThere) {
+    eng::Log::BeginCapture();
+    TruckScene s;
+    s.AddTruck();
+    auto& stray = s.rt.CreateObject("Stray");
+    stray.transform().SetPosition({0, 1.4f, -1.9f});
+    auto& pin = s.rt.CreateObject("Pin", &stray);
+    pin.SetLayer(10);
+    auto& box = pin.AddComponent<eng::BoxCollider>();
+    box.isTrigger = true;
+    box.size = {0.6f, 0.3f, 0.6f};
+    box.center = {0, 0.15f, 0};
+    s.truck().connectedImGreen->SetEnabled(true);
+    s.Run(0.5);
+    EXPECT_TRUE(s.truck().connectedImGreen->enabled());  // the steps after the ray did not run
+    EXPECT_EQ(eng::Log::CapturedCount("missing reference: ZelkTruckController"), 1);
+    EXPECT_EQ(s.Child("Controls/Speed").GetComponent<eng::Text>()->text, "0");  // earlier steps ran
+    eng::Log::EndCapture();
+}
+
+TEST(TrailerFaults, EmptyTurnSignalListStopsTheTrailerLampStep) {
+    eng::Log::BeginCapture();
+    TruckScene s;
+    s.AddTruck();
+    s.AddTrailer(kKingPinOverTruck);
+    s.truck().trunSignal.clear();
+    s.Run(0.5);
+    s.Press(Key::C);
+    s.Run(1.5);
+    ASSERT_NE(s.trailer().Joint(), nullptr);
+    EXPECT_FLOAT_EQ(s.Child("Trailer:Leg").transform().localPosition().y, s.trailer().supoortFor);  // never reached
+    EXPECT_EQ(eng::Log::CapturedCount("missing reference: ZelkTrailer"), 1);
+    eng::Log::EndCapture();
+}
+
+}  // namespace
