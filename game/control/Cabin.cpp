@@ -59,7 +59,7 @@ void Cabin::Toggle(eng::Key key, float angle, eng::Quat& target, bool& openNext)
     if (!Get<eng::Input>().GetKeyDown(key)) return;
     target = target * eng::AngleAxis(openNext ? angle : -angle, eng::Dir::Up);
     openNext = !openNext;
-    sound_Door->PlayOneShot(doorS, 0.7f);
+    sound_Door->PlayOneShot(doorS, kDoorVolume);
 }
 
 void Cabin::Ease(eng::Transform& part, const eng::Quat& target, float t) {

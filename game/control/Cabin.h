@@ -29,6 +29,8 @@ public:
     void OnFrame() override;
 
 private:
+    static constexpr float kDoorVolume = 0.7f;
+
     static void TakeStart(const eng::Ref<eng::Transform>& part, eng::Quat& target);
     void Toggle(eng::Key key, float angle, eng::Quat& target, bool& openNext);
     void Ease(eng::Transform& part, const eng::Quat& target, float t);
