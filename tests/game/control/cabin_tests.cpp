@@ -122,6 +122,17 @@ TEST_F(CabinTest, PartsPressedInOneFrameAllToggleWithASoundEach) {
     EXPECT_EQ(source->OneShotsPlaying(), 4);
 }
 
+TEST_F(CabinTest, DoorSoundPlaysAtSevenTenthsOfTheSourceVolume) {
+    rt.Frame(kDt);
+    Tap(Key::Q);
+    rt.Frame(kDt);  // a whole frame of the sound in the mix
+    auto mix = audio.LastMix();
+    ASSERT_FALSE(mix.empty());
+    float mean = 0;
+    for (float v : mix) mean += v / float(mix.size());
+    EXPECT_NEAR(mean, 0.7f * kQuietLevel, 1e-5f);
+}
+
 TEST_F(CabinTest, KeyLeftUnsetNeverReacts) {
     cabin->keyLeftWindow = Key::None;
     rt.Frame(kDt);

@@ -14,12 +14,14 @@
 namespace controltest {
 
 constexpr double kDt = 0.02;
+/// Sample value of the quiet clips.
+constexpr float kQuietLevel = 0.01f;
 
 /// A quiet clip lasting `seconds`, so tests can see whether it is still sounding.
 inline eng::AssetRef<eng::AudioClip> QuietClip(const char* name, double seconds) {
     constexpr int kRate = 8000;
     return eng::AssetRef<eng::AudioClip>(
-        std::make_shared<eng::AudioClip>(name, kRate, std::vector<float>(size_t(kRate * seconds), 0.01f)));
+        std::make_shared<eng::AudioClip>(name, kRate, std::vector<float>(size_t(kRate * seconds), kQuietLevel)));
 }
 
 class ControlScene : public ::testing::Test {
