@@ -1,0 +1,235 @@
+"""Writes assets/prefabs/truck.json and trailer.json: the truck (cab, chassis, six wheels, lamps, sounds
+and its control canvas) and the trailer (bed, coupling, support leg, detail objects, wheels, lamps), both
+made of primitives. Run it after changing a tuning value here, then run the truck tests."""
+
+import json
+import os
+import re
+
+def obj(name, pos=None, comps=None, children=None, rot=None, tag=None, layer=None, active=None):
+    o = {"name": name}
+    if tag: o["tag"] = tag
+    if layer is not None: o["layer"] = layer
+    if active is not None: o["active"] = active
+    if pos: o["position"] = pos
+    if rot: o["rotation"] = rot
+    if comps: o["components"] = comps
+    if children: o["children"] = children
+    return o
+
+def comp(t, enabled=None, **fields):
+    c = {"type": t}
+    if enabled is not None: c["enabled"] = enabled
+    if fields: c["fields"] = fields
+    return c
+
+def mesh(kind, size, mat, center=None):
+    f = {"mesh": kind, "size": size, "sharedMaterials": [mat]}
+    if center: f["center"] = center
+    return comp("MeshRenderer", **f)
+
+def mat(name, color, emission=None, keywords=None, shader=None):
+    f = {"color": color}
+    if emission: f["emissionColor"] = emission
+    if keywords: f["keywords"] = keywords
+    if shader: f["shader"] = shader
+    return {"name": name, "type": "Material", "fields": f}
+
+def wheel_col(spring, damper):
+    return comp("WheelCollider", radius=0.5, suspensionDistance=0.3, mass=60,
+                suspensionSpring={"spring": spring, "damper": damper, "targetPosition": 0.5},
+                center=[0, 0, 0])
+
+def wheel_mesh(name, pos):
+    return obj(name, pos, children=[
+        obj("Tyre", rot=[0, 0, 90], comps=[mesh("cylinder", [1.0, 0.4, 1.0], "Tyre")]),
+        obj("Spoke", comps=[mesh("box", [0.42, 0.8, 0.14], "Rim")]),
+    ])
+
+def lamp(name, pos, light, glass, size=(0.3, 0.2, 0.05)):
+    comps = [comp("Light", enabled=False, **light), mesh("box", list(size), glass)]
+    if glass != "HeadlightGlass":  # the headlight glass is the truck's matLight
+        comps.append(comp("LampGlass"))
+    return obj(name, pos, comps=comps)
+
+def point(color, rng=3.0, intensity=1.5):
+    return {"type": "Point", "color": color, "range": rng, "intensity": intensity}
+
+RED, WHITE, AMBER = [1, 0.1, 0.05, 1], [1, 1, 0.95, 1], [1, 0.6, 0.05, 1]
+
+def ui(name, anchor, pos, size, comps, children=None, pivot=None):
+    r = {"anchorMin": anchor, "anchorMax": anchor, "anchoredPosition": pos, "sizeDelta": size}
+    if pivot: r["pivot"] = pivot
+    return obj(name, comps=[comp("UiRect", **r)] + comps, children=children)
+
+def label(text, size=22):
+    return obj("Label", comps=[comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
+                               comp("Text", text=text, fontSize=size, color=[0.1, 0.1, 0.1, 1],
+                                    alignment="MiddleCenter", bold=True)])
+
+OFF = [1, 1, 1, 0.9607843]
+
+def button(name, pos, op, text, image_enabled=True):
+    calls = lambda o: [{"target": "Controls", "component": "TruckButtons", "operation": o}]
+    return ui(name, [1, 0], pos, [110, 80], [
+        comp("Image", enabled=image_enabled, color=OFF, cornerRadius=12),
+        comp("Button", onPress=calls(op), onRelease=calls(op + "dur")),
+    ], children=[label(text)])
+
+def controls():
+    return obj("Controls", comps=[
+        comp("Canvas", sortOrder=1),
+        comp("TruckButtons", truck=".", connectedKey="C"),
+    ], children=[
+        ui("Throttle", [1, 0], [-90, 150], [130, 220], [
+            comp("Image", color=[0.3, 0.85, 0.35, 0.85], cornerRadius=16),
+            comp("AxisButton", axisName="Vertical", value=1.0)], children=[label("GAZ")]),
+        ui("BrakePedal", [1, 0], [-240, 120], [130, 160], [
+            comp("Image", color=[0.9, 0.3, 0.3, 0.85], cornerRadius=16),
+            comp("AxisButton", axisName="Vertical", value=-1.0)], children=[label("FREN")]),
+        ui("Steering", [0, 0], [170, 170], [260, 260], [
+            comp("Image", color=[0.2, 0.2, 0.22, 0.75], cornerRadius=130),
+            comp("SteeringWheel", axisName="Horizontal", maxAngle=180, returnSpeed=400)],
+           children=[obj("Spoke", comps=[comp("UiRect", sizeDelta=[240, 30]),
+                                         comp("Image", color=[0.85, 0.85, 0.85, 0.9], raycastTarget=False)])]),
+        button("Brake", [-420, 80], "butonfren", "FREN"),
+        button("Sport", [-420, 180], "butonspor", "SPOR"),
+        button("Lights", [-540, 80], "butonfar", "FAR"),
+        button("TurnSignal", [-540, 180], "butonsinyal", "SiNYAL"),
+        button("WheelUp", [-660, 180], "butontekerkaldir", "TEKER +"),
+        button("WheelDown", [-660, 80], "butontekerindir", "TEKER -"),
+        button("Couple", [-420, 280], "butonbaglan", "BAGLA"),
+        ui("CouplingReady", [1, 0], [-420, 345], [110, 24], [
+            comp("Image", enabled=False, color=[0.28235295, 1, 0.29803923, 0.9607843], cornerRadius=8)]),
+        ui("Coupled", [1, 0], [-540, 345], [110, 24], [
+            comp("Image", enabled=False, color=[1, 1, 1, 0.9607843], cornerRadius=8)]),
+        ui("Speed", [0.5, 1], [0, -50], [200, 70], [
+            comp("Text", text="0", fontSize=48, color=[1, 1, 1, 1], alignment="MiddleCenter", bold=True)]),
+    ])
+
+WHEELS = {"FL": [-1.05, 0.8, 2.6], "FR": [1.05, 0.8, 2.6], "BL1": [-1.05, 0.8, -1.3], "BL2": [-1.05, 0.8, -2.7],
+          "BR1": [1.05, 0.8, -1.3], "BR2": [1.05, 0.8, -2.7]}
+
+def truck():
+    fields = {"trucRig": ".", "centerOfMass": "CenterOfMass"}
+    for k in WHEELS:
+        fields["wheelCol" + k] = "Wheels/" + k
+    for k in WHEELS:
+        fields["wheel" + k] = "WheelMeshes/" + k
+    fields.update(motor=1500, maxMotor=16, spotrMotor=2600, steer=30, brace=4000, maxBrace=5000,
+                  wheelUpKey="R", wheelDownKey="F", speedWheelUp=0.1, maxminWheelUp=0, minWheelUp=-0.2,
+                  maxWheelUp=0, wheelUpSound="Sounds/WheelLift", clip1="synth:hydraulic", clip2="synth:door",
+                  sportMotor="LeftShift", braceKeye="Space", headlightsKey="L", trunSignalKey="K", T=2000, M=1200,
+                  reversBL="Lamps/ReverseL", reversBR="Lamps/ReverseR", braceBL="Lamps/BrakeL",
+                  braceBR="Lamps/BrakeR", headlights=["Lamps/HeadL", "Lamps/HeadR"],
+                  trunSignal=["Lamps/SignalFL", "Lamps/SignalFR", "Lamps/SignalBL", "Lamps/SignalBR"],
+                  matLight="HeadlightGlass", headlightsSound="Sounds/Headlights",
+                  trunSignalSound="Sounds/TurnSignal", motorSound=".", turnSignalIm="Controls/TurnSignal",
+                  lightIm="Controls/Lights", brakeIm="Controls/Brake", connectedImGreen="Controls/CouplingReady",
+                  speedTruck="Controls/Speed", rayTruck="RayTruck", trailerScript=[])
+    head = {"type": "Spot", "color": [1, 0.95, 0.8, 1], "range": 35, "spotAngle": 55, "intensity": 2.5}
+    root = obj("Truck", tag="Player", comps=[
+        comp("Rigidbody", mass=8000, drag=0.02, angularDrag=0.3),
+        comp("ZelkTruckController", **fields),
+        comp("AudioSource", clip="synth:engine", loop=True, playOnAwake=True, volume=0.6),
+    ], children=[
+        obj("Chassis", [0, 1.05, 0], comps=[comp("BoxCollider", size=[2.3, 0.4, 7.4]),
+                                             mesh("box", [2.3, 0.4, 7.4], "Chassis")]),
+        obj("Cab", [0, 2.3, 2.45], comps=[comp("BoxCollider", size=[2.5, 2.4, 2.3]), mesh("box", [2.5, 2.4, 2.3], "Paint")],
+            children=[obj("Windscreen", [0, 0.45, 1.16], comps=[mesh("box", [2.2, 0.9, 0.04], "Glass")]),
+                      obj("Bumper", [0, -1.0, 1.2], comps=[mesh("box", [2.5, 0.35, 0.2], "Chassis")])]),
+        obj("Tank", [-1.0, 0.95, 0.4], comps=[mesh("cylinder", [0.6, 1.2, 0.6], "Rim")], rot=[90, 0, 0]),
+        obj("FifthWheel", [0, 1.3, -1.9], comps=[mesh("cylinder", [1.3, 0.1, 1.3], "Chassis")]),
+        obj("RayTruck", [0, 1.3, -1.9]),
+        obj("CenterOfMass", [0, 0.7, 0.2]),
+        obj("Wheels", children=[obj(k, p, comps=[wheel_col(200000, 15000)]) for k, p in WHEELS.items()]),
+        obj("WheelMeshes", children=[wheel_mesh(k, p) for k, p in WHEELS.items()]),
+        obj("Lamps", children=[
+            lamp("HeadL", [-0.85, 1.45, 3.62], head, "HeadlightGlass", (0.45, 0.28, 0.04)),
+            lamp("HeadR", [0.85, 1.45, 3.62], head, "HeadlightGlass", (0.45, 0.28, 0.04)),
+            lamp("BrakeL", [-0.95, 1.15, -3.72], point(RED), "RedGlass"),
+            lamp("BrakeR", [0.95, 1.15, -3.72], point(RED), "RedGlass"),
+            lamp("ReverseL", [-0.55, 1.15, -3.72], point(WHITE), "WhiteGlass", (0.18, 0.18, 0.04)),
+            lamp("ReverseR", [0.55, 1.15, -3.72], point(WHITE), "WhiteGlass", (0.18, 0.18, 0.04)),
+            lamp("SignalFL", [-1.2, 1.45, 3.62], point(AMBER), "AmberGlass", (0.15, 0.2, 0.04)),
+            lamp("SignalFR", [1.2, 1.45, 3.62], point(AMBER), "AmberGlass", (0.15, 0.2, 0.04)),
+            lamp("SignalBL", [-1.2, 1.15, -3.72], point(AMBER), "AmberGlass", (0.15, 0.2, 0.04)),
+            lamp("SignalBR", [1.2, 1.15, -3.72], point(AMBER), "AmberGlass", (0.15, 0.2, 0.04)),
+        ]),
+        obj("Sounds", children=[
+            obj("Headlights", comps=[comp("AudioSource", clip="synth:beep", playOnAwake=False, volume=0.5)]),
+            obj("TurnSignal", comps=[comp("AudioSource", clip="synth:turn_signal", loop=True, playOnAwake=False,
+                                          volume=0.6)]),
+            obj("WheelLift", comps=[comp("AudioSource", clip="synth:hydraulic", loop=True, playOnAwake=False)]),
+        ]),
+        controls(),
+    ])
+    assets = [
+        mat("Paint", [0.95, 0.55, 0.08, 1]), mat("Chassis", [0.18, 0.18, 0.2, 1]), mat("Tyre", [0.06, 0.06, 0.06, 1]),
+        mat("Rim", [0.7, 0.7, 0.72, 1]), mat("Glass", [0.15, 0.25, 0.35, 1]),
+        mat("HeadlightGlass", [0.95, 0.95, 0.85, 1], emission=[1, 0.95, 0.75, 1], keywords=["_EMISSION"]),
+        mat("RedGlass", [0.7, 0.05, 0.05, 1], emission=[1, 0.1, 0.05, 1]), mat("WhiteGlass", [0.9, 0.9, 0.9, 1], emission=[1, 1, 0.95, 1]),
+        mat("AmberGlass", [0.95, 0.55, 0.05, 1], emission=[1, 0.6, 0.05, 1]),
+    ]
+    return {"assets": assets, "object": root}
+
+TWHEELS = {"L1": [-1.05, -0.8, -8.0], "L2": [-1.05, -0.8, -9.3], "L3": [-1.05, -0.8, -10.6],
+           "R1": [1.05, -0.8, -8.0], "R2": [1.05, -0.8, -9.3], "R3": [1.05, -0.8, -10.6]}
+
+def trailer():
+    fields = {"mScript": None}
+    for k in TWHEELS: fields["wCol" + k] = "Wheels/" + k
+    for k in TWHEELS: fields["wTransform" + k] = "WheelMeshes/" + k
+    fields.update(rigTrailer=".", centerOfMass="CenterOfMass", motorTrailer=0,
+                  reversL="Lamps/ReverseL", reversR="Lamps/ReverseR", braceL="Lamps/BrakeL", braceR="Lamps/BrakeR",
+                  trunSignalL="Lamps/SignalL", trunSignalR="Lamps/SignalR", supoortTransform="Leg",
+                  supoortFor=-0.9, supoortBack=-0.5, speedSupoort=0.4, connected="C", truck=None,
+                  soundTrailer=".", pointDet2Trailer="Anchors/Det2Coupled", pointDet4Trailer="Anchors/Det4Coupled",
+                  pointDet2Wheel="Anchors/Det2Stowed", pointDet4Wheel="Anchors/Det4Stowed", det2="Det2",
+                  det4="Det4", connectedImWhite=None)
+    root = obj("Trailer", tag="Trailer", comps=[
+        comp("Rigidbody", mass=3000, drag=0.02, angularDrag=0.3),
+        comp("ZelkTrailer", **fields),
+        comp("AudioSource", clip="synth:coupling", playOnAwake=False),
+    ], children=[
+        obj("Bed", [0, 0.3, -5.0], tag="OnCargoTrailer", layer=11,
+            comps=[comp("BoxCollider", size=[2.5, 0.3, 12.0]), mesh("box", [2.5, 0.3, 12.0], "Deck")]),
+        obj("Headboard", [0, 1.0, 0.95], comps=[mesh("box", [2.5, 1.1, 0.1], "Frame")]),
+        obj("Coupling", [0, 0, 0], layer=10, comps=[
+            comp("BoxCollider", isTrigger=True, size=[0.6, 0.3, 0.6], center=[0, 0.15, 0]),
+            mesh("cylinder", [0.5, 0.3, 0.5], "Frame", center=[0, 0.15, 0])]),
+        obj("Leg", [0, -0.9, -2.5], comps=[comp("BoxCollider", size=[2.0, 1.0, 0.3]),
+                                           mesh("box", [2.0, 1.0, 0.3], "Frame")]),
+        obj("CenterOfMass", [0, 0.5, -6.0]),
+        obj("Anchors", children=[
+            obj("Det2Coupled", [-0.35, 0.25, 1.05]), obj("Det4Coupled", [0.35, 0.25, 1.05]),
+            obj("Det2Stowed", [-0.6, 1.2, 1.05]), obj("Det4Stowed", [0.6, 1.2, 1.05]),
+        ]),
+        obj("Det2", [-0.6, 1.2, 1.05], comps=[mesh("box", [0.16, 0.16, 0.3], "HoseRed")]),
+        obj("Det4", [0.6, 1.2, 1.05], comps=[mesh("box", [0.16, 0.16, 0.3], "HoseBlue")]),
+        obj("Wheels", children=[obj(k, p, comps=[wheel_col(60000, 6000)]) for k, p in TWHEELS.items()]),
+        obj("WheelMeshes", children=[wheel_mesh(k, p) for k, p in TWHEELS.items()]),
+        obj("Lamps", children=[
+            lamp("BrakeL", [-0.95, 0.2, -11.02], point(RED), "RedGlass"),
+            lamp("BrakeR", [0.95, 0.2, -11.02], point(RED), "RedGlass"),
+            lamp("ReverseL", [-0.55, 0.2, -11.02], point(WHITE), "WhiteGlass", (0.18, 0.18, 0.04)),
+            lamp("ReverseR", [0.55, 0.2, -11.02], point(WHITE), "WhiteGlass", (0.18, 0.18, 0.04)),
+            lamp("SignalL", [-1.2, 0.2, -11.02], point(AMBER), "AmberGlass", (0.15, 0.2, 0.04)),
+            lamp("SignalR", [1.2, 0.2, -11.02], point(AMBER), "AmberGlass", (0.15, 0.2, 0.04)),
+        ]),
+    ])
+    assets = [
+        mat("Deck", [0.35, 0.37, 0.4, 1]), mat("Frame", [0.2, 0.2, 0.22, 1]), mat("Tyre", [0.06, 0.06, 0.06, 1]),
+        mat("Rim", [0.7, 0.7, 0.72, 1]), mat("HoseRed", [0.8, 0.1, 0.1, 1]), mat("HoseBlue", [0.1, 0.3, 0.85, 1]),
+        mat("RedGlass", [0.7, 0.05, 0.05, 1], emission=[1, 0.1, 0.05, 1]), mat("WhiteGlass", [0.9, 0.9, 0.9, 1], emission=[1, 1, 0.95, 1]),
+        mat("AmberGlass", [0.95, 0.55, 0.05, 1], emission=[1, 0.6, 0.05, 1]),
+    ]
+    return {"assets": assets, "object": root}
+
+for name, data in (("truck", truck()), ("trailer", trailer())):
+    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "prefabs", name + ".json")
+    with open(out, "w") as f:
+        text = json.dumps(data, indent=1, ensure_ascii=False)
+        text = re.sub(r"\[\s*([-0-9.e,\s]+?)\s*\]", lambda m: "[" + ", ".join(x.strip() for x in m.group(1).split(",")) + "]", text)
+        text = re.sub(r'\[\s*("[^"]*"(?:,\s*"[^"]*")*)\s*\]', lambda m: "[" + ", ".join(x.strip() for x in m.group(1).split(",")) + "]", text)
+        f.write(text + "\n")
