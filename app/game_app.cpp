@@ -1,4 +1,5 @@
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -140,8 +141,27 @@ private:
         for (long frame = 0; !Done(frame); ++frame) {
             rt_.Frame(o_.dt);
             store_.Tick(o_.dt);
+            Watch();
         }
         return 0;
+    }
+
+    /// Logs the watched objects' positions once a second of game time.
+    void Watch() {
+        if (o_.watch.empty()) return;
+        double t = rt_.time().time;
+        long perSecond = std::max(1L, std::lround(1.0 / o_.dt));
+        if (rt_.time().frameCount % perSecond != 0) return;
+        for (const std::string& path : o_.watch) {
+            eng::GameObject* g = rt_.Find(path);
+            if (!g) {
+                eng::Log::Write(fmt::format("watch {:.2f} {}: not found", t, path));
+                continue;
+            }
+            eng::Vec3 p = g->transform().position();
+            eng::Vec3 e = g->transform().eulerAngles();
+            eng::Log::Write(fmt::format("watch {:.2f} {}: ({:.2f}, {:.2f}, {:.2f}) yaw {:.1f}", t, path, p.x, p.y, p.z, e.y));
+        }
     }
 
     int RunWindow() {

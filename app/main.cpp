@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     cli.add_option("--audio-out", o.audioOut, "Write the sound mix to a WAV file");
     cli.add_option("--analytics-log", o.analyticsLog, "File for the analytics events (JSON lines)");
     cli.add_option("--assets", o.assets, "Assets folder")->check(CLI::ExistingDirectory);
+    cli.add_option("--watch", o.watch, "Log the position of these objects (scene paths) every second");
     cli.add_flag("--frame-time", o.showFrameTime, "Show the frame-time overlay from the start (F3 toggles it)");
     try {
         cli.parse(argc, argv);

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 /// What the command line asks of a run.
 struct Options {
@@ -18,6 +19,7 @@ struct Options {
     std::string analyticsLog;
     std::string assets;      ///< assets folder
     bool showFrameTime = false;
+    std::vector<std::string> watch;  ///< objects whose pose is logged every second (level design)
 };
 
 /// Runs the game; returns the process exit code.

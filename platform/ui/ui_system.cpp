@@ -252,7 +252,16 @@ void UiSystem::FeedControls(float dt) {
             if (c->AxisValue(axis, v)) axes[axis] += v;
         }
     }
-    for (auto& [axis, v] : axes) input_->SetVirtualAxis(axis, Clamp(v, -1.0f, 1.0f));
+    // An axis no control drives is left to other feeders (input scripts); a released one gets its 0 once.
+    for (auto& [axis, v] : axes) {
+        bool wasFed = fedAxes_.count(axis) > 0;
+        if (v == 0.0f && !wasFed) continue;
+        input_->SetVirtualAxis(axis, Clamp(v, -1.0f, 1.0f));
+        if (v == 0.0f)
+            fedAxes_.erase(axis);
+        else
+            fedAxes_.insert(axis);
+    }
 }
 
 void UiSystem::BeginFrame(double dt) {

@@ -6,6 +6,7 @@
 // buttons headless.
 
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,6 +116,7 @@ private:
     std::map<int, Held> held_;  // pointer id -> control; scripts use negative ids
     std::unique_ptr<FontCache> fonts_;
     std::map<std::string, Held> scriptHolds_;  // by object path
+    std::set<std::string> fedAxes_;  // virtual axes a control moved off zero
 };
 
 }  // namespace eng

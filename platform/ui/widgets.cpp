@@ -281,7 +281,9 @@ void Joystick::PointerUp(bool inside) {
 }
 
 void Joystick::Feed(Input& input, float) {
-    if (!joystickName.empty()) input.SetJoystick(joystickName, value_);
+    if (joystickName.empty() || (!pressed_ && value_ == fed_)) return;
+    input.SetJoystick(joystickName, value_);
+    fed_ = value_;
 }
 
 void AxisButton::Bind(FieldVisitor& f) {

@@ -189,6 +189,7 @@ public:
 
 private:
     Vec2 value_{0.0f};
+    Vec2 fed_{0.0f};  // last value written to Input: a released stick writes its 0 once, then leaves scripts alone
 };
 
 /// A pedal: while held, the virtual axis `axisName` reads `value` (gas 1, brake -1).
