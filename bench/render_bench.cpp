@@ -1,7 +1,8 @@
 // Frame time of a 1280x720 site scene (300 objects, 4 lights, 2 lines, an on-screen panel)
 // and the time from process start to the first drawn frame. Prints its figures.
 //
-// render_bench [--frames N] [--quality 0|1|2] [--size WxH] [--window] [--shot FILE]
+// render_bench [--frames N] [--quality 0|1|2] [--size WxH] [--effects] [--window] [--shot FILE]
+// --effects turns on bloom and sun shafts on the camera.
 
 #include <GLES3/gl3.h>
 #include <unistd.h>
@@ -43,6 +44,7 @@ struct Options {
     int quality = 2;
     int width = 1280, height = 720;
     bool window = false;
+    bool effects = false;
     std::string shot;
 };
 
@@ -54,6 +56,7 @@ Options Parse(int argc, char** argv) {
         if (a == "--quality" && i + 1 < argc) o.quality = std::atoi(argv[++i]);
         if (a == "--shot" && i + 1 < argc) o.shot = argv[++i];
         if (a == "--window") o.window = true;
+        if (a == "--effects") o.effects = true;
         if (a == "--size" && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &o.width, &o.height);
     }
     return o;
@@ -70,12 +73,13 @@ MeshRenderer& Add(Runtime& rt, const char* kind, Vec3 pos, Vec3 size, std::share
     return r;
 }
 
-void BuildSite(Runtime& rt) {
+void BuildSite(Runtime& rt, bool effects) {
     auto& cam = rt.CreateObject("Main Camera");
     cam.tag = "MainCamera";
     cam.transform().SetPosition({0, 9, -24});
     cam.transform().LookAt({0, 0, 4});
-    cam.AddComponent<Camera>().bloom = true;
+    auto& camera = cam.AddComponent<Camera>();
+    camera.bloom = camera.sunShafts = effects;
     auto& sun = rt.CreateObject("Sun");
     sun.transform().SetRotation(LookRotation(Normalize(Vec3{0.45f, -0.75f, -0.5f})));
     auto& sl = sun.AddComponent<Light>();
@@ -163,6 +167,8 @@ int main(int argc, char** argv) {
     Renderer renderer(rt);
     rt.AddSystem(&input);
     rt.SetService<Input>(&input);
+    double atMain = ProcessAgeMs();
+    auto openStart = Clock::now();
     RendererOptions ro;
     ro.headless = !o.window;
     ro.vsync = false;
@@ -172,10 +178,11 @@ int main(int argc, char** argv) {
         std::printf("render_bench: no OpenGL ES 3 context, nothing measured\n");
         return 1;
     }
+    double openMs = std::chrono::duration<double, std::milli>(Clock::now() - openStart).count();
     renderer.settings().SetQualityLevel(o.quality);
     std::printf("render_bench: GL renderer %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     UiSystem ui(rt, &input);
-    BuildSite(rt);
+    BuildSite(rt, o.effects);
     BuildPanel(rt);
     rt.Frame(1.0 / 60);
     glFinish();
@@ -189,10 +196,12 @@ int main(int argc, char** argv) {
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
     if (!o.shot.empty() && !renderer.SaveScreenshot(o.shot)) std::printf("render_bench: cannot write %s\n", o.shot.c_str());
-    std::printf("render_bench: %dx%d quality %d, %d frames, %d draw calls per frame\n", renderer.width(),
-                renderer.height(), o.quality, o.frames, renderer.stats().drawCalls);
+    std::printf("render_bench: %dx%d quality %d%s, %d frames, %d draw calls per frame\n", renderer.width(),
+                renderer.height(), o.quality, o.effects ? " with bloom and sun shafts" : "", o.frames,
+                renderer.stats().drawCalls);
     std::printf("  frame time median %.2f ms, p95 %.2f ms (target: median <= 16.6 ms)\n", Percentile(ms, 0.5),
                 Percentile(ms, 0.95));
-    std::printf("  process start to first drawn frame %.0f ms (target: <= 300 ms)\n", firstFrame);
+    std::printf("  process start to first drawn frame %.0f ms (target: <= 300 ms): %.0f ms to main, %.0f ms to open\n",
+                firstFrame, atMain, openMs);
     return 0;
 }

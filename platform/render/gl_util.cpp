@@ -94,6 +94,15 @@ GLuint TextureId(Texture& t) {
     return gpu->id;
 }
 
+void StreamUpload(GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    if (bytes > capacity) {
+        capacity = std::max(bytes, capacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data);
+}
+
 bool Target::Make(int w, int h, bool withColor, bool withDepth, int msaaSamples, bool depthAsTexture) {
     Free();
     width = w;

@@ -21,6 +21,9 @@ GLuint BuildProgram(const char* vertex, const char* fragment, std::string& error
 /// The GL texture for `t`, uploaded (again) when new or changed.
 GLuint TextureId(Texture& t);
 
+/// Uploads a whole buffer of per-frame data, reusing its storage while it is big enough.
+void StreamUpload(GLuint buffer, size_t& capacity, const void* data, size_t bytes);
+
 /// A framebuffer with a colour texture (or multisampled renderbuffer) and optional depth.
 struct Target {
     GLuint fbo = 0, color = 0, depth = 0, msColor = 0;

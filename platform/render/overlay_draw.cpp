@@ -37,21 +37,40 @@ void OverlayDraw::Free() {
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     prog_ = vao_ = vbo_ = 0;
+    capacity_ = 0;
 }
 
-void OverlayDraw::Flush(GLuint texture, int mode, int& calls) {
-    if (verts_.empty()) return;
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glUniform1i(texModeLoc_, mode);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts_.size() * sizeof(float)), verts_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(verts_.size() / kFloatsPerVertex));
-    verts_.clear();
-    ++calls;
+void OverlayDraw::AddQuad(const Quad2D& q) {
+    float hw = q.rect.width * 0.5f, hh = q.rect.height * 0.5f;
+    Vec2 c = q.rect.center();
+    float cs = std::cos(q.rotation * kDeg2Rad), sn = std::sin(q.rotation * kDeg2Rad);
+    auto put = [&](float lx, float ly, float u, float v) {
+        Vec2 p = c + Vec2(lx, ly) - q.pivot;
+        p = q.pivot + Vec2(p.x * cs - p.y * sn, p.x * sn + p.y * cs);
+        verts_.insert(verts_.end(), {p.x, p.y, u, v, q.color.r, q.color.g, q.color.b, q.color.a, lx, ly, hw, hh,
+                                     q.cornerRadius, q.outline});
+    };
+    const Vec4& uv = q.uv;
+    put(-hw, -hh, uv.x, uv.y);
+    put(hw, -hh, uv.z, uv.y);
+    put(hw, hh, uv.z, uv.w);
+    put(-hw, -hh, uv.x, uv.y);
+    put(hw, hh, uv.z, uv.w);
+    put(-hw, hh, uv.x, uv.w);
 }
 
 int OverlayDraw::Draw(const DrawList2D& list, int width, int height) {
     if (list.quads().empty()) return 0;
+    verts_.clear();
+    runs_.clear();
+    for (const Quad2D& q : list.quads()) {
+        GLuint tex = q.texture && q.texture->width() > 0 ? gl::TextureId(*q.texture) : 0;
+        int mode = tex == 0 ? 0 : q.alphaOnlyTexture ? 2 : 1;
+        GLint first = GLint(verts_.size() / kFloatsPerVertex);
+        if (runs_.empty() || runs_.back().texture != tex || runs_.back().mode != mode) runs_.push_back({tex, mode, first, 0});
+        AddQuad(q);
+        runs_.back().count += 6;
+    }
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
@@ -60,39 +79,16 @@ int OverlayDraw::Draw(const DrawList2D& list, int width, int height) {
     glUniform2f(screenLoc_, float(width), float(height));
     glUniform1i(texLoc_, 0);
     glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    int calls = 0;
-    GLuint curTex = 0;
-    int curMode = -1;
-    for (const Quad2D& q : list.quads()) {
-        GLuint tex = q.texture && q.texture->width() > 0 ? gl::TextureId(*q.texture) : 0;
-        int mode = tex == 0 ? 0 : q.alphaOnlyTexture ? 2 : 1;
-        if (tex != curTex || mode != curMode) {
-            Flush(curTex, curMode, calls);
-            curTex = tex;
-            curMode = mode;
-        }
-        float hw = q.rect.width * 0.5f, hh = q.rect.height * 0.5f;
-        Vec2 c = q.rect.center();
-        float cs = std::cos(q.rotation * kDeg2Rad), sn = std::sin(q.rotation * kDeg2Rad);
-        auto put = [&](float lx, float ly, float u, float v) {
-            Vec2 p = c + Vec2(lx, ly) - q.pivot;
-            p = q.pivot + Vec2(p.x * cs - p.y * sn, p.x * sn + p.y * cs);
-            verts_.insert(verts_.end(), {p.x, p.y, u, v, q.color.r, q.color.g, q.color.b, q.color.a, lx, ly, hw, hh,
-                                         q.cornerRadius, q.outline});
-        };
-        const Vec4& uv = q.uv;
-        put(-hw, -hh, uv.x, uv.y);
-        put(hw, -hh, uv.z, uv.y);
-        put(hw, hh, uv.z, uv.w);
-        put(-hw, -hh, uv.x, uv.y);
-        put(hw, hh, uv.z, uv.w);
-        put(-hw, hh, uv.x, uv.w);
+    gl::StreamUpload(vbo_, capacity_, verts_.data(), verts_.size() * sizeof(float));
+    glActiveTexture(GL_TEXTURE0);
+    for (const Run& r : runs_) {
+        glBindTexture(GL_TEXTURE_2D, r.texture);
+        glUniform1i(texModeLoc_, r.mode);
+        glDrawArrays(GL_TRIANGLES, r.first, r.count);
     }
-    Flush(curTex, curMode, calls);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
-    return calls;
+    return int(runs_.size());
 }
 
 }  // namespace eng

@@ -153,6 +153,7 @@ void SceneDraw::Free() {
     for (GLuint* buf : {&lineVbo_, &instanceVbo_})
         if (*buf) glDeleteBuffers(1, buf);
     lineVao_ = emptyVao_ = lineVbo_ = instanceVbo_ = 0;
+    lineCapacity_ = instanceCapacity_ = 0;
 }
 
 void SceneDraw::Gather(GameObject& obj, Gathered& g) const {
@@ -294,8 +295,7 @@ void SceneDraw::BuildBatches(const Gathered& g, Vec3 eye, const Mat4& viewProj, 
 }
 
 void SceneDraw::UploadInstances() {
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
+    gl::StreamUpload(instanceVbo_, instanceCapacity_, instances_.data(), instances_.size() * sizeof(Instance));
 }
 
 void SceneDraw::BindInstances(const Batch& b) {
@@ -457,18 +457,20 @@ void SceneDraw::DrawSky(const RenderSettings& s, Mat4 viewProj) {
 }
 
 int SceneDraw::DrawLines(const Gathered& g, const Camera& cam) {
-    // Lines are in world space: identity model and normal matrices as constant attributes.
-    for (GLuint c = 0; c < 4; ++c) glVertexAttrib4f(4 + c, c == 0, c == 1, c == 2, c == 3);
-    for (GLuint c = 0; c < 3; ++c) glVertexAttrib3f(8 + c, c == 0, c == 1, c == 2);
+    // Every line's quads go into one upload; each line is then drawn from its range.
+    struct Range {
+        const LineRenderer* line;
+        GLint first;
+        GLsizei count;
+    };
     std::vector<float> v;
+    std::vector<Range> ranges;
     Vec3 eye = cam.transform().position();
-    int calls = 0;
     for (LineRenderer* lr : g.lines) {
         const auto& ps = lr->positions;
         if (ps.size() < 2) continue;
-        v.clear();
-        const Material* m = lr->material.get();
-        Color tint = m ? m->color : Colors::White;
+        GLint first = GLint(v.size() / 12);
+        Color tint = lr->material ? lr->material->color : Colors::White;
         float n = float(ps.size() - 1);
         for (size_t i = 0; i + 1 < ps.size(); ++i) {
             float t0 = float(i) / n, t1 = float(i + 1) / n;
@@ -487,17 +489,22 @@ int SceneDraw::DrawLines(const Gathered& g, const Camera& cam) {
             put(b + sb, t1, 1, cb);
             put(a + sa, t0, 1, ca);
         }
-        Material unlit = m ? *m : Material();
+        ranges.push_back({lr, first, GLsizei(v.size() / 12) - first});
+    }
+    if (ranges.empty()) return 0;
+    gl::StreamUpload(lineVbo_, lineCapacity_, v.data(), v.size() * sizeof(float));
+    // Lines are in world space: identity model and normal matrices as constant attributes.
+    for (GLuint c = 0; c < 4; ++c) glVertexAttrib4f(4 + c, c == 0, c == 1, c == 2, c == 3);
+    for (GLuint c = 0; c < 3; ++c) glVertexAttrib3f(8 + c, c == 0, c == 1, c == 2);
+    glBindVertexArray(lineVao_);
+    for (const Range& r : ranges) {
+        Material unlit = r.line->material ? *r.line->material.get() : Material();
         unlit.shader = "Unlit";
         unlit.color = Colors::White;
         SetMaterial(&unlit, false);
-        glBindVertexArray(lineVao_);
-        glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, GLsizei(v.size() / 12));
-        ++calls;
+        glDrawArrays(GL_TRIANGLES, r.first, r.count);
     }
-    return calls;
+    return int(ranges.size());
 }
 
 int SceneDraw::Draw(Runtime& rt, const RenderSettings& s, const Camera& cam, int width, int height, GLuint targetFbo) {

@@ -101,6 +101,7 @@ private:
     Vec3 sunColor_{0.0f};
     double time_ = 0;
     GLuint lineVao_ = 0, lineVbo_ = 0, emptyVao_ = 0, instanceVbo_ = 0;
+    size_t lineCapacity_ = 0, instanceCapacity_ = 0;  // bytes of their storage
     std::vector<Instance> instances_;
     std::vector<Batch> opaque_, transparent_, casters_;
 };

@@ -39,11 +39,8 @@ bool Window::Open(const RendererOptions& o, std::string& why) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     const char* env = std::getenv("SDL_VIDEODRIVER");
     bool wantOffscreen = o.headless || (env && std::string(env) == "offscreen");
+    // A window asked for with no display fails, rather than running unseen.
     bool ok = wantOffscreen ? TryVideo("offscreen") : TryVideo(nullptr);
-    if (!ok && !wantOffscreen) {
-        wantOffscreen = true;  // no display: still draw offscreen for screenshots
-        ok = TryVideo("offscreen");
-    }
     if (!ok) {
         why = std::string("no video driver: ") + SDL_GetError();
         return false;
