@@ -23,6 +23,8 @@ void Apply(eng::ChaseCamera& cam, const Framing& framing) {
 
 }  // namespace
 
+void ChaseSlider::OnStart() { kamera = FindChaseCamera(*this); }
+
 void kameraacisi::Bind(eng::FieldVisitor& f) {
     ENG_FIELD(f, kamera);
     ENG_FIELD(f, deger, "m");
@@ -30,8 +32,6 @@ void kameraacisi::Bind(eng::FieldVisitor& f) {
     ENG_OP_FLOAT(f, setvolume);
     ENG_OP_FLOAT(f, setyukske);
 }
-
-void kameraacisi::OnStart() { kamera = FindChaseCamera(*this); }
 
 void kameraacisi::OnFrame() {
     if (eng::ChaseCamera* cam = kamera.TryGet()) cam->distance = deger;
@@ -45,8 +45,6 @@ void kamerayuksek::Bind(eng::FieldVisitor& f) {
     ENG_FIELD(f, degerli, "m");
     ENG_OP_FLOAT(f, setvolume);
 }
-
-void kamerayuksek::OnStart() { kamera = FindChaseCamera(*this); }
 
 void kamerayuksek::OnFrame() {
     if (eng::ChaseCamera* cam = kamera.TryGet()) cam->height = degerli;

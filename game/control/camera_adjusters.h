@@ -6,14 +6,19 @@
 #include "platform/core/core.h"
 #include "platform/services/chase_camera.h"
 
-// Distance slider: applies `deger` as the chase distance every frame.
-class kameraacisi : public eng::Component {
-    ENG_COMPONENT(kameraacisi)
+// A slider value applied every frame to the scene's first chase camera, `kamera`.
+class ChaseSlider : public eng::Component {
 public:
     eng::Ref<eng::ChaseCamera> kamera;
 
-    void Bind(eng::FieldVisitor& f) override;
     void OnStart() override;
+};
+
+// Distance slider: applies `deger` as the chase distance every frame.
+class kameraacisi : public ChaseSlider {
+    ENG_COMPONENT(kameraacisi)
+public:
+    void Bind(eng::FieldVisitor& f) override;
     void OnFrame() override;
 
     /// Slider: chase distance to apply, scene units (not clamped).
@@ -27,13 +32,10 @@ private:
 };
 
 // Height slider: applies `degerli` as the chase height every frame.
-class kamerayuksek : public eng::Component {
+class kamerayuksek : public ChaseSlider {
     ENG_COMPONENT(kamerayuksek)
 public:
-    eng::Ref<eng::ChaseCamera> kamera;
-
     void Bind(eng::FieldVisitor& f) override;
-    void OnStart() override;
     void OnFrame() override;
 
     /// Slider: chase height to apply, scene units (not clamped).
