@@ -83,9 +83,9 @@ void UiSystem::Layout() {
             float scale = c->ScaleFactor(screen);
             UiBox box{0, 0, screen.x / scale, screen.y / scale};
             glm::mat3 toScreen = RotateScale2(0, Vec2(scale));
-            elements_.push_back({o, box, toScreen, 0, scale, c->sortOrder, o->activeInHierarchy() && c->enabled()});
-            for (auto& ch : o->children())
-                LayoutObject(*ch, box, toScreen, 0, scale, c->sortOrder, elements_.back().shown);
+            bool shown = o->activeInHierarchy() && c->enabled();
+            elements_.push_back({o, box, toScreen, 0, scale, c->sortOrder, shown});
+            for (auto& ch : o->children()) LayoutObject(*ch, box, toScreen, 0, scale, c->sortOrder, shown);
             continue;
         }
         for (auto ch = o->children().rbegin(); ch != o->children().rend(); ++ch) stack.push_back(ch->get());

@@ -40,3 +40,20 @@ TEST_F(UiFixture, PlainEventsPassTheCallsFixedArgument) {
 
 }  // namespace
 }  // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+TEST_F(UiFixture, AHiddenPanelDoesNotHideTheControlsAfterIt) {
+    auto& hidden = AddElement("Hidden", {0.5f, 0.5f}, {0, 200}, {200, 60});
+    AddElement("Inside", {0.5f, 0.5f}, {0, 0}, {100, 30}, &hidden);
+    hidden.SetActive(false);
+    Button& after = AddButton("After", {0.5f, 0.5f}, {0, -100});
+    rt.Frame(0.02);
+    ui.Layout();
+    EXPECT_TRUE(ui.IsShown(after));
+    EXPECT_TRUE(ui.PressButtonByPath("Canvas/After", true));
+}
+
+}  // namespace
+}  // namespace eng::test
