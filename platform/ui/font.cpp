@@ -19,6 +19,8 @@ namespace {
 
 constexpr const char* kRegularPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kBoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// Atlases kept at once; resizing a window walks through many sizes.
+constexpr size_t kMaxAtlases = 24;
 
 struct CodeRange {
     int first, count;
@@ -44,6 +46,7 @@ struct FontCache::Atlas {
     std::unordered_map<uint32_t, stbtt_packedchar> glyphs;
     int width = 0, height = 0;
     float ascent = 0, lineHeight = 0;
+    long lastUse = 0;
 };
 
 std::vector<uint32_t> DecodeUtf8(const std::string& s) {
@@ -77,9 +80,19 @@ FontCache::~FontCache() = default;
 
 bool FontCache::ok() const { return regular_->ok; }
 
+void FontCache::ForgetLeastUsed() {
+    auto oldest = std::min_element(atlases_.begin(), atlases_.end(),
+                                   [](auto& a, auto& b) { return a.second->lastUse < b.second->lastUse; });
+    if (oldest != atlases_.end()) atlases_.erase(oldest);
+}
+
 FontCache::Atlas& FontCache::AtlasFor(int px, bool bold) {
     auto key = std::make_pair(px, bold);
-    if (auto it = atlases_.find(key); it != atlases_.end()) return *it->second;
+    if (auto it = atlases_.find(key); it != atlases_.end()) {
+        it->second->lastUse = ++uses_;
+        return *it->second;
+    }
+    if (atlases_.size() >= kMaxAtlases) ForgetLeastUsed();
     Face& face = bold && bold_->ok ? *bold_ : *regular_;
     auto atlas = std::make_unique<Atlas>();
     atlas->width = px <= 24 ? 512 : px <= 64 ? 1024 : 2048;
@@ -113,6 +126,7 @@ FontCache::Atlas& FontCache::AtlasFor(int px, bool bold) {
     stbtt_GetFontVMetrics(&face.info, &asc, &desc, &gap);
     atlas->ascent = float(asc) * scale;
     atlas->lineHeight = float(asc - desc + gap) * scale;
+    atlas->lastUse = ++uses_;
     return *(atlases_[key] = std::move(atlas));
 }
 

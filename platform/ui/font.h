@@ -39,8 +39,10 @@ public:
 
 private:
     Atlas& AtlasFor(int pixelSize, bool bold);
+    void ForgetLeastUsed();
     std::unique_ptr<Face> regular_, bold_;
     std::map<std::pair<int, bool>, std::unique_ptr<Atlas>> atlases_;
+    long uses_ = 0;
 };
 
 /// Code points of a UTF-8 string; invalid bytes become U+FFFD.

@@ -1,3 +1,9 @@
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/assets.h"
+#include "platform/render/register.h"
+#include "platform/scene_io/scene_file.h"
 #include "tests/platform/render/render_fixture.h"
 
 using namespace eng;
@@ -192,6 +198,119 @@ TEST_F(MaterialShot, LineRendererDrawsBetweenItsWorldPoints) {
     EXPECT_LT(mid.g, 0.2f);
     Mean beside = At(*cam, {0.5f, 1.5f, 0}, 1);
     EXPECT_LT(beside.r, 0.8f);
+}
+
+}  // namespace
+
+namespace {
+
+// --- Asset kinds through the asset library ---
+
+class TextureAssets : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::string(SANTIYE_BINARY_DIR) + "/render_assets";
+        std::filesystem::create_directories(dir + "/textures");
+        oldRoot = AssetLibrary::Global().Root();
+        AssetLibrary::Global().SetRoot(dir);
+        AssetLibrary::Global().ClearCache();
+        RegisterRenderComponents(ComponentRegistry::Global());
+    }
+    void TearDown() override {
+        AssetLibrary::Global().SetRoot(oldRoot);
+        AssetLibrary::Global().ClearCache();
+    }
+    std::string dir, oldRoot;
+};
+
+TEST_F(TextureAssets, PngUnderTheRootLoadsByNameWithItsPixels) {
+    std::vector<uint8_t> px = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
+    ASSERT_TRUE(WritePng(dir + "/textures/lamp.png", 2, 2, px));
+    std::string err;
+    auto asset = AssetLibrary::Global().Load("Texture", "textures/lamp.png", err);
+    ASSERT_TRUE(asset) << err;
+    auto t = std::static_pointer_cast<Texture>(asset);
+    EXPECT_EQ(t->width(), 2);
+    EXPECT_EQ(t->height(), 2);
+    EXPECT_EQ(t->GetPixel(1, 0), Color(0, 1, 0, 1));
+    EXPECT_NEAR(t->GetPixel(1, 1).a, 128 / 255.0f, 1e-4f);
+}
+
+TEST_F(TextureAssets, MissingOrBrokenFilesAreRefusedWithAReason) {
+    std::string err;
+    EXPECT_EQ(AssetLibrary::Global().Load("Texture", "textures/none.png", err), nullptr);
+    EXPECT_NE(err.find("none.png"), std::string::npos);
+    { std::ofstream(dir + "/textures/broken.png") << "not a picture"; }
+    err.clear();
+    EXPECT_EQ(LoadTexture("textures/broken.png", &err), nullptr);
+    EXPECT_FALSE(err.empty());
+}
+
+TEST_F(TextureAssets, SceneFilesDefineMaterialsAndSetDrawingFieldsByName) {
+    const char* text = R"({
+      "assets": [
+        {"name": "LampGlass", "type": "Material", "fields": {
+          "color": [1, 0.9, 0.6, 1], "keywords": ["_EMISSION"], "emissionColor": [1, 0.5, 0],
+          "floats": [{"name": "_GlowIntensity", "value": 2.5}], "mainTexture": "textures/stripe.png"}}
+      ],
+      "objects": [
+        {"name": "Lamp", "components": [
+          {"type": "MeshRenderer", "fields": {"mesh": "capsule", "size": [0.5, 1.5, 0.5], "sharedMaterials": ["LampGlass", "LampGlass"]}},
+          {"type": "Light", "fields": {"type": "Spot", "range": 12, "spotAngle": 40}}
+        ]},
+        {"name": "Rope", "components": [
+          {"type": "LineRenderer", "fields": {"positions": [[0, 0, 0], [0, 5, 0]], "startWidth": 0.2, "material": "LampGlass"}}
+        ]},
+        {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera", "fields": {"fieldOfView": 50, "bloom": true}}]}
+      ]
+    })";
+    ASSERT_TRUE(WritePng(dir + "/textures/stripe.png", 1, 1, {255, 255, 255, 255}));
+    SceneLoadResult r = LoadSceneText(text, "lamp.json");
+    ASSERT_TRUE(r.ok()) << r.error;
+    Runtime rt;
+    rt.AddRoots(std::move(r.roots));
+    auto* mr = rt.Find("Lamp")->GetComponent<MeshRenderer>();
+    ASSERT_EQ(mr->materialCount(), 2);
+    EXPECT_EQ(mr->sharedMaterial(), mr->sharedMaterials[1].get());  // one shared asset in both slots
+    EXPECT_TRUE(mr->sharedMaterial()->IsKeywordEnabled("_EMISSION"));
+    EXPECT_FLOAT_EQ(mr->sharedMaterial()->GetFloat("_GlowIntensity"), 2.5f);
+    EXPECT_EQ(mr->sharedMaterial()->mainTexture->width(), 1);
+    auto* light = rt.Find("Lamp")->GetComponent<Light>();
+    EXPECT_EQ(light->type, LightType::Spot);
+    EXPECT_FLOAT_EQ(light->spotAngle, 40);
+    auto* line = rt.Find("Rope")->GetComponent<LineRenderer>();
+    EXPECT_EQ(line->positionCount(), 2);
+    EXPECT_EQ(line->material.get(), mr->sharedMaterial());
+    Camera* cam = Camera::Main(rt);
+    ASSERT_NE(cam, nullptr);
+    EXPECT_TRUE(cam->bloom);
+    EXPECT_FLOAT_EQ(cam->fieldOfView, 50);
+}
+
+TEST_F(TextureAssets, UnknownLightTypeIsLoggedAndTheTypeKept) {
+    Log::BeginCapture();
+    SceneLoadResult r = LoadSceneText(R"({"objects": [{"name": "L", "components": [{"type": "Light", "fields": {"type": "Laser"}}]}]})",
+                                      "l.json");
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.roots[0]->GetComponent<Light>()->type, LightType::Point);
+    EXPECT_TRUE(Log::CapturedContains("Laser"));
+    Log::EndCapture();
+}
+
+TEST_F(MaterialShot, TransparentAndHoloMaterialsBlendWithWhatIsBehind) {
+    AddMesh("Back", "quad", {0, 1, 1}, {6, 4, 1}, MakeMaterial(Colors::Blue, "Unlit"));
+    auto glass = MakeMaterial(Color(1, 0, 0, 0.5f), "Transparent");
+    AddMesh("Glass", "quad", {-1, 1, 0}, {1.5f, 1.5f, 1}, glass);
+    auto holo = MakeMaterial(Color(0, 1, 0, 1), "Holo");
+    std::vector<uint8_t> none(4 * 4 * 4, 0);
+    holo->SetTexture("_AlphaTexture", std::make_shared<Texture>(4, 4, none));
+    AddMesh("Sign", "quad", {1, 1, 0}, {1.5f, 1.5f, 1}, holo);
+    Shoot();
+    Mean g = At(*cam, {-1, 1, 0}), s = At(*cam, {1, 1, 0});
+    EXPECT_GT(g.r, 0.3f);  // half red over blue
+    EXPECT_GT(g.b, 0.3f);
+    EXPECT_LT(s.g, 0.1f);  // a fully masked hologram adds nothing
+    EXPECT_GT(s.b, 0.8f);
 }
 
 }  // namespace
