@@ -141,6 +141,14 @@ void BuildPanel(Runtime& rt) {
         t.alignment = TextAnchor::MiddleCenter;
     }
     element("Stick", {0, 0}, {150, 150}, {220, 220}).AddComponent<Joystick>().joystickName = "vincana";
+    element("Wheel", {0, 0}, {400, 130}, {180, 180}).AddComponent<SteeringWheel>();
+    auto& slider = element("Mesafe", {1, 1}, {-190, -40}, {300, 36}).AddComponent<Slider>();
+    slider.value = 0.6f;
+    auto& toggle = element("Shaft", {1, 1}, {-300, -100}, {80, 40}).AddComponent<Toggle>();
+    toggle.isOn = true;
+    auto& quality = element("Quality", {0, 1}, {150, -50}, {220, 44}).AddComponent<Dropdown>();
+    quality.options = {"Düşük", "Orta", "Yüksek"};
+    quality.value = 2;
     auto& info = element("Info", {0.5f, 1}, {0, -50}, {560, 60});
     auto& panel = info.AddComponent<Image>();
     panel.color = Color(0.05f, 0.07f, 0.1f, 0.7f);
