@@ -40,7 +40,7 @@ void UiSystem::AddQuad(const Element& e, const UiBox& box, Color c, float radius
     q.outline = outline * std::min(sx, sy);
     q.rotation = e.rotation + extraRotation;
     q.pivot = Vec2(centre);
-    renderer_->overlay().Add(q);
+    out_->overlay().Add(q);
 }
 
 void UiSystem::AddLabel(const Element& e, const UiBox& box, const std::string& text, int fontSize, Color color,
@@ -72,7 +72,7 @@ void UiSystem::AddLabel(const Element& e, const UiBox& box, const std::string& t
             q.rotation = e.rotation;
             q.pivot = p;
         }
-        renderer_->overlay().Add(q);
+        out_->overlay().Add(q);
     }
 }
 
@@ -149,8 +149,14 @@ void UiSystem::DrawElement(const Element& e) {
     if (auto* t = e.obj->GetComponent<Text>(); t && t->enabled()) DrawText(e, *t);
 }
 
+Renderer* UiSystem::OpenRenderer() const {
+    Renderer* r = rt_.TryGet<Renderer>();
+    return r && r->IsOpen() ? r : nullptr;
+}
+
 void UiSystem::Draw() {
-    if (!renderer_ || !renderer_->IsOpen()) return;
+    out_ = OpenRenderer();
+    if (!out_) return;
     Layout();
     for (const Element& e : elements_)
         if (e.shown) DrawElement(e);
@@ -160,16 +166,18 @@ void UiSystem::Draw() {
 
 void UiSystem::DrawTexture(float x, float y, float width, float height, const std::shared_ptr<Texture>& texture,
                            Color tint) {
-    if (!renderer_ || !renderer_->IsOpen() || !texture) return;
+    out_ = OpenRenderer();
+    if (!out_ || !texture) return;
     Quad2D q;
     q.rect = {x, ScreenSize().y - y - height, width, height};
     q.texture = texture;
     q.color = tint;
-    renderer_->overlay().Add(q);
+    out_->overlay().Add(q);
 }
 
 void UiSystem::DrawLabel(float x, float y, const std::string& text, float size, Color color) {
-    if (!renderer_ || !renderer_->IsOpen()) return;
+    out_ = OpenRenderer();
+    if (!out_) return;
     Vec2 screen = ScreenSize();
     Element e;
     e.toScreen = glm::mat3(1.0f);

@@ -46,9 +46,8 @@ bool IsRaycastTarget(const GameObject& o) {
 UiSystem::UiSystem(Runtime& rt, Input* input) : rt_(rt), input_(input) {
     rt_.AddSystem(this);
     rt_.SetService<UiSystem>(this);
-    renderer_ = rt_.TryGet<Renderer>();
-    if (renderer_) {
-        renderer_->onPointer = [this](const PointerEvent& e) {
+    if (Renderer* r = rt_.TryGet<Renderer>()) {
+        r->onPointer = [this](const PointerEvent& e) {
             switch (e.phase) {
                 case PointerEvent::Phase::Down: PointerDown(e.id, e.position); break;
                 case PointerEvent::Phase::Move: PointerMove(e.id, e.position); break;
@@ -59,7 +58,7 @@ UiSystem::UiSystem(Runtime& rt, Input* input) : rt_(rt), input_(input) {
 }
 
 UiSystem::~UiSystem() {
-    if (renderer_ && rt_.TryGet<Renderer>() == renderer_) renderer_->onPointer = nullptr;
+    if (Renderer* r = rt_.TryGet<Renderer>()) r->onPointer = nullptr;
     rt_.RemoveSystem(this);
     if (rt_.TryGet<UiSystem>() == this) rt_.SetService<UiSystem>(nullptr);
 }

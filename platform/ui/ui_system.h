@@ -27,8 +27,9 @@ class FontCache;
 
 class UiSystem : public RuntimeSystem {
 public:
-    /// Joins `rt` as a system and a service. `input` receives joysticks and axes; a Renderer
-    /// service already on `rt` gets the canvases drawn and sends its window pointers here.
+    /// Joins `rt` as a system and a service. `input` receives joysticks and axes. Canvases are
+    /// drawn by the Renderer service of `rt` when it is open; one made before this system also
+    /// sends its window pointers here.
     UiSystem(Runtime& rt, Input* input);
     ~UiSystem() override;
     UiSystem(const UiSystem&) = delete;
@@ -111,7 +112,9 @@ private:
 
     Runtime& rt_;
     Input* input_;
-    Renderer* renderer_ = nullptr;
+    /// The open renderer drawing this frame's quads, or nullptr.
+    Renderer* OpenRenderer() const;
+    Renderer* out_ = nullptr;
     std::vector<Element> elements_;
     std::map<int, Held> held_;  // pointer id -> control; scripts use negative ids
     std::unique_ptr<FontCache> fonts_;
