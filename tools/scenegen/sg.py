@@ -48,8 +48,12 @@ def prefab(path, name, pos=None, rot=None, overrides=None, active=None, children
     return o
 
 
-def override(path, component=None, enabled=None, active=None, **fields):
+def override(path, component=None, enabled=None, active=None, tag=None, layer=None, **fields):
     o = {"path": path}
+    if tag is not None:
+        o["tag"] = tag
+    if layer is not None:
+        o["layer"] = layer
     if component:
         o["component"] = component
     if fields:
@@ -89,6 +93,11 @@ def box(name, pos, size, mat, collider=True, rot=None, tag=None, layer=None, com
     return obj(name, pos=pos, rot=rot, tag=tag, layer=layer, comps=cs + (comps or []), children=children)
 
 
+def shape(name, kind, pos, size, mat, rot=None, shadows=True, children=None):
+    """A piece of scenery without a collider: a box, cylinder, sphere, capsule or plane."""
+    return obj(name, pos=pos, rot=rot, comps=[mesh(kind, size, mat, shadows)], children=children)
+
+
 def trigger(name, pos, size, tag=None, layer=None, comps=None, rot=None, children=None):
     return obj(name, pos=pos, rot=rot, tag=tag, layer=layer,
                comps=[comp("BoxCollider", isTrigger=True, size=list(size))] + (comps or []), children=children)
@@ -108,8 +117,12 @@ def fill():
     return rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1))
 
 
-def canvas(name, children, order=0, enabled=None, active=None, tag=None):
-    return obj(name, active=active, tag=tag, comps=[comp("Canvas", enabled=enabled, sortOrder=order)], children=children)
+def canvas(name, children, order=0, enabled=None, active=None, tag=None, match=None):
+    """`match`: the canvas's matchWidthOrHeight (1 keeps the full height on any landscape screen)."""
+    f = {"sortOrder": order}
+    if match is not None:
+        f["matchWidthOrHeight"] = match
+    return obj(name, active=active, tag=tag, comps=[comp("Canvas", enabled=enabled, **f)], children=children)
 
 
 def panel(name, anchor, pos, size, color=(0.08, 0.09, 0.11, 0.88), children=None, active=None, radius=18):
@@ -122,6 +135,17 @@ def label(name, text, anchor=(0.5, 0.5), pos=(0, 0), size=(300, 40), font=24, co
     return obj(name, active=active, comps=[rect(anchor, pos, size),
                                            comp("Text", text=text, fontSize=font, color=list(color), alignment=align,
                                                 bold=bold)])
+
+
+def star(name, pos, size, color, anchor=(0.5, 0.5), active=None):
+    """A five-pointed star of `size` canvas units: five turned triangles round a disc."""
+    rays = [obj("Ray%d" % k, rot=(0, 0, 72 * k), comps=[
+        rect((0.5, 0.5), (0, 0), (size, size * 0.55), pivot=(0.5, 0)),
+        comp("Text", text="▲", fontSize=max(1, int(size * 0.6)), color=list(color), alignment="LowerCenter")])
+        for k in range(5)]
+    core = obj("Core", comps=[rect((0.5, 0.5), (0, 0), (size * 0.4, size * 0.4)),
+                              comp("Image", color=list(color), cornerRadius=size * 0.2, raycastTarget=False)])
+    return obj(name, active=active, comps=[rect(anchor, pos, (size, size))], children=rays + [core])
 
 
 def call(target, component, operation, **arg):
