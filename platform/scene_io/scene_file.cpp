@@ -431,7 +431,11 @@ void Loader::ApplyOverrides(GameObject& root, const Json& list, const std::strin
                 Fail(oplace + ".layer", "expected a layer 0..31, got " + l.dump());
             target->SetLayer(l.get<int>());
         }
-        if (!ov.contains("component")) continue;
+        if (!ov.contains("component")) {
+            if (ov.contains("fields") || ov.contains("enabled"))
+                Fail(oplace, "\"fields\" and \"enabled\" need the \"component\" they belong to");
+            continue;
+        }
         std::string type = ov["component"].is_string() ? ov["component"].get<std::string>() : "";
         Component* comp = nullptr;
         for (auto& c : target->components())

@@ -203,6 +203,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"override with a bad layer",
                 R"({"objects": [{"prefab": "prefabs/plain.json", "overrides": [{"path": ".", "layer": 40}]}]})",
                 "expected a layer 0..31"},
+        BadCase{"override fields without their component",
+                R"({"objects": [{"prefab": "prefabs/plain.json", "overrides": [{"path": ".", "fields": {"count": 1}}]}]})",
+                "need the \"component\" they belong to"},
         BadCase{"override of a missing child",
                 R"({"objects": [{"name": "A", "overrides": []}]})", "overrides belong to prefab instances"}));
 
