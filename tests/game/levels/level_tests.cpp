@@ -1,0 +1,45 @@
+// Every level of the game scene played to its win by its input script, as a player would.
+#include <gtest/gtest.h>
+
+#include "tests/game/levels/level_run.h"
+
+namespace levels {
+namespace {
+
+struct LevelCase {
+    int level;
+    const char* script;
+    const char* starKey;  // stars written by a parking win; nullptr for delivery levels
+    int stars;
+    const char* logLine;  // a line the win writes
+};
+
+class LevelWin : public ::testing::TestWithParam<LevelCase> {};
+
+TEST_P(LevelWin, ScriptPlaysTheLevelToItsWinAndUnlocksTheNext) {
+    const LevelCase c = GetParam();
+    LevelRun run("level" + std::to_string(c.level));
+    eng::Log::BeginCapture();
+    ASSERT_TRUE(run.Start("dozer", c.level, c.script)) << run.error;
+    // First run as from the menu: levels up to this one are open.
+    run.store().SetInt("TruckLevelNum", c.level + 1);
+    run.Play(400);
+    EXPECT_TRUE(run.rt().QuitRequested()) << "the script ends with stop";
+    if (c.starKey) {
+        EXPECT_EQ(run.store().GetInt(c.starKey), c.stars);
+    }
+    if (c.logLine) {
+        EXPECT_TRUE(eng::Log::CapturedContains(c.logLine)) << c.logLine;
+    }
+    EXPECT_GE(run.store().GetInt("TruckLevelNum"), c.level + 2) << "the next level is unlocked";
+    EXPECT_EQ(run.store().GetInt("TruckLevelID"), c.level + 1) << "NEXT moves on to the next level";
+    EXPECT_EQ(run.store().GetInt("TotalFailed"), 0);
+    eng::Log::EndCapture();
+}
+
+INSTANTIATE_TEST_SUITE_P(Campaign, LevelWin,
+                         ::testing::Values(LevelCase{0, "assets/scripts/level0.txt", "Star0", 3, nullptr}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+}  // namespace
+}  // namespace levels

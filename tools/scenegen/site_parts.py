@@ -1,0 +1,218 @@
+"""Pieces of the game scene "dozer": the site, the shared results interface, and the parts levels are
+made of (level manager, finish zones, machines, cameras, hint panels)."""
+
+from sg import (box, button, call, canvas, comp, label, material, obj, override, panel, prefab, rect, trigger,
+                write)
+
+UI = "UI"
+GREEN = (0.28235295, 1, 0.29803923, 0.9607843)
+WHITE = (1, 1, 1, 0.9607843)
+AMBER = (1, 0.7254902, 0, 1)
+
+
+# --- The site around every level ---
+
+def site():
+    mats = [material("Ground", (0.50, 0.46, 0.38, 1)), material("Asphalt", (0.22, 0.22, 0.24, 1)),
+            material("Line", (0.95, 0.95, 0.9, 1)), material("Fence", (0.85, 0.7, 0.15, 1)),
+            material("Concrete", (0.72, 0.72, 0.70, 1)), material("Brick", (0.62, 0.32, 0.22, 1)),
+            material("Glass", (0.45, 0.6, 0.75, 1)), material("Steel", (0.35, 0.38, 0.42, 1)),
+            material("Cone", (1.0, 0.42, 0.05, 1)), material("Zone", (1, 1, 1, 1)),
+            material("GoalZone", (0.2, 0.45, 1.0, 0.7)), material("CarBody", (0.15, 0.35, 0.75, 1)),
+            material("Crate", (0.80, 0.55, 0.25, 1)), material("Pipe", (0.55, 0.6, 0.65, 1)),
+            material("Marker", (1, 0.85, 0.1, 1), emissionColor=[1, 0.7, 0.0, 1], keywords=["_EMISSION"])]
+    children = [
+        obj("Ground", comps=[comp("GroundCollider"),
+                             comp("MeshRenderer", mesh="plane", size=[400, 1, 400], sharedMaterials=["Ground"],
+                                  castShadows=False)]),
+        obj("Road", pos=(0, 0.01, 60), comps=[comp("MeshRenderer", mesh="box", size=[9, 0.02, 220],
+                                                   sharedMaterials=["Asphalt"], castShadows=False)]),
+        obj("CrossRoad", pos=(0, 0.012, 60), comps=[comp("MeshRenderer", mesh="box", size=[160, 0.02, 9],
+                                                         sharedMaterials=["Asphalt"], castShadows=False)]),
+    ]
+    for i, z in enumerate(range(-40, 170, 8)):
+        children.append(obj(f"Dash{i}", pos=(0, 0.025, z), comps=[comp("MeshRenderer", mesh="box", size=[0.2, 0.01, 3],
+                                                                      sharedMaterials=["Line"], castShadows=False)]))
+    # Fences around the yard.
+    for side, x in (("West", -40), ("East", 40)):
+        children.append(box(f"Fence{side}", (x, 0.9, 60), (0.15, 1.8, 220), "Fence"))
+    children.append(box("FenceSouth", (0, 0.9, -50), (80, 1.8, 0.15), "Fence"))
+    # Site buildings: offices, a warehouse, a half-built block with columns.
+    children += [
+        box("Office", (-24, 3, 10), (12, 6, 8), "Concrete", children=[
+            obj("Windows", pos=(6.01, 0.5, 0), comps=[comp("MeshRenderer", mesh="box", size=[0.05, 2, 6],
+                                                            sharedMaterials=["Glass"])])]),
+        box("Warehouse", (26, 4, 30), (12, 8, 20), "Steel"),
+        box("Store", (-26, 2.5, 50), (10, 5, 10), "Brick"),
+        box("SlabLow", (24, 0.3, 90), (16, 0.6, 16), "Concrete"),
+        box("SlabHigh", (24, 6.3, 90), (16, 0.4, 16), "Concrete"),
+    ]
+    for i, (x, z) in enumerate([(17, 83), (31, 83), (17, 97), (31, 97)]):
+        children.append(box(f"Column{i}", (x, 3.3, z), (0.6, 5.6, 0.6), "Concrete"))
+    for i, z in enumerate(range(-20, 150, 30)):
+        children.append(obj(f"LampPost{i}", pos=(-6, 0, z), children=[
+            box("Pole", (0, 3, 0), (0.2, 6, 0.2), "Steel"),
+            obj("Lamp", pos=(0.8, 6, 0), comps=[comp("Light", type="Point", intensity=0.6, range=14,
+                                                      color=[1, 0.9, 0.7, 1])])]))
+    return mats, obj("Site", children=children)
+
+
+# --- The shared interface: timers, countdown, results panels ---
+
+def success_buttons(next_call):
+    return [
+        button("Next", "DEVAM", (0.5, 0), (150, 60), (220, 74), on_click=[next_call], color=GREEN),
+        button("Retry", "TEKRAR", (0.5, 0), (-100, 60), (200, 74), on_click=[call(UI, "Success", "Retry")]),
+        button("Menu", "MENÜ", (0.5, 0), (-320, 60), (180, 74), on_click=[call(UI, "Success", "giris")]),
+    ]
+
+
+def finish_panel(level):
+    """The finish menu of a parking level: stars, reward, times; NEXT goes on through the level manager."""
+    stars = [obj(f"Star{n}", active=False, children=[
+        obj(f"S{i}", comps=[rect((0.5, 1), (-90 * (n - 1) / 2 + 90 * i, -120), (70, 70)),
+                            comp("Image", color=list(AMBER), cornerRadius=35)]) for i in range(n)]) for n in (1, 2, 3)]
+    return panel("Finish", (0.5, 0.5), (0, 0), (760, 460), active=False, children=[
+        label("Title", "LEVEL TAMAMLANDI", (0.5, 1), (0, -50), (700, 60), font=40, bold=True, color=GREEN),
+        *stars,
+        label("Reward", "", (0.5, 0.5), (0, 10), (600, 44), font=30),
+        label("BestTime", "", (0.5, 0.5), (0, -40), (600, 36), font=22),
+        label("CurrentTime", "", (0.5, 0.5), (0, -76), (600, 36), font=22),
+        *success_buttons(call(f"{level}/Manager", "ParkingManager", "levelbasarili")),
+    ])
+
+
+def shared_ui():
+    cargo_finish = panel("CargoFinish", (0.5, 0.5), (0, 0), (760, 360), active=False, children=[
+        label("Title", "KARGO TESLİM EDİLDİ", (0.5, 1), (0, -60), (700, 60), font=40, bold=True, color=GREEN),
+        label("Text", "Bütün yükler hedefte.", (0.5, 0.5), (0, 20), (600, 44), font=26),
+        *success_buttons(call(UI, "Success", "Continue")),
+    ])
+    failed = panel("Failed", (0.5, 0.5), (0, 0), (700, 320), active=False, children=[
+        label("Title", "BAŞARISIZ", (0.5, 1), (0, -60), (640, 60), font=42, bold=True, color=(1, 0.35, 0.3, 1)),
+        label("Text", "Tekrar dene!", (0.5, 0.5), (0, 10), (600, 44), font=26),
+        button("Retry", "TEKRAR", (0.5, 0), (90, 60), (220, 74), on_click=[call(UI, "Success", "Retry")], color=GREEN),
+        button("Menu", "MENÜ", (0.5, 0), (-150, 60), (200, 74), on_click=[call(UI, "Success", "giris")]),
+    ])
+    hud = [
+        panel("Hits", (0, 1), (120, -40), (200, 56), children=[
+            label("Caption", "ÇARPMA", (0, 0.5), (60, 0), (110, 40), font=20),
+            label("Count", "0", (1, 0.5), (-36, 0), (60, 40), font=28, bold=True)]),
+        panel("TimeDown", (0.5, 1), (0, -40), (200, 56), active=False, children=[
+            label("Text", "01:30", (0.5, 0.5), (0, 0), (190, 44), font=30, bold=True)]),
+        panel("Clock", (1, 1), (-140, -40), (240, 56), children=[
+            label("Text", "00 : 00 : 00", (0.5, 0.5), (0, 0), (230, 44), font=26)]),
+        panel("Countdown", (0.5, 0.5), (0, 160), (160, 160), active=False, radius=80, children=[
+            label("Digits", "3", (0.5, 0.5), (0, 0), (150, 150), font=96, bold=True, color=GREEN)]),
+        button("HelpButton", "?", (0, 1), (270, -40), (64, 56), on_click=[call(UI, "Success", "ActiveHelper")]),
+    ]
+    return obj(UI, comps=[comp("Canvas", sortOrder=5), comp("Success"), comp("Timer", timerLabel=f"{UI}/Clock/Text")],
+               children=hud + [cargo_finish, failed])
+
+
+# --- Pieces of levels ---
+
+def level_ui(level, title, lines, parking=True):
+    """The level's own canvas: its hint panel and, on parking levels, its finish menu."""
+    return canvas("LevelUI", order=6, children=([finish_panel(level)] if parking else []) + [
+        panel("Helper", (0.5, 0.5), (0, 40), (820, 90 + 44 * len(lines)), children=[
+            label("Title", title, (0.5, 1), (0, -40), (780, 50), font=32, bold=True, color=AMBER),
+            *[label(f"Line{i}", t, (0.5, 1), (0, -90 - 44 * i), (780, 40), font=22) for i, t in enumerate(lines)],
+            button("Close", "TAMAM", (0.5, 0), (0, 10), (200, 56), on_click=[call(UI, "Success", "ActiveHelper")],
+                   color=GREEN)])])
+
+
+def manager(level, zone, time_limit=None, controls=None, parking=True):
+    """The level manager on the object tagged "Manager"; `zone` is the path of its finish zone.
+
+    Cargo levels keep one too (the results screen finds its hint panel through it), without a finish menu."""
+    fields = dict(
+        FinishMenu=f"{level}/LevelUI/Finish", TimerCountMen=f"{UI}/Countdown", FailedMenu=f"{UI}/Failed",
+        CountDownText=f"{UI}/Countdown/Digits", CollistionCountText=f"{UI}/Hits/Count",
+        FinishScoreText=f"{level}/LevelUI/Finish/Reward", ParkRenderer=f"{zone}/Paint", Helper=f"{level}/LevelUI/Helper",
+        AlarmSound=f"{level}/Manager", star1=f"{level}/LevelUI/Finish/Star1",
+        star2=f"{level}/LevelUI/Finish/Star2", star3=f"{level}/LevelUI/Finish/Star3", clipSucces="synth:beep", clipLost="synth:alarm", TimeDownMenu=f"{UI}/TimeDown",
+        bestTime=f"{level}/LevelUI/Finish/BestTime", currentTime=f"{level}/LevelUI/Finish/CurrentTime", _text=f"{UI}/TimeDown/Text",
+        CollisionScore0=150, CollisionScore1=100, CollisionScore2=50, CollisionScore3=0)
+    if not parking:
+        for k in ("FinishMenu", "FinishScoreText", "star1", "star2", "star3", "bestTime", "currentTime", "ParkRenderer"):
+            del fields[k]
+    if controls:
+        fields["Controller"] = controls
+    if time_limit:
+        fields.update(timeLimit=True, minutes=float(time_limit[0]), seconds=float(time_limit[1]))
+    else:
+        fields.update(timeLimit=False, minutes=0.0, seconds=0.0)
+    return obj("Manager", tag="Manager", comps=[comp("ParkingManager", **fields),
+                                                comp("AudioSource", clip="synth:alarm", playOnAwake=False)])
+
+
+def parking_zone(level, name, center, length, width, heading=0, front=3.5, back=-3.5,
+                 parks=((-0.7, 2.5), (0.7, 2.5), (-0.7, -2.5), (0.7, -2.5))):
+    """A painted finish zone with four parking triggers and the front and back triggers.
+
+    `parks` are the four trigger spots (from the zone's centre) that the parked vehicle's body must
+    cover; `front` and `back` are where its nose and tail sit."""
+    mgr = f"{level}/Manager"
+    kids = [obj("Paint", pos=(0, 0.03, 0), comps=[comp("MeshRenderer", mesh="box", size=[width, 0.02, length],
+                                                        sharedMaterials=["Zone"], castShadows=False)])]
+    for n, (x, z) in enumerate(parks, start=1):
+        kids.append(trigger(f"Park{n}", (x, 1.0, z), (0.3, 1.0, 0.3),
+                            comps=[comp("ParkingTrigger", tNum=n, tManager=mgr)]))
+    kids.append(trigger("Front", (0, 1.2, front), (width, 1.2, 2.0),
+                        comps=[comp("TriggerFrontBack", manager=mgr, triggerType=0)]))
+    kids.append(trigger("Back", (0, 1.2, back), (width, 1.2, 2.0),
+                        comps=[comp("TriggerFrontBack", manager=mgr, triggerType=1)]))
+    for i, (x, z) in enumerate([(-width / 2, length / 2), (width / 2, length / 2), (-width / 2, -length / 2),
+                                (width / 2, -length / 2)]):
+        kids.append(box(f"Corner{i}", (x, 0.5, z), (0.25, 1.0, 0.25), "Line", collider=False))
+    return obj(name, pos=center, rot=(0, heading, 0), children=kids)
+
+
+def cones(prefix, xs, zs):
+    out = []
+    for x in xs:
+        for z in zs:
+            out.append(obj(f"{prefix}{len(out)}", pos=(x, 0.4, z), comps=[
+                comp("MeshRenderer", mesh="cylinder", size=[0.5, 0.8, 0.5], sharedMaterials=["Cone"]),
+                comp("BoxCollider", size=[0.5, 0.8, 0.5]), comp("CollisionItem")]))
+    return out
+
+
+def truck(level, name="Truck", pos=(0, 0, 0), heading=0, trailers=(), enabled=True):
+    """The truck prefab, ready to drive, with the nose and tail colliders the finish zones look for."""
+    path = f"{level}/{name}"
+    return prefab("prefabs/truck.json", name, pos=pos, rot=(0, heading, 0), overrides=[
+        override(".", "ZelkTruckController", enabled=enabled, trailerScript=[f"{level}/{t}" for t in trailers]),
+        override("Controls", "Canvas", enabled=enabled),
+        override("Chassis", tag="Player"),
+        override("Cab", tag="Player"),
+    ], children=[
+        obj("Front", tag="Front", pos=(0, 1.2, 3.5), comps=[comp("BoxCollider", size=[0.4, 0.2, 0.2])]),
+        obj("Back", tag="Back", pos=(0, 1.2, -3.5), comps=[comp("BoxCollider", size=[0.4, 0.2, 0.2])]),
+    ]), path
+
+
+def trailer(level, name, king_pin, heading=0, truck_name="Truck", switcher="Switcher", parks=False):
+    t = f"{level}/{truck_name}"
+    kids = []
+    if parks:
+        kids = [obj("ParkBody", tag="Trailer", pos=(0, 0.55, -5), comps=[comp("BoxCollider", size=[2.0, 0.2, 10.5])]),
+                obj("Back", tag="Back", pos=(0, 0.7, -10.8), comps=[comp("BoxCollider", size=[0.4, 0.2, 0.2])])]
+    return prefab("prefabs/trailer.json", name, pos=king_pin, rot=(0, heading, 0), overrides=[
+        override(".", "ZelkTrailer", mScript=f"{level}/{switcher}", truck=t, connectedImWhite=f"{t}/Controls/Coupled"),
+    ], children=kids)
+
+
+def truck_switcher(level, truck_name="Truck"):
+    """A switcher holding only the truck's canvas: the truck is the active machine from the start."""
+    return obj("Switcher", comps=[comp("MenuSceneSym", canvasTruck=f"{level}/{truck_name}/Controls",
+                                       scriptT1=f"{level}/{truck_name}")])
+
+
+def chase_camera(level, target):
+    return obj("Camera", tag="MainCamera", pos=(0, 6, -12), comps=[
+        comp("Camera", fieldOfView=60, farClipPlane=600), comp("AudioListener"),
+        comp("ChaseCamera", target=f"{level}/{target}", distance=14, height=6, pitch=14)])
+
+
