@@ -14,7 +14,10 @@ layout(location = 4) in mat4 aModel;      // per instance, locations 4..7
 layout(location = 8) in mat3 aNormalMat;  // per instance, locations 8..10
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
+uniform vec3 uCamPos;
+uniform float uFogDensity;
 out vec3 vWorld;
+out float vFog;
 out vec3 vNormal;
 out vec2 vUV;
 out vec4 vColor;
@@ -27,6 +30,7 @@ void main() {
     vNormal = aNormalMat * aNormal;
     vUV = aUV;
     vColor = aColor;
+    vFog = clamp(1.0 - exp(-uFogDensity * length(uCamPos - w.xyz)), 0.0, 1.0);
 #ifdef SHADOWS
     vShadow = uLightViewProj * w;
 #endif
@@ -41,6 +45,7 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUV;
 in vec4 vColor;
+in float vFog;
 #ifdef SHADOWS
 in vec4 vShadow;
 uniform sampler2DShadow uShadowMap;
@@ -63,7 +68,6 @@ uniform vec3 uSunColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform vec3 uFogColor;
-uniform float uFogDensity;
 #if NUM_LIGHTS > 0
 uniform vec4 uLightPos[NUM_LIGHTS];
 uniform vec4 uLightColor[NUM_LIGHTS];
@@ -137,7 +141,7 @@ void main() {
 #else
     vec3 color = base.rgb + emission;
 #endif
-    float fog = clamp(1.0 - exp(-uFogDensity * length(uCamPos - vWorld)), 0.0, 1.0);
+    float fog = vFog;  // per vertex: fog changes slowly across a triangle
 #ifdef HOLO
     fog *= 0.3;
 #endif

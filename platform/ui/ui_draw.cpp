@@ -108,7 +108,8 @@ void UiSystem::DrawControl(const Element& e, UiControl& c) {
         if (t->isOn) AddQuad(e, {box.x + side * 0.2f, box.y + side * 0.2f, side * 0.6f, side * 0.6f}, t->checkColor, side * 0.12f);
     } else if (auto* d = dynamic_cast<Dropdown*>(&c)) {
         AddQuad(e, b, Times(kPanel, fade), 8);
-        std::string label = d->options.empty() ? "" : d->options[size_t(d->value)];
+        bool valid = d->value >= 0 && d->value < int(d->options.size());  // a scene may set any index
+        std::string label = valid ? d->options[size_t(d->value)] : "";
         UiBox text{b.x + 12, b.y, b.width - 48, b.height};
         AddLabel(e, text, label, d->fontSize, kInk, false, {0, 0.5f});
         AddLabel(e, {b.x + b.width - 36, b.y, 28, b.height}, d->expanded() ? "\u25B2" : "\u25BC", d->fontSize, kInk, false, {0.5f, 0.5f});

@@ -205,3 +205,31 @@ TEST_F(UiFixture, UnknownPathOrObjectWithoutControlIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UiFixture, DropdownIndexOutsideItsOptionsIsClampedWhenSet) {
+    auto& o = AddElement("Res", {0.5f, 0.5f}, {0, 0}, {300, 50});
+    auto& d = o.AddComponent<Dropdown>();
+    d.options = {"720p", "1080p"};
+    d.value = 7;  // as a scene file may write it
+    d.onValueChanged.push_back(Call("secim"));
+    d.SetValue(9);
+    EXPECT_EQ(d.value, 1);
+    d.SetValue(-4);
+    EXPECT_EQ(d.value, 0);
+    EXPECT_EQ(rec->lastInt, 0);
+}
+
+TEST_F(UiFixture, InteractableFalseBlocksThePressButKeepsTheButtonVisible) {
+    Button& b = AddButton("Kapali", {0.5f, 0.5f}, {0, 0});
+    b.interactable = false;
+    rt.Frame(0.02);
+    ui.PointerDown(0, CentreOf(b));
+    ui.PointerUp(0, CentreOf(b));
+    EXPECT_FALSE(ui.PressButtonByPath("Canvas/Kapali", true));
+    EXPECT_TRUE(rec->calls.empty());
+    EXPECT_TRUE(ui.IsShown(*b.gameObject().GetComponent<Image>()));
+}
+
+}  // namespace

@@ -87,6 +87,32 @@ TEST_F(UiShot, TurkishTextDrawsGlyphPixels) {
     EXPECT_GT(DarkPixels(label, 100), 1500);
 }
 
+TEST_F(UiShot, ControlsShowTheirState) {
+    auto& sliderObj = AddElement("Slider", {0.5f, 0.7f}, {0, 0}, {400, 40});
+    auto& slider = sliderObj.AddComponent<Slider>();
+    slider.fillColor = Color(1, 0, 1, 1);
+    slider.SetValueWithoutNotify(0.5f);
+    auto& toggleObj = AddElement("Toggle", {0.5f, 0.4f}, {0, 0}, {40, 40});
+    auto& toggle = toggleObj.AddComponent<Toggle>();
+    toggle.checkColor = Color(1, 1, 0, 1);
+    auto& drop = AddElement("Drop", {0.2f, 0.2f}, {0, 0}, {200, 40}).AddComponent<Dropdown>();
+    drop.options = {"a", "b"};
+    drop.value = 7;  // out of range from a scene file: drawn empty, not a crash
+    Shoot();
+    ScreenRect r = ui->ScreenRectOf(sliderObj);
+    Mean filled = MeanAround(px, w, h, {r.x + r.width * 0.2f, r.center().y}, 2);
+    Mean empty = MeanAround(px, w, h, {r.x + r.width * 0.8f, r.center().y}, 2);
+    EXPECT_GT(filled.r, 0.8f);
+    EXPECT_GT(filled.b, 0.8f);
+    EXPECT_LT(empty.r, 0.5f);
+    Mean check = AtElement(toggleObj, 2);
+    EXPECT_GT(check.r, 0.8f);
+    EXPECT_GT(check.g, 0.8f);
+    toggle.SetIsOnWithoutNotify(false);
+    Shoot();
+    EXPECT_LT(AtElement(toggleObj, 2).g, 0.5f);
+}
+
 class DrawsCrosshair : public Component {
     ENG_COMPONENT(DrawsCrosshair)
 public:
