@@ -1,17 +1,19 @@
-// The hook's job played by assets/scripts/hook-job.txt on the crane with the hook-block
-// and crate prefabs: release, lower onto the crate, attach, lift, slew, lower into a goal
-// zone, release; the zone counts the delivery.
+// The hook's job played by assets/scripts/hook-job.txt on the crane with the hook block,
+// marker, controls, camera and crate prefabs: release, lower onto the crate, attach, lift,
+// slew, lower into a goal zone, release; the zone counts the delivery.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 
 #include <filesystem>
 
+#include "game/crane/hook_view.h"
 #include "game/crane/register.h"
 #include "game/flow/cargo_zones.h"
 #include "platform/input/input_script.h"
 #include "platform/physics/register.h"
 #include "platform/render/register.h"
+#include "platform/ui/register.h"
 #include "platform/scene_io/scene_file.h"
 #include "platform/store/store.h"
 #include "tests/game/crane/crane_rig.h"
@@ -43,6 +45,7 @@ protected:
             auto& r = eng::ComponentRegistry::Global();
             eng::RegisterPhysicsComponents(r);
             eng::RegisterRenderComponents(r);
+            eng::RegisterUiComponents(r);
             RegisterCraneComponents(r);
             return true;
         }();
@@ -55,9 +58,11 @@ protected:
     }
     void TearDown() override { fs::remove_all(fs::path(storePath).parent_path()); }
 
-    // The hook block hangs 2.89 below a kinematic boom head on the fourth section.
+    // The hook block hangs 2.89 below a kinematic boom head on the fourth section; the
+    // upper works take the crane truck's name for them, which the controls' paths use.
     void BuildHook() {
         eng::GameObject& upper = rig.crane->rotCrane->gameObject();
+        upper.name = "Turntable";
         eng::GameObject& head = rig.crane->arrow4->gameObject().CreateChild("Head");
         head.transform().SetLocalPosition({0, 2.5f, 8});
         head.AddComponent<eng::Rigidbody>().isKinematic = true;
@@ -74,14 +79,16 @@ protected:
         switcher = &switcherObj.AddComponent<MenuSceneSym>();
         switcher->SetEnabled(false);
         switcher->canvasCompact = rig.rt.Find("CraneCanvas")->GetComponent<eng::Canvas>();
-        lamp = &rig.rt.Find("CraneCanvas")->CreateChild("ConnectLamp").AddComponent<eng::Image>();
+        camera = Place(rig.rt, "prefabs/hook-camera.json", nullptr, Vec3(0)).GetComponent<HookCamera>();
+        eng::GameObject& controls = Place(rig.rt, "prefabs/hook-controls.json", rig.rt.Find("CraneCanvas"), Vec3(0));
+        lamp = controls.Find("ConnectLamp")->GetComponent<eng::Image>();
         hook->rigArrow = head.GetComponent<eng::Rigidbody>();
         hook->startPointHook = &rest.transform();
         hook->rotCable2 = rig.crane->rotCable2;
         hook->decalPoint = &marker->transform();
         hook->connectedIm = lamp;
         hook->g1 = switcher;
-        hook->butonbahla = &lamp->gameObject();
+        hook->butonbahla = controls.Find("Bagla");
         hook->blockRay_Bool = true;  // as the switcher sets it when it starts the crane
     }
 
@@ -92,6 +99,9 @@ protected:
         ASSERT_NE(crate, nullptr);
         crate->scriptM2 = hook;
         crate->scriptM3 = switcher;
+        eng::GameObject& controls = *rig.rt.Find("CraneCanvas/HookControls");
+        controls.Find("Bagla")->GetComponent<eng::Button>()->onPress = {{&crate->gameObject(), "Cargo", "bagla"}};
+        controls.Find("Cikar")->GetComponent<eng::Button>()->onPress = {{&crate->gameObject(), "Cargo", "cikar"}};
         const Vec3 head = hook->rigArrow->transform().position();
         auto& zoneObj = rig.rt.CreateObject("GoalZone");
         zoneObj.transform().SetPosition({-std::hypot(head.x, head.z), 1.5f, 0});
@@ -108,11 +118,13 @@ protected:
     std::string storePath;
     eng::ProgressStore store;
     crane_test::CraneRig rig;  // after the store: its objects go first
+    eng::UiSystem ui{rig.rt, &rig.input};
     eng::GameObject* hookObj = nullptr;
     ZelkCompactHook* hook = nullptr;
     eng::GameObject* marker = nullptr;
     MenuSceneSym* switcher = nullptr;
     eng::Image* lamp = nullptr;
+    HookCamera* camera = nullptr;
     Cargo* crate = nullptr;
     flow::kargo* zone = nullptr;
     eng::GameObject* finish = nullptr;
@@ -126,20 +138,28 @@ TEST_F(HookJob, ScriptedLiftIntoAGoalZone) {
     ASSERT_TRUE(script) << error;
     eng::ScriptPlayer player(rig.rt, rig.input, *script);
     rig.rt.AddSystem(&player);
+    ui.Connect(player);
+    eng::Text& height = *rig.rt.Find("CraneCanvas/HookControls/HookHeight")->GetComponent<eng::Text>();
     auto runTo = [&](double t) { rig.rt.Simulate(t - rig.rt.time().time); };
     const Vec3 start = crate->transform().position();
 
     runTo(0.8);
     ASSERT_TRUE(rig.crane->onCraneCom_Bool);
     ASSERT_FALSE(hook->onHook_Bool) << "hook released";
+    EXPECT_EQ(height.text, "1.2 m");  // from the rope point down to the top of the crate below
     runTo(3.4);
     EXPECT_EQ(hook->nameSupportPaltform, "Crate") << "hook lowered over the crate";
     EXPECT_TRUE(lamp->enabled());
+    EXPECT_TRUE(rig.rt.Find("CraneCanvas/HookControls/Bagla")->activeSelf());
     runTo(3.8);
     ASSERT_FALSE(crate->connectedS_Bool) << "crate attached";
     runTo(6.6);
     EXPECT_GT(crate->transform().position().y - start.y, 2.0f) << "crate lifted";
     EXPECT_EQ(zone->count(), 0);
+    runTo(8.0);
+    ASSERT_TRUE(camera->IsOn());
+    const eng::Transform& cam = camera->transform();
+    EXPECT_GT(eng::Dot(cam.forward(), eng::Normalize(hook->pointLineHook->position() - cam.position())), 0.999f);
     runTo(11.5);
     const Vec3 swung = crate->transform().position();
     EXPECT_LT(swung.x, -3.0f) << "slewed a quarter turn";
