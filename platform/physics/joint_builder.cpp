@@ -1,5 +1,5 @@
 // Joints on Bullet: hinges (btHingeConstraint) and configurable joints
-// (btGeneric6DofSpring2Constraint). Each step a joint is checked against its
+// (btGeneric6DofConstraint). Each step a joint is checked against its
 // bodies and fields; anchors and limits may change every step.
 
 #include <algorithm>
@@ -14,16 +14,20 @@ using namespace detail;
 
 namespace {
 
-// Rotation whose columns are the joint's axes in the owner's local space.
-Quat JointBasis(Vec3 primary, Vec3 secondary, bool primaryIsZ) {
+// Bullet's frame axis i is the joint's axis kJointAxisOf[i]: frame X is the joint's Y (a
+// trailer's yaw, free up to ±180°), frame Y its Z (Bullet's middle Euler angle, kept inside
+// ±90°), frame Z its X (the main axis, which is also a hinge's turning axis).
+constexpr int kJointAxisOf[3] = {1, 2, 0};
+
+// Rotation whose columns are Bullet's frame axes in the owner's local space.
+Quat JointBasis(Vec3 primary, Vec3 secondary) {
     Vec3 x = Normalize(primary);
     if (glm::length(x) < 0.5f) x = Dir::Right;
     Vec3 y = secondary - x * Dot(secondary, x);
     if (glm::length(y) < 1e-4f) y = std::abs(x.y) < 0.9f ? Dir::Up - x * x.y : Dir::Forward - x * x.z;
     y = Normalize(y);
     Vec3 z = Cross(x, y);
-    glm::mat3 m = primaryIsZ ? glm::mat3(y, z, x) : glm::mat3(x, y, z);  // hinge: Bullet turns about frame Z
-    return glm::normalize(glm::quat_cast(m));
+    return glm::normalize(glm::quat_cast(glm::mat3(y, z, x)));
 }
 
 Vec3 Secondary(const Joint& j) {
@@ -34,10 +38,9 @@ Vec3 Secondary(const Joint& j) {
 btRigidBody& BodyOrFixed(BodyRec* b) { return b ? *b->body : btTypedConstraint::getFixedBody(); }
 
 // The anchor's frame on each body; frame B keeps `basisB` (set when the joint was built).
-void Frames(Joint& j, BodyRec& a, BodyRec* b, const btQuaternion& basisB, bool hinge, btTransform& fa,
-            btTransform& fb) {
+void Frames(Joint& j, BodyRec& a, BodyRec* b, const btQuaternion& basisB, btTransform& fa, btTransform& fb) {
     const Transform& ta = j.transform();
-    Quat basis = JointBasis(j.axis, Secondary(j), hinge);
+    Quat basis = JointBasis(j.axis, Secondary(j));
     fa = ToBt(ta.lossyScale() * j.anchor - a.comFrame, basis);
     Vec3 worldAnchor = ta.TransformPoint(j.anchor);
     if (j.autoConfigureConnectedAnchor)
@@ -46,10 +49,9 @@ void Frames(Joint& j, BodyRec& a, BodyRec* b, const btQuaternion& basisB, bool h
     fb = btTransform(basisB, ToBt(originB));
 }
 
-btQuaternion RestBasisB(Joint& j, BodyRec& a, BodyRec* b, bool hinge) {
-    Quat worldBasis = j.transform().rotation() * JointBasis(j.axis, Secondary(j), hinge);
+btQuaternion RestBasisB(Joint& j, BodyRec* b) {
+    Quat worldBasis = j.transform().rotation() * JointBasis(j.axis, Secondary(j));
     Quat rotB = b ? b->rb->transform().rotation() : QuatIdentity();
-    (void)a;
     return ToBt(glm::normalize(glm::inverse(rotB) * worldBasis));
 }
 
@@ -72,29 +74,28 @@ std::vector<float> ConfigurableInputs(const ConfigurableJoint& c) {
             c.angularYLimit.bounciness, c.angularZLimit.bounciness};
 }
 
-void ApplyConfigurable(const ConfigurableJoint& c, btGeneric6DofSpring2Constraint& con, float stiffness) {
+void ApplyConfigurable(const ConfigurableJoint& c, btGeneric6DofConstraint& con, float stiffness) {
     float l = std::max(0.0f, c.linearLimit.limit);
+    const int linear[3] = {c.xMotion, c.yMotion, c.zMotion};
     btVector3 lo, hi;
-    const int lin[3] = {c.xMotion, c.yMotion, c.zMotion};
-    for (int i = 0; i < 3; ++i) MotionLimits(lin[i], -l, l, lo[i], hi[i]);
+    for (int i = 0; i < 3; ++i) MotionLimits(linear[kJointAxisOf[i]], -l, l, lo[i], hi[i]);
     con.setLinearLowerLimit(lo);
     con.setLinearUpperLimit(hi);
-    // Rotation order Y, X, Z: X is the middle axis, which Bullet keeps inside ±90°.
-    constexpr float kMiddle = 89.0f;
-    float xl = std::clamp(c.lowAngularXLimit.limit, -kMiddle, kMiddle) * kDeg2Rad;
-    float xh = std::clamp(c.highAngularXLimit.limit, -kMiddle, kMiddle) * kDeg2Rad;
+    constexpr float kMiddle = 89.0f;  // frame Y: Bullet's middle Euler angle
+    float xl = std::clamp(c.lowAngularXLimit.limit, -180.0f, 180.0f) * kDeg2Rad;
+    float xh = std::clamp(c.highAngularXLimit.limit, -180.0f, 180.0f) * kDeg2Rad;
     float yl = std::clamp(std::abs(c.angularYLimit.limit), 0.0f, 180.0f) * kDeg2Rad;
-    float zl = std::clamp(std::abs(c.angularZLimit.limit), 0.0f, 180.0f) * kDeg2Rad;
+    float zl = std::clamp(std::abs(c.angularZLimit.limit), 0.0f, kMiddle) * kDeg2Rad;
     btVector3 alo, ahi;
-    MotionLimits(c.angularXMotion, xl, xh, alo[0], ahi[0]);
-    MotionLimits(c.angularYMotion, -yl, yl, alo[1], ahi[1]);
-    MotionLimits(c.angularZMotion, -zl, zl, alo[2], ahi[2]);
+    MotionLimits(c.angularYMotion, -yl, yl, alo[0], ahi[0]);
+    MotionLimits(c.angularZMotion, -zl, zl, alo[1], ahi[1]);
+    MotionLimits(c.angularXMotion, xl, xh, alo[2], ahi[2]);
     con.setAngularLowerLimit(alo);
     con.setAngularUpperLimit(ahi);
-    const float bounce[6] = {c.linearLimit.bounciness, c.linearLimit.bounciness, c.linearLimit.bounciness,
-                             c.lowAngularXLimit.bounciness, c.angularYLimit.bounciness, c.angularZLimit.bounciness};
+    con.getTranslationalLimitMotor()->m_restitution = Clamp01(c.linearLimit.bounciness);
+    const float bounce[3] = {c.angularYLimit.bounciness, c.angularZLimit.bounciness, c.lowAngularXLimit.bounciness};
+    for (int i = 0; i < 3; ++i) con.getRotationalLimitMotor(i)->m_bounce = Clamp01(bounce[i]);
     for (int i = 0; i < 6; ++i) {
-        con.setBounce(i, Clamp01(bounce[i]));
         con.setParam(BT_CONSTRAINT_STOP_ERP, Clamp01(stiffness), i);
         con.setParam(BT_CONSTRAINT_STOP_CFM, 0, i);
     }
@@ -117,28 +118,37 @@ void ApplyHingeMotor(const HingeJoint& h, btHingeConstraint& con, float dt) {
 
 }  // namespace
 
-// Rope paid out under a taut load: Bullet's limit is fixed within a step, so a load
-// at the limit would stop dead and fall again each time the limit grows. The load
-// (and what hangs from it) is given at least the paying-out speed instead.
-void PhysicsWorld::Impl::CarryAlongPayout(JointRec& j, float grownBy, float dt) {
-    auto& con = *static_cast<btGeneric6DofSpring2Constraint*>(j.constraint.get());
+// A rope: Bullet's limit is fixed within a step and eases errors out slowly, so a taut load
+// would stop dead and fall again each time the limit grows, lag when it shrinks, and hang
+// long beyond a limit set shorter than the rope. A load at or beyond the limit (and what
+// hangs from it) is given the limit's own speed, plus a bounded catch-up.
+void PhysicsWorld::Impl::FollowMovingLimit(JointRec& j, float change, float dt) {
+    auto& con = *static_cast<btGeneric6DofConstraint*>(j.constraint.get());
     const auto& c = static_cast<const ConfigurableJoint&>(*j.joint);
-    if (j.a->kinematic || !(grownBy > 0) || !(dt > 0)) return;
+    if (j.a->kinematic || !(dt > 0)) return;
     con.calculateTransforms();
-    const float before = std::max(0.0f, c.linearLimit.limit - grownBy);
+    const float before = std::max(0.0f, c.linearLimit.limit - change);
+    const float ropeSpeed = change / dt;  // m/s, positive paying out
+    const float catchUp = std::max(0.0f, settings.ropeCatchUpSpeed);
     const int motions[3] = {c.xMotion, c.yMotion, c.zMotion};
+    auto gravityOf = [](BodyRec* b) { return b && !b->kinematic ? b->body->getGravity() : btVector3(0, 0, 0); };
     btVector3 push(0, 0, 0);
     for (int i = 0; i < 3; ++i) {
         float d = float(con.getRelativePivotPosition(i));
-        if (motions[i] != ConfigurableJointMotion::Limited || std::abs(d) < before - 1e-3f) continue;
+        bool taut = std::abs(d) >= before - std::abs(change) - 1e-3f;  // within a step's rope of the old limit
+        if (motions[kJointAxisOf[i]] != ConfigurableJointMotion::Limited || !taut) continue;
         btVector3 axis = con.getCalculatedTransformA().getBasis().getColumn(i) * (d >= 0 ? 1 : -1);
         btVector3 pa = con.getCalculatedTransformA().getOrigin(), pb = con.getCalculatedTransformB().getOrigin();
         btVector3 va = j.a->body->getVelocityInLocalPoint(pa - j.a->body->getCenterOfMassPosition());
         btVector3 vb = j.b ? j.b->body->getVelocityInLocalPoint(pb - j.b->body->getCenterOfMassPosition())
                            : btVector3(0, 0, 0);
-        float separating = float((vb - va).dot(axis));
-        float deficit = grownBy / dt - separating;
-        if (deficit > 0) push -= axis * deficit;  // body A moves away from the anchor on B
+        // Separating speed at the end of this step, gravity included.
+        float coming = float((vb - va).dot(axis) + (gravityOf(j.b) - gravityOf(j.a)).dot(axis) * dt);
+        // Arrive at the new limit at the end of the step, catching up at most `catchUp` faster.
+        float wanted = std::clamp((c.linearLimit.limit - std::abs(d)) / dt, ropeSpeed - catchUp, ropeSpeed + catchUp);
+        float deficit = wanted - coming;
+        // Paying out, the rope sets the speed both ways; otherwise it only pulls.
+        if (change > 0 || deficit < 0) push -= axis * deficit;  // body A moves away from (or toward) B
     }
     if (push.isZero()) return;
     // Everything hanging from body A (through other joints, not through B) moves with it.
@@ -206,13 +216,13 @@ void PhysicsWorld::Impl::UpdateJoints(float dt) {
 void PhysicsWorld::Impl::BuildConstraint(JointRec& j, BodyRec& a, BodyRec* b) {
     Joint& joint = *j.joint;
     const bool hinge = dynamic_cast<HingeJoint*>(&joint) != nullptr;
-    j.basisB = RestBasisB(joint, a, b, hinge);
+    j.basisB = RestBasisB(joint, b);
     btTransform fa, fb;
-    Frames(joint, a, b, j.basisB, hinge, fa, fb);
+    Frames(joint, a, b, j.basisB, fa, fb);
     if (hinge)
         j.constraint = std::make_unique<btHingeConstraint>(*a.body, BodyOrFixed(b), fa, fb);
     else
-        j.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*a.body, BodyOrFixed(b), fa, fb, RO_YXZ);
+        j.constraint = std::make_unique<btGeneric6DofConstraint>(*a.body, BodyOrFixed(b), fa, fb, true);
     world->addConstraint(j.constraint.get(), !joint.enableCollision);
     j.a = &a;
     j.b = b;
@@ -231,11 +241,11 @@ void PhysicsWorld::Impl::RefreshConstraint(JointRec& j, float dt) {
     if (joint.anchor != j.anchor || joint.connectedAnchor != j.connectedAnchor) {
         const bool hinge = dynamic_cast<HingeJoint*>(&joint) != nullptr;
         btTransform fa, fb;
-        Frames(joint, *j.a, j.b, j.basisB, hinge, fa, fb);
+        Frames(joint, *j.a, j.b, j.basisB, fa, fb);
         if (hinge)
             static_cast<btHingeConstraint*>(j.constraint.get())->setFrames(fa, fb);
         else
-            static_cast<btGeneric6DofSpring2Constraint*>(j.constraint.get())->setFrames(fa, fb);
+            static_cast<btGeneric6DofConstraint*>(j.constraint.get())->setFrames(fa, fb);
         j.anchor = joint.anchor;
         j.connectedAnchor = joint.connectedAnchor;
         wake = true;
@@ -245,9 +255,9 @@ void PhysicsWorld::Impl::RefreshConstraint(JointRec& j, float dt) {
         wake |= h->useMotor;
     } else if (auto* c = dynamic_cast<ConfigurableJoint*>(&joint)) {
         std::vector<float> inputs = ConfigurableInputs(*c);
+        FollowMovingLimit(j, j.applied.empty() ? 0.0f : inputs[6] - j.applied[6], dt);
         if (inputs != j.applied) {
-            if (!j.applied.empty()) CarryAlongPayout(j, inputs[6] - j.applied[6], dt);
-            ApplyConfigurable(*c, *static_cast<btGeneric6DofSpring2Constraint*>(j.constraint.get()),
+            ApplyConfigurable(*c, *static_cast<btGeneric6DofConstraint*>(j.constraint.get()),
                               settings.jointLimitStiffness);
             j.applied = std::move(inputs);
             wake = true;

@@ -40,8 +40,12 @@ struct PhysicsSettings {
     bool queriesHitTriggers = true;
     /// Contact points within this distance count as touching for collision events, m.
     float contactOffset = 0.01f;
-    /// Linear and angular stop error reduction of joint limits, 0..1 per step.
-    float jointLimitStiffness = 0.8f;
+    /// Share of a joint limit's error corrected per step, 0..1. Higher is stiffer but goes
+    /// unstable on a hook whose rope anchor sits far from its centre of mass.
+    float jointLimitStiffness = 0.2f;
+    /// A taut rope whose limit changes moves its load at the rope's speed, plus at most this
+    /// much (m/s) to make up a lag or an overshoot.
+    float ropeCatchUpSpeed = 1.0f;
 };
 
 class PhysicsWorld : public RuntimeSystem {

@@ -221,7 +221,7 @@ struct PhysicsWorld::Impl {
     void UpdateJoints(float dt);
     void BuildConstraint(JointRec& j, BodyRec& a, BodyRec* b);
     void RefreshConstraint(JointRec& j, float dt);
-    void CarryAlongPayout(JointRec& j, float grownBy, float dt);
+    void FollowMovingLimit(JointRec& j, float change, float dt);
     void RemoveConstraint(JointRec& j);
     void JointsLosingBody(BodyRec& b, bool destroyed);
 

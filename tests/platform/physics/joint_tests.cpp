@@ -97,8 +97,8 @@ TEST_F(PhysicsTest, WinchPaysOutAndReelsInACargoOnAHingeEveryStepWithoutSagOrBlo
         }
     }
     EXPECT_NEAR(winch.rope, 1.0f, 1e-3f);
-    EXPECT_LT(worst, 0.05f) << "the rope stays taut: the load neither falls behind nor stretches it";
-    EXPECT_LT(fastest, 2.3f) << "the load moves at the winch's speed, without snatches";
+    EXPECT_LT(worst, 0.01f) << "the rope stays taut: the load neither falls behind nor stretches it";
+    EXPECT_LT(fastest, 2.1f) << "the load moves at the winch's speed, without snatches";
     EXPECT_NEAR(eng::Distance(cargo.transform().TransformPoint(hinge.anchor), rope.hook->transform().position()), 0.0f,
                 0.02f)
         << "the hinge keeps the cargo on the hook";
