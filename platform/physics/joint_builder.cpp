@@ -3,6 +3,7 @@
 // bodies and fields; anchors and limits may change every step.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/core/log.h"
@@ -67,7 +68,7 @@ void MotionLimits(int motion, float lo, float hi, btScalar& outLo, btScalar& out
     }
 }
 
-std::vector<float> ConfigurableInputs(const ConfigurableJoint& c) {
+std::array<float, 15> ConfigurableInputs(const ConfigurableJoint& c) {
     return {float(c.xMotion), float(c.yMotion), float(c.zMotion), float(c.angularXMotion), float(c.angularYMotion),
             float(c.angularZMotion), c.linearLimit.limit, c.linearLimit.bounciness, c.lowAngularXLimit.limit,
             c.highAngularXLimit.limit, c.angularYLimit.limit, c.angularZLimit.limit, c.lowAngularXLimit.bounciness,
@@ -125,7 +126,11 @@ void ApplyHingeMotor(const HingeJoint& h, btHingeConstraint& con, float dt) {
 void PhysicsWorld::Impl::FollowMovingLimit(JointRec& j, float change, float dt) {
     auto& con = *static_cast<btGeneric6DofConstraint*>(j.constraint.get());
     const auto& c = static_cast<const ConfigurableJoint&>(*j.joint);
-    if (j.a->kinematic || !(dt > 0)) return;
+    const int limited[3] = {c.xMotion, c.yMotion, c.zMotion};
+    if (j.a->kinematic || !(dt > 0) || std::none_of(limited, limited + 3, [](int m) {
+            return m == ConfigurableJointMotion::Limited;
+        }))
+        return;
     con.calculateTransforms();
     const float before = std::max(0.0f, c.linearLimit.limit - change);
     const float ropeSpeed = change / dt;  // m/s, positive paying out
@@ -230,7 +235,7 @@ void PhysicsWorld::Impl::BuildConstraint(JointRec& j, BodyRec& a, BodyRec* b) {
     j.comB = b ? b->comFrame : Vec3(0.0f);
     j.anchor = joint.anchor;
     j.connectedAnchor = joint.connectedAnchor;
-    j.applied.clear();
+    j.appliedValid = false;
     a.body->activate(true);
     if (b) b->body->activate(true);
 }
@@ -254,12 +259,13 @@ void PhysicsWorld::Impl::RefreshConstraint(JointRec& j, float dt) {
         ApplyHingeMotor(*h, *static_cast<btHingeConstraint*>(j.constraint.get()), dt);
         wake |= h->useMotor;
     } else if (auto* c = dynamic_cast<ConfigurableJoint*>(&joint)) {
-        std::vector<float> inputs = ConfigurableInputs(*c);
-        FollowMovingLimit(j, j.applied.empty() ? 0.0f : inputs[6] - j.applied[6], dt);
-        if (inputs != j.applied) {
+        std::array<float, 15> inputs = ConfigurableInputs(*c);
+        FollowMovingLimit(j, j.appliedValid ? inputs[6] - j.applied[6] : 0.0f, dt);
+        if (!j.appliedValid || inputs != j.applied) {
             ApplyConfigurable(*c, *static_cast<btGeneric6DofConstraint*>(j.constraint.get()),
                               settings.jointLimitStiffness);
-            j.applied = std::move(inputs);
+            j.applied = inputs;
+            j.appliedValid = true;
             wake = true;
         }
     }

@@ -154,7 +154,7 @@ void CastWheel(const PhysicsWorld::Impl& w, const BodyRec& b, const BodyFrame& f
     Vec3 top = frame.position + frame.rotation * (frame.scale * (rel.position + rel.rotation * (rel.scale * wc.center)));
     float travel = std::max(0.0f, wc.suspensionDistance);
     c.radius = std::max(0.01f, wc.radius);
-    Quat steer = AngleAxis(wc.steerAngle, up);
+    Quat steer = wc.steerAngle == 0 ? QuatIdentity() : AngleAxis(wc.steerAngle, up);
     c.up = ToBt(up);
     c.fwd = ToBt(steer * (rot * Dir::Forward));
     c.side = ToBt(steer * (rot * Dir::Right));

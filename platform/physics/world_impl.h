@@ -4,6 +4,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -116,7 +117,8 @@ struct JointRec {
     btQuaternion basisB = btQuaternion::getIdentity();  // joint axes in body B when built
     bool missingBodyLogged = false;
     // Configurable joint limits as applied.
-    std::vector<float> applied;
+    std::array<float, 15> applied{};
+    bool appliedValid = false;
 };
 
 /// A pair of colliders touching (collision) or overlapping (trigger) in one step.
