@@ -6,7 +6,7 @@ game=${1:-build/release/app/santiye}
 store=$(mktemp -d)/demo-progress.db
 shopt -s nullglob
 ran=0
-for script in assets/scripts/demo-*.txt; do
+for script in assets/scripts/menu-*.txt $(ls assets/scripts/level[0-9]*.txt | sort -V); do
   name=$(basename "$script" .txt)
   scene=$(sed -n 's/^# scene: *//p' "$script" | head -n1)
   level=$(sed -n 's/^# level: *//p' "$script" | head -n1)

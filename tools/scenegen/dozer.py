@@ -52,7 +52,10 @@ def level2():
         manager(L, f"{L}/Zone", controls=f"{tpath}/Controls"),
         truck_switcher(L), t, chase_camera(L, "Truck"),
         trailer(L, "Trailer", (0, 1.4, -14), parks=True),
-        parking_zone(L, "Zone", (0, 0, 48), 24, 4.6, front=10.5, back=-10.5),
+        # The rig parks with the truck's nose 8.1 ahead of the zone's centre and the trailer's tail 8.1 behind;
+        # two triggers sit under the truck, two under the trailer.
+        parking_zone(L, "Zone", (0, 0, 48), 20, 4.6, front=8.1, back=-8.1,
+                     parks=((-0.7, 6), (0.7, 6), (-0.7, -6, 1.7), (0.7, -6, 1.7))),
         *cones("Cone", (-3.1, 3.1), range(24, 66, 7)),
         level_ui(L, "Römorku bağla", ["Geri git (S) ve römorkun altına gir.",
                                         "Bağla: C veya BAĞLA düğmesi (yeşil yanınca).",

@@ -134,9 +134,14 @@ def manager(level, zone, time_limit=None, controls=None, parking=True):
         star2=f"{level}/LevelUI/Finish/Star2", star3=f"{level}/LevelUI/Finish/Star3", clipSucces="synth:beep", clipLost="synth:alarm", TimeDownMenu=f"{UI}/TimeDown",
         bestTime=f"{level}/LevelUI/Finish/BestTime", currentTime=f"{level}/LevelUI/Finish/CurrentTime", _text=f"{UI}/TimeDown/Text",
         CollisionScore0=150, CollisionScore1=100, CollisionScore2=50, CollisionScore3=0)
+    kids = None
     if not parking:
-        for k in ("FinishMenu", "FinishScoreText", "star1", "star2", "star3", "bestTime", "currentTime", "ParkRenderer"):
+        for k in ("FinishMenu", "FinishScoreText", "star1", "star2", "star3", "bestTime", "currentTime"):
             del fields[k]
+        # No finish zone: the manager paints a renderer nobody sees.
+        fields["ParkRenderer"] = f"{level}/Manager/Paint"
+        kids = [obj("Paint", comps=[comp("MeshRenderer", enabled=False, mesh="box", size=[0.1, 0.1, 0.1],
+                                         sharedMaterials=["Zone"])])]
     if controls:
         fields["Controller"] = controls
     if time_limit:
@@ -144,24 +149,26 @@ def manager(level, zone, time_limit=None, controls=None, parking=True):
     else:
         fields.update(timeLimit=False, minutes=0.0, seconds=0.0)
     return obj("Manager", tag="Manager", comps=[comp("ParkingManager", **fields),
-                                                comp("AudioSource", clip="synth:alarm", playOnAwake=False)])
+                                                comp("AudioSource", clip="synth:alarm", playOnAwake=False)],
+               children=kids)
 
 
 def parking_zone(level, name, center, length, width, heading=0, front=3.5, back=-3.5,
                  parks=((-0.7, 2.5), (0.7, 2.5), (-0.7, -2.5), (0.7, -2.5))):
     """A painted finish zone with four parking triggers and the front and back triggers.
 
-    `parks` are the four trigger spots (from the zone's centre) that the parked vehicle's body must
-    cover; `front` and `back` are where its nose and tail sit."""
+    `parks` are the four trigger spots (x, z[, y] from the zone's centre) that the parked vehicle's
+    body must cover; `front` and `back` are where its nose and tail sit."""
     mgr = f"{level}/Manager"
     kids = [obj("Paint", pos=(0, 0.03, 0), comps=[comp("MeshRenderer", mesh="box", size=[width, 0.02, length],
                                                         sharedMaterials=["Zone"], castShadows=False)])]
-    for n, (x, z) in enumerate(parks, start=1):
-        kids.append(trigger(f"Park{n}", (x, 1.0, z), (0.3, 1.0, 0.3),
+    for n, spot in enumerate(parks, start=1):
+        x, z, y = spot if len(spot) == 3 else (*spot, 1.0)
+        kids.append(trigger(f"Park{n}", (x, y, z), (0.3, 1.0, 0.3),
                             comps=[comp("ParkingTrigger", tNum=n, tManager=mgr)]))
     kids.append(trigger("Front", (0, 1.2, front), (width, 1.2, 2.0),
                         comps=[comp("TriggerFrontBack", manager=mgr, triggerType=0)]))
-    kids.append(trigger("Back", (0, 1.2, back), (width, 1.2, 2.0),
+    kids.append(trigger("Back", (0, 1.4, back), (width, 1.6, 2.0),
                         comps=[comp("TriggerFrontBack", manager=mgr, triggerType=1)]))
     for i, (x, z) in enumerate([(-width / 2, length / 2), (width / 2, length / 2), (-width / 2, -length / 2),
                                 (width / 2, -length / 2)]):
@@ -197,8 +204,9 @@ def trailer(level, name, king_pin, heading=0, truck_name="Truck", switcher="Swit
     t = f"{level}/{truck_name}"
     kids = []
     if parks:
-        kids = [obj("ParkBody", tag="Trailer", pos=(0, 0.55, -5), comps=[comp("BoxCollider", size=[2.0, 0.2, 10.5])]),
-                obj("Back", tag="Back", pos=(0, 0.7, -10.8), comps=[comp("BoxCollider", size=[0.4, 0.2, 0.2])])]
+        # Inside the bed's own volume, so the trailer's shape stays as it is.
+        kids = [obj("ParkBody", tag="Trailer", pos=(0, 0.3, -5), comps=[comp("BoxCollider", size=[2.0, 0.2, 10.5])]),
+                obj("Back", tag="Back", pos=(0, 0.3, -10.8), comps=[comp("BoxCollider", size=[0.4, 0.2, 0.2])])]
     return prefab("prefabs/trailer.json", name, pos=king_pin, rot=(0, heading, 0), overrides=[
         override(".", "ZelkTrailer", mScript=f"{level}/{switcher}", truck=t, connectedImWhite=f"{t}/Controls/Coupled"),
     ], children=kids)

@@ -2,11 +2,14 @@
 // One run of the game as the executable makes it, headless: every system and component, the
 // shipped scenes, a fresh progress store in a temporary folder, and optionally an input script.
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/register_components.h"
+#include "game/flow/level_loader.h"
 #include "game/flow/parking_manager.h"
 #include "platform/audio/audio.h"
 #include "platform/core/core.h"
@@ -21,20 +24,28 @@
 
 namespace levels {
 
+/// A fresh folder that goes when the run is over (after the store has closed its file).
+struct TempDir {
+    explicit TempDir(const std::string& name)
+        : path(std::filesystem::temp_directory_path() / ("level_run_" + name + "_" + std::to_string(getpid()))) {
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+    std::filesystem::path path;
+};
+
 class LevelRun {
 public:
-    explicit LevelRun(const std::string& name)
-        : dir_(std::filesystem::temp_directory_path() / ("level_run_" + name)),
-          store_((std::filesystem::remove_all(dir_), std::filesystem::create_directories(dir_), dir_ / "p.db").string()) {
+    explicit LevelRun(const std::string& name) : dir_(name), store_((dir_.path / "p.db").string()) {
         eng::Log::SetStderr(false);
         eng::AssetLibrary::Global().SetRoot(SANTIYE_SOURCE_DIR "/assets");
         RegisterAllComponents(eng::ComponentRegistry::Global());
-        analytics_.SetLogPath((dir_ / "analytics.jsonl").string());
+        analytics_.SetLogPath((dir_.path / "analytics.jsonl").string());
     }
     ~LevelRun() {
         rt_.UnloadAll();
         eng::Log::SetStderr(true);
-        std::filesystem::remove_all(dir_);
     }
 
     /// Starts the scene with "TruckLevelID" = `level` (and a script to play, when given).
@@ -75,6 +86,11 @@ public:
     eng::Input& input() { return input_; }
     eng::ProgressStore& store() { return store_; }
     eng::UiSystem& ui() { return *ui_; }
+    /// Number of level roots of the game scene's level loader.
+    int LevelCount() {
+        auto* loader = rt_.FindObjectOfType<flow::LevelLoader>(true);
+        return loader ? int(loader->Levels.size()) : 0;
+    }
     flow::ParkingManager* Manager() {
         eng::GameObject* m = rt_.FindWithTag("Manager");
         return m ? m->GetComponent<flow::ParkingManager>() : nullptr;
@@ -82,7 +98,7 @@ public:
     std::string error;
 
 private:
-    std::filesystem::path dir_;
+    TempDir dir_;
     eng::ProgressStore store_;
     eng::Runtime rt_;
     eng::Input input_;

@@ -1,6 +1,8 @@
 // Every level of the game scene played to its win by its input script, as a player would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/game/levels/level_run.h"
 
 namespace levels {
@@ -32,13 +34,17 @@ TEST_P(LevelWin, ScriptPlaysTheLevelToItsWinAndUnlocksTheNext) {
         EXPECT_TRUE(eng::Log::CapturedContains(c.logLine)) << c.logLine;
     }
     EXPECT_GE(run.store().GetInt("TruckLevelNum"), c.level + 2) << "the next level is unlocked";
-    EXPECT_EQ(run.store().GetInt("TruckLevelID"), c.level + 1) << "NEXT moves on to the next level";
+    // NEXT moves on to the next level; past the last one the loader keeps the last.
+    EXPECT_EQ(run.store().GetInt("TruckLevelID"), std::min(c.level + 1, run.LevelCount() - 1));
     EXPECT_EQ(run.store().GetInt("TotalFailed"), 0);
     eng::Log::EndCapture();
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, LevelWin,
-                         ::testing::Values(LevelCase{0, "assets/scripts/level0.txt", "Star0", 3, nullptr}),
+                         ::testing::Values(LevelCase{0, "assets/scripts/level0.txt", "Star0", 3, nullptr},
+                                           LevelCase{1, "assets/scripts/level1.txt", "Star1", 3, nullptr},
+                                           LevelCase{2, "assets/scripts/level2.txt", "Star2", 3, nullptr},
+                                           LevelCase{3, "assets/scripts/level3.txt", nullptr, 0, "Level Tamamlandı"}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 }  // namespace
