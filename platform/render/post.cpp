@@ -7,7 +7,7 @@ namespace eng {
 namespace {
 constexpr float kBloomThreshold = 0.9f;  // brightness where bloom starts, 0..1
 constexpr float kBloomGain = 0.6f;
-constexpr float kShaftGain = 0.4f;
+constexpr float kShaftGain = 0.3f;
 constexpr int kEffectDivisor = 4;  // effects run at a quarter of the scene's size
 }  // namespace
 

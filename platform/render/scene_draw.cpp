@@ -231,6 +231,16 @@ bool SphereInside(const std::array<Vec4, 6>& planes, Vec3 c, float r) {
     return true;
 }
 
+/// Model and normal matrices of one renderer, and its distance from the eye.
+SceneDrawInstance MakeInstance(const Mat4& model, Vec3 eye) {
+    SceneDrawInstance inst;
+    std::copy_n(glm::value_ptr(model), 16, inst.model);
+    glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(model)));
+    std::copy_n(glm::value_ptr(nm), 9, inst.normal);
+    inst.distance = Distance(Vec3(model[3]), eye);
+    return inst;
+}
+
 /// Mesh detail from the size the object shows on screen, pixels.
 int DetailFor(float pixels) { return pixels > 140.0f ? 2 : pixels > 35.0f ? 1 : 0; }
 
@@ -253,11 +263,7 @@ void SceneDraw::BuildBatches(const Gathered& g, Vec3 eye, const Mat4& viewProj, 
         bool seen = SphereInside(view, centre, radius);
         bool casts = shadowsOn_ && r->castShadows && !IsTransparent(r->DrawnMaterial(0)) && SphereInside(light, centre, radius);
         if (!seen && !casts) continue;
-        Instance inst;
-        std::copy_n(glm::value_ptr(model), 16, inst.model);
-        glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(model)));
-        std::copy_n(glm::value_ptr(nm), 9, inst.normal);
-        inst.distance = Distance(centre, eye);
+        Instance inst = MakeInstance(model, eye);
         size_t index = instances_.size();
         instances_.push_back(inst);
         if (casts) casterGroups[&MeshFor(*r, 0)].push_back(index);

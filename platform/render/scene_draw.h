@@ -13,6 +13,13 @@ namespace eng {
 
 class Camera;
 class Light;
+
+/// One drawn copy of a mesh: model and normal matrices (column-major) and distance to the eye.
+struct SceneDrawInstance {
+    float model[16];
+    float normal[9];
+    float distance;
+};
 class LineRenderer;
 class Material;
 class MeshRenderer;
@@ -49,11 +56,7 @@ private:
         float distance = 0;  // nearest (opaque) or farthest (transparent) instance
         int slot = 0;        // material slot of the renderers
     };
-    struct Instance {
-        float model[16];
-        float normal[9];
-        float distance;
-    };
+    using Instance = SceneDrawInstance;
 
     void Gather(GameObject& obj, Gathered& g) const;
     GpuMesh& MeshFor(const MeshRenderer& r, int detail);

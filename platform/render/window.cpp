@@ -100,42 +100,59 @@ int Window::TouchId(long long finger, bool release) {
     return id;
 }
 
+namespace {
+
+/// What one batch of events is delivered to, with the window-to-pixel scale.
+struct EventSink {
+    Input* input;
+    const std::function<void(const PointerEvent&)>& pointer;
+    float width, height;  // drawable pixels
+    float sx, sy;         // drawable pixels per window unit
+    Vec2 ToPixels(int x, int y) const { return {float(x) * sx, height - float(y) * sy}; }
+    void Send(int id, Vec2 p, PointerEvent::Phase ph) const {
+        if (pointer) pointer(PointerEvent{id, p, ph});
+    }
+};
+
+void OnKey(const SDL_KeyboardEvent& k, bool down, const EventSink& out) {
+    if (!out.input || k.repeat) return;
+    if (Key key = KeyFromScancode(k.keysym.scancode); key != Key::None)
+        down ? out.input->PressKey(key) : out.input->ReleaseKey(key);
+}
+
+void OnMouseButton(const SDL_MouseButtonEvent& b, bool down, const EventSink& out) {
+    Key k = b.button == SDL_BUTTON_LEFT ? Key::Mouse0 : b.button == SDL_BUTTON_RIGHT ? Key::Mouse1 : Key::Mouse2;
+    if (out.input) down ? out.input->PressKey(k) : out.input->ReleaseKey(k);
+    if (b.button == SDL_BUTTON_LEFT)
+        out.Send(0, out.ToPixels(b.x, b.y), down ? PointerEvent::Phase::Down : PointerEvent::Phase::Up);
+}
+
+void OnMouseMotion(const SDL_MouseMotionEvent& m, const EventSink& out) {
+    if (out.input) {
+        out.input->AddMouseMotion(float(m.xrel), float(-m.yrel));
+        out.input->SetMousePosition(out.ToPixels(m.x, m.y));
+    }
+    if (m.state & SDL_BUTTON_LMASK) out.Send(0, out.ToPixels(m.x, m.y), PointerEvent::Phase::Move);
+}
+
+}  // namespace
+
 bool Window::PumpEvents(Input* input, const std::function<void(const PointerEvent&)>& pointer) {
-    bool closed = false;
     int w = 0, h = 0, ww = 0, wh = 0;
     DrawableSize(w, h);
     if (window_) SDL_GetWindowSize(Win(window_), &ww, &wh);
-    float sx = ww > 0 ? float(w) / float(ww) : 1.0f, sy = wh > 0 ? float(h) / float(wh) : 1.0f;
-    auto toPixels = [&](int x, int y) { return Vec2(float(x) * sx, float(h) - float(y) * sy); };
-    auto send = [&](int id, Vec2 p, PointerEvent::Phase ph) {
-        if (pointer) pointer(PointerEvent{id, p, ph});
-    };
+    EventSink out{input, pointer, float(w), float(h), ww > 0 ? float(w) / float(ww) : 1.0f,
+                  wh > 0 ? float(h) / float(wh) : 1.0f};
+    bool closed = false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: closed = true; break;
             case SDL_KEYDOWN:
-            case SDL_KEYUP:
-                if (input && !e.key.repeat)
-                    if (Key k = KeyFromScancode(e.key.keysym.scancode); k != Key::None)
-                        e.type == SDL_KEYDOWN ? input->PressKey(k) : input->ReleaseKey(k);
-                break;
-            case SDL_MOUSEMOTION:
-                if (input) {
-                    input->AddMouseMotion(float(e.motion.xrel), float(-e.motion.yrel));
-                    input->SetMousePosition(toPixels(e.motion.x, e.motion.y));
-                }
-                if (e.motion.state & SDL_BUTTON_LMASK) send(0, toPixels(e.motion.x, e.motion.y), PointerEvent::Phase::Move);
-                break;
+            case SDL_KEYUP: OnKey(e.key, e.type == SDL_KEYDOWN, out); break;
+            case SDL_MOUSEMOTION: OnMouseMotion(e.motion, out); break;
             case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP: {
-                bool down = e.type == SDL_MOUSEBUTTONDOWN;
-                Key k = e.button.button == SDL_BUTTON_LEFT ? Key::Mouse0 : e.button.button == SDL_BUTTON_RIGHT ? Key::Mouse1 : Key::Mouse2;
-                if (input) down ? input->PressKey(k) : input->ReleaseKey(k);
-                if (e.button.button == SDL_BUTTON_LEFT)
-                    send(0, toPixels(e.button.x, e.button.y), down ? PointerEvent::Phase::Down : PointerEvent::Phase::Up);
-                break;
-            }
+            case SDL_MOUSEBUTTONUP: OnMouseButton(e.button, e.type == SDL_MOUSEBUTTONDOWN, out); break;
             case SDL_MOUSEWHEEL:
                 if (input) input->AddScroll(e.wheel.preciseY);
                 break;
@@ -143,9 +160,10 @@ bool Window::PumpEvents(Input* input, const std::function<void(const PointerEven
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
                 bool up = e.type == SDL_FINGERUP;
-                int id = TouchId((long long)e.tfinger.fingerId, up);
-                Vec2 p{e.tfinger.x * float(w), (1.0f - e.tfinger.y) * float(h)};
-                send(id, p, up ? PointerEvent::Phase::Up : e.type == SDL_FINGERDOWN ? PointerEvent::Phase::Down : PointerEvent::Phase::Move);
+                auto phase = up ? PointerEvent::Phase::Up
+                                : e.type == SDL_FINGERDOWN ? PointerEvent::Phase::Down : PointerEvent::Phase::Move;
+                out.Send(TouchId((long long)e.tfinger.fingerId, up),
+                         {e.tfinger.x * out.width, (1.0f - e.tfinger.y) * out.height}, phase);
                 break;
             }
             case SDL_WINDOWEVENT:

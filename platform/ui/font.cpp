@@ -130,60 +130,71 @@ FontCache::Atlas& FontCache::AtlasFor(int px, bool bold) {
     return *(atlases_[key] = std::move(atlas));
 }
 
+namespace {
+
+struct Lines {
+    std::vector<std::vector<uint32_t>> text{1};
+    std::vector<float> widths{0.0f};
+};
+
+/// Breaks code points into lines at newlines, and at the last space before `wrapWidth` (> 0).
+template <class Advance>
+Lines BreakLines(const std::vector<uint32_t>& cps, float wrapWidth, const Advance& advance) {
+    Lines out;
+    auto width = [&](const std::vector<uint32_t>& line) {
+        float w = 0;
+        for (uint32_t c : line) w += advance(c);
+        return w;
+    };
+    size_t lastSpace = 0;
+    for (uint32_t cp : cps) {
+        if (cp == '\n') {
+            out.text.emplace_back();
+            out.widths.push_back(0.0f);
+            lastSpace = 0;
+            continue;
+        }
+        auto& line = out.text.back();
+        line.push_back(cp);
+        out.widths.back() += advance(cp);
+        if (cp == ' ') lastSpace = line.size();
+        if (wrapWidth > 0 && out.widths.back() > wrapWidth && lastSpace > 0 && lastSpace < line.size()) {
+            std::vector<uint32_t> rest(line.begin() + long(lastSpace), line.end());
+            line.resize(lastSpace - 1);  // the space at the break goes
+            out.widths.back() = width(line);
+            out.widths.push_back(width(rest));
+            out.text.push_back(std::move(rest));
+            lastSpace = 0;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 TextLayout FontCache::Layout(const std::string& text, float pixelSize, bool bold, float wrapWidth, float align) {
     TextLayout out;
     if (!ok() || text.empty()) return out;
     int px = std::clamp(int(std::lround(pixelSize)), 1, 256);
     Atlas& a = AtlasFor(px, bold);
     out.atlas = a.texture;
-    auto advance = [&](uint32_t cp) {
+    auto glyph = [&](uint32_t cp) {
         auto it = a.glyphs.find(cp);
-        return it == a.glyphs.end() ? a.glyphs['?'].xadvance : it->second.xadvance;
+        return it == a.glyphs.end() ? &a.glyphs['?'] : &it->second;
     };
-    // Break into lines: at newlines, and at the last space before wrapWidth.
-    std::vector<std::vector<uint32_t>> lines(1);
-    std::vector<float> widths(1, 0.0f);
-    size_t lastSpace = 0;
-    for (uint32_t cp : DecodeUtf8(text)) {
-        if (cp == '\n') {
-            lines.emplace_back();
-            widths.push_back(0.0f);
-            lastSpace = 0;
-            continue;
-        }
-        auto& line = lines.back();
-        line.push_back(cp);
-        widths.back() += advance(cp);
-        if (cp == ' ') lastSpace = line.size();
-        if (wrapWidth > 0 && widths.back() > wrapWidth && lastSpace > 0 && lastSpace < line.size()) {
-            std::vector<uint32_t> rest(line.begin() + long(lastSpace), line.end());
-            line.resize(lastSpace - 1);
-            widths.back() = 0;
-            for (uint32_t c : line) widths.back() += advance(c);
-            float restWidth = 0;
-            for (uint32_t c : rest) restWidth += advance(c);
-            lines.push_back(std::move(rest));
-            widths.push_back(restWidth);
-            lastSpace = 0;
-        }
-    }
-    float boxWidth = wrapWidth > 0 ? wrapWidth : *std::max_element(widths.begin(), widths.end());
-    out.size = {*std::max_element(widths.begin(), widths.end()), a.lineHeight * float(lines.size())};
-    out.lines = int(lines.size());
-    for (size_t l = 0; l < lines.size(); ++l) {
-        float x = std::round((boxWidth - widths[l]) * align), y = 0;
+    Lines lines = BreakLines(DecodeUtf8(text), wrapWidth, [&](uint32_t cp) { return glyph(cp)->xadvance; });
+    float widest = *std::max_element(lines.widths.begin(), lines.widths.end());
+    float boxWidth = wrapWidth > 0 ? wrapWidth : widest;
+    out.size = {widest, a.lineHeight * float(lines.text.size())};
+    out.lines = int(lines.text.size());
+    for (size_t l = 0; l < lines.text.size(); ++l) {
+        float x = std::round((boxWidth - lines.widths[l]) * align), y = 0;
         float baseline = -(a.ascent + a.lineHeight * float(l));
-        for (uint32_t cp : lines[l]) {
-            auto it = a.glyphs.find(cp);
-            if (it == a.glyphs.end()) it = a.glyphs.find('?');
-            int index = 0;
+        for (uint32_t cp : lines.text[l]) {
             stbtt_aligned_quad q;
-            stbtt_GetPackedQuad(&it->second, a.width, a.height, index, &x, &y, &q, 0);
-            if (q.x1 <= q.x0) continue;
-            GlyphBox g;
-            g.rect = {q.x0, baseline - q.y1, q.x1 - q.x0, q.y1 - q.y0};
-            g.uv = {q.s0, 1.0f - q.t1, q.s1, 1.0f - q.t0};
-            out.glyphs.push_back(g);
+            stbtt_GetPackedQuad(glyph(cp), a.width, a.height, 0, &x, &y, &q, 0);
+            if (q.x1 <= q.x0) continue;  // spaces advance only
+            out.glyphs.push_back({{q.x0, baseline - q.y1, q.x1 - q.x0, q.y1 - q.y0}, {q.s0, 1.0f - q.t1, q.s1, 1.0f - q.t0}});
         }
     }
     return out;
