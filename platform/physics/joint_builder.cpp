@@ -68,15 +68,16 @@ void MotionLimits(int motion, float lo, float hi, btScalar& outLo, btScalar& out
     }
 }
 
-std::array<float, 15> ConfigurableInputs(const ConfigurableJoint& c) {
+// Slot 6 is the linear limit in force this step (see RopeLimit).
+std::array<float, 15> ConfigurableInputs(const ConfigurableJoint& c, float limit) {
     return {float(c.xMotion), float(c.yMotion), float(c.zMotion), float(c.angularXMotion), float(c.angularYMotion),
-            float(c.angularZMotion), c.linearLimit.limit, c.linearLimit.bounciness, c.lowAngularXLimit.limit,
+            float(c.angularZMotion), limit, c.linearLimit.bounciness, c.lowAngularXLimit.limit,
             c.highAngularXLimit.limit, c.angularYLimit.limit, c.angularZLimit.limit, c.lowAngularXLimit.bounciness,
             c.angularYLimit.bounciness, c.angularZLimit.bounciness};
 }
 
-void ApplyConfigurable(const ConfigurableJoint& c, btGeneric6DofConstraint& con, float stiffness) {
-    float l = std::max(0.0f, c.linearLimit.limit);
+void ApplyConfigurable(const ConfigurableJoint& c, btGeneric6DofConstraint& con, float limit, float stiffness) {
+    float l = std::max(0.0f, limit);
     const int linear[3] = {c.xMotion, c.yMotion, c.zMotion};
     btVector3 lo, hi;
     for (int i = 0; i < 3; ++i) MotionLimits(linear[kJointAxisOf[i]], -l, l, lo[i], hi[i]);
@@ -123,7 +124,7 @@ void ApplyHingeMotor(const HingeJoint& h, btHingeConstraint& con, float dt) {
 // would stop dead and fall again each time the limit grows, lag when it shrinks, and hang
 // long beyond a limit set shorter than the rope. A load at or beyond the limit (and what
 // hangs from it) is given the limit's own speed, plus a bounded catch-up.
-void PhysicsWorld::Impl::FollowMovingLimit(JointRec& j, float change, float dt) {
+void PhysicsWorld::Impl::FollowMovingLimit(JointRec& j, float limit, float change, float dt) {
     auto& con = *static_cast<btGeneric6DofConstraint*>(j.constraint.get());
     const auto& c = static_cast<const ConfigurableJoint&>(*j.joint);
     const int limited[3] = {c.xMotion, c.yMotion, c.zMotion};
@@ -132,8 +133,9 @@ void PhysicsWorld::Impl::FollowMovingLimit(JointRec& j, float change, float dt) 
         }))
         return;
     con.calculateTransforms();
-    const float before = std::max(0.0f, c.linearLimit.limit - change);
-    const float ropeSpeed = change / dt;  // m/s, positive paying out
+    const float before = std::max(0.0f, limit - change);
+    const float maxRope = std::max(0.0f, settings.maxRopeSpeed);
+    const float ropeSpeed = std::clamp(change / dt, -maxRope, maxRope);  // m/s, positive paying out
     const float catchUp = std::max(0.0f, settings.ropeCatchUpSpeed);
     const int motions[3] = {c.xMotion, c.yMotion, c.zMotion};
     auto gravityOf = [](BodyRec* b) { return b && !b->kinematic ? b->body->getGravity() : btVector3(0, 0, 0); };
@@ -150,7 +152,7 @@ void PhysicsWorld::Impl::FollowMovingLimit(JointRec& j, float change, float dt) 
         // Separating speed at the end of this step, gravity included.
         float coming = float((vb - va).dot(axis) + (gravityOf(j.b) - gravityOf(j.a)).dot(axis) * dt);
         // Arrive at the new limit at the end of the step, catching up at most `catchUp` faster.
-        float wanted = std::clamp((c.linearLimit.limit - std::abs(d)) / dt, ropeSpeed - catchUp, ropeSpeed + catchUp);
+        float wanted = std::clamp((limit - std::abs(d)) / dt, ropeSpeed - catchUp, ropeSpeed + catchUp);
         float deficit = wanted - coming;
         // Paying out, the rope sets the speed both ways; otherwise it only pulls.
         if (change > 0 || deficit < 0) push -= axis * deficit;  // body A moves away from (or toward) B
@@ -259,10 +261,13 @@ void PhysicsWorld::Impl::RefreshConstraint(JointRec& j, float dt) {
         ApplyHingeMotor(*h, *static_cast<btHingeConstraint*>(j.constraint.get()), dt);
         wake |= h->useMotor;
     } else if (auto* c = dynamic_cast<ConfigurableJoint*>(&joint)) {
-        std::array<float, 15> inputs = ConfigurableInputs(*c);
-        FollowMovingLimit(j, j.appliedValid ? inputs[6] - j.applied[6] : 0.0f, dt);
+        // The rope in force: it pays out at once, but shortens no faster than a winch.
+        float target = std::max(0.0f, c->linearLimit.limit);
+        float limit = j.appliedValid ? std::max(target, j.applied[6] - settings.maxRopeSpeed * dt) : target;
+        std::array<float, 15> inputs = ConfigurableInputs(*c, limit);
+        FollowMovingLimit(j, limit, j.appliedValid ? limit - j.applied[6] : 0.0f, dt);
         if (!j.appliedValid || inputs != j.applied) {
-            ApplyConfigurable(*c, *static_cast<btGeneric6DofConstraint*>(j.constraint.get()),
+            ApplyConfigurable(*c, *static_cast<btGeneric6DofConstraint*>(j.constraint.get()), limit,
                               settings.jointLimitStiffness);
             j.applied = inputs;
             j.appliedValid = true;

@@ -46,6 +46,9 @@ struct PhysicsSettings {
     /// A taut rope whose limit changes moves its load at the rope's speed, plus at most this
     /// much (m/s) to make up a lag or an overshoot.
     float ropeCatchUpSpeed = 1.0f;
+    /// Fastest a joint's linear limit shortens, m/s, like a winch: a limit set much shorter
+    /// at once reels its load in at this speed instead of snatching it.
+    float maxRopeSpeed = 5.0f;
 };
 
 class PhysicsWorld : public RuntimeSystem {

@@ -223,7 +223,7 @@ struct PhysicsWorld::Impl {
     void UpdateJoints(float dt);
     void BuildConstraint(JointRec& j, BodyRec& a, BodyRec* b);
     void RefreshConstraint(JointRec& j, float dt);
-    void FollowMovingLimit(JointRec& j, float change, float dt);
+    void FollowMovingLimit(JointRec& j, float limit, float change, float dt);
     void RemoveConstraint(JointRec& j);
     void JointsLosingBody(BodyRec& b, bool destroyed);
 

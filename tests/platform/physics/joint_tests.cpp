@@ -44,8 +44,15 @@ TEST_F(PhysicsTest, YLimitHoldsAHangingBodyBelowItsAnchorAndShrinkingItLifts) {
     EXPECT_NEAR(rope.hook->transform().position().y, 7.0f, 0.05f);
     EXPECT_NEAR(rope.hook->transform().position().x, 0.0f, 1e-3f);
     rope.joint->linearLimit.limit = 1.0f;
-    Simulate(3.0);
+    float fastest = 0;
+    for (int i = 0; i < 150; ++i) {
+        Step();
+        fastest = std::max(fastest, glm::length(rope.hook->GetComponent<eng::Rigidbody>()->velocity()));
+    }
     EXPECT_NEAR(rope.hook->transform().position().y, 9.0f, 0.05f);
+    const auto& set = physics.settings();
+    EXPECT_LT(fastest, set.maxRopeSpeed + set.ropeCatchUpSpeed + 0.3f) << "a rope shortened at once lifts, it does not snatch";
+    EXPECT_LT(glm::length(rope.hook->GetComponent<eng::Rigidbody>()->velocity()), 0.05f);
     EXPECT_LT(glm::length(rope.hook->GetComponent<eng::Rigidbody>()->velocity()), 0.05f);
 }
 
@@ -104,6 +111,31 @@ TEST_F(PhysicsTest, WinchPaysOutAndReelsInACargoOnAHingeEveryStepWithoutSagOrBlo
         << "the hinge keeps the cargo on the hook";
     EXPECT_FALSE(eng::Log::CapturedContains("non-finite"));
 }
+
+class MassRatioTest : public PhysicsTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(MassRatioTest, HeavyLoadOnALightHookNeitherSagsNorComesApart) {
+    Rope rope = MakeRope(rt, Vec3(0, 20, 0), 3.0f, Vec3(0, 2.39f, 0));
+    GameObject& load = BoxBody(rt, "Load", rope.hook->transform().position() - Vec3(0, 1.5f, 0), Vec3(2, 1, 2), GetParam());
+    auto& hinge = load.AddComponent<eng::HingeJoint>();
+    hinge.connectedBody = rope.hook->GetComponent<eng::Rigidbody>();
+    hinge.axis = Vec3(0, 1, 0);
+    hinge.anchor = Vec3(0, 1.5f, 0);
+    Simulate(1.0);
+    load.GetComponent<eng::Rigidbody>()->SetVelocity(Vec3(1, 0, 0.5f));  // a swing
+    float worstGap = 0, worstStretch = 0;
+    for (int i = 0; i < 250; ++i) {
+        Step();
+        Vec3 hookAnchor = rope.hook->transform().TransformPoint(rope.joint->anchor);
+        worstStretch = std::max(worstStretch, eng::Distance(hookAnchor, Vec3(0, 20, 0)) - 3.0f);
+        worstGap = std::max(worstGap, eng::Distance(load.transform().TransformPoint(hinge.anchor),
+                                                    rope.hook->transform().TransformPoint(hinge.connectedAnchor)));
+    }
+    EXPECT_LT(worstStretch, 0.05f) << "rope stretch with a " << GetParam() << " kg load on a 20 kg hook";
+    EXPECT_LT(worstGap, 0.05f) << "hinge gap";
+}
+
+INSTANTIATE_TEST_SUITE_P(Loads, MassRatioTest, ::testing::Values(50.0f, 500.0f, 2000.0f));
 
 struct MotorCase {
     const char* name;
