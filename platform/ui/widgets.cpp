@@ -38,6 +38,14 @@ void ForEachCall(std::vector<UiCall>& calls, const char* owner, Run run) {
             WarnOnce(std::string(owner) + ": the target of '" + call.operation + "' is missing");
             continue;
         }
+        if (call.component == "GameObject") {
+            // The object itself: show or hide a panel from a button.
+            if (call.operation == "SetActive")
+                target->SetActive(call.boolArgument);
+            else
+                WarnOnce(std::string(owner) + ": an object has only the operation 'SetActive', not '" + call.operation + "'");
+            continue;
+        }
         Component* comp = nullptr;
         for (auto& c : target->components())
             if (!c->IsRemoving() && call.component == c->TypeName()) comp = c.get();

@@ -17,7 +17,8 @@ class Input;
 
 /// One bound call: operation `operation` of the component `component` on `target`.
 /// An operation that takes an argument and is called by a plain event (a press, a click)
-/// gets the fixed argument of its kind (`SelectLevel` 3, `LoadLevel` "dozer").
+/// gets the fixed argument of its kind (`SelectLevel` 3, `LoadLevel` "dozer"). The component name
+/// "GameObject" names the target object itself, whose one operation "SetActive" takes `boolArgument`.
 struct UiCall {
     Ref<GameObject> target;
     std::string component;
@@ -170,8 +171,9 @@ private:
     int pendingOption_ = -1;
 };
 
-/// A named on-screen stick: writes Input::SetJoystick(joystickName, value) every frame,
-/// x and y in -1..1 from the handle's offset; back to 0 on release.
+/// A named on-screen stick: writes Input::SetJoystick(joystickName, value) every frame while
+/// off centre, x and y in -1..1 from the handle's offset, and 0 once on release (so a game
+/// controller may drive the same name while the stick rests).
 class Joystick : public UiControl {
     ENG_COMPONENT(Joystick)
 public:

@@ -44,6 +44,27 @@ TEST_F(UiFixture, PlainEventsPassTheCallsFixedArgument) {
 namespace eng::test {
 namespace {
 
+TEST_F(UiFixture, AButtonShowsAndHidesAnObject) {
+    auto& panel = AddElement("Panel", {0.5f, 0.5f}, {0, 200}, {200, 60});
+    Button& open = AddButton("Open", {0.5f, 0.5f}, {-200, -100});
+    Button& close = AddButton("Close", {0.5f, 0.5f}, {200, -100});
+    UiCall show;
+    show.target = &panel;
+    show.component = "GameObject";
+    show.operation = "SetActive";
+    show.boolArgument = true;
+    UiCall hide = show;
+    hide.boolArgument = false;
+    open.onClick = {show};
+    close.onClick = {hide};
+    panel.SetActive(false);
+    for (auto [path, shown] : {std::pair{"Canvas/Open", true}, std::pair{"Canvas/Close", false}}) {
+        ASSERT_TRUE(ui.PressButtonByPath(path, true));
+        ASSERT_TRUE(ui.PressButtonByPath(path, false));
+        EXPECT_EQ(panel.activeSelf(), shown) << path;
+    }
+}
+
 TEST_F(UiFixture, AHiddenPanelDoesNotHideTheControlsAfterIt) {
     auto& hidden = AddElement("Hidden", {0.5f, 0.5f}, {0, 200}, {200, 60});
     AddElement("Inside", {0.5f, 0.5f}, {0, 0}, {100, 30}, &hidden);
