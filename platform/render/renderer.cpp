@@ -96,6 +96,7 @@ void Renderer::BeginFrame(double) {
         closeRequested_ = true;
         rt_.Quit();
     }
+    impl_->window.FeedControllers(input_);
     settings_.screenSize = Vec2(float(width()), float(height()));
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/keys.h"
 #include "platform/core/runtime.h"
 #include "platform/render/draw2d.h"
 #include "platform/render/render_settings.h"
@@ -19,6 +20,19 @@
 namespace eng {
 
 class Input;
+
+/// How a game controller plays: its sticks as named axes or an on-screen joystick's name,
+/// its buttons as keys (SDL's button names: "a", "b", "x", "y", "leftshoulder", "start", ...).
+struct ControllerMapping {
+    std::string leftStickX = "Horizontal";  ///< virtual axis fed by the left stick
+    std::string leftStickY = "Vertical";
+    /// Right stick: an on-screen joystick by this name; empty turns the camera ("Mouse X"/"Mouse Y").
+    std::string rightStickJoystick;
+    float rightStickMouseScale = 12.0f;  ///< mouse units per frame at full tilt
+    float deadZone = 0.15f;              ///< stick travel ignored around the centre, 0..1
+    std::vector<std::pair<std::string, Key>> buttons = {
+        {"a", Key::Space}, {"b", Key::E}, {"x", Key::Q}, {"y", Key::R}, {"start", Key::Escape}};
+};
 
 struct RendererOptions {
     int width = 1280;   ///< pixels
@@ -28,6 +42,7 @@ struct RendererOptions {
     bool headless = false;
     bool vsync = true;
     std::string title = "Santiye";
+    ControllerMapping controller;
 };
 
 /// A pointer going down, moving or going up. Mouse is id 0 (left button); touches are 1 and up.
@@ -67,7 +82,7 @@ public:
     int width() const;
     int height() const;
 
-    /// Keys and mouse of the window go to `input` (nullptr: nowhere).
+    /// Keys, mouse and game controllers of the window go to `input` (nullptr: nowhere).
     void SetInput(Input* input) { input_ = input; }
     /// Receives mouse and touch pointers of the window.
     std::function<void(const PointerEvent&)> onPointer;

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "platform/input/input.h"
 #include "platform/render/sdl_keys.h"
@@ -47,6 +49,9 @@ bool Window::Open(const RendererOptions& o, std::string& why) {
     }
     sdlVideo_ = true;
     offscreen_ = wantOffscreen;
+    mapping_ = o.controller;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenController(i);
     AskForGles3();
     Uint32 flags = SDL_WINDOW_OPENGL | (offscreen_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (o.fullscreen && !offscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -63,13 +68,16 @@ bool Window::Open(const RendererOptions& o, std::string& why) {
 }
 
 void Window::Close() {
+    for (auto& [id, c] : controllers_) SDL_GameControllerClose(static_cast<SDL_GameController*>(c));
+    controllers_.clear();
+    std::fill(std::begin(axes_), std::end(axes_), 0.0f);
     if (cursor_) SDL_FreeCursor(static_cast<SDL_Cursor*>(cursor_));
     cursor_ = nullptr;
     if (context_) SDL_GL_DeleteContext(context_);
     context_ = nullptr;
     if (window_) SDL_DestroyWindow(Win(window_));
     window_ = nullptr;
-    if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
     sdlVideo_ = false;
 }
 
@@ -166,6 +174,17 @@ bool Window::PumpEvents(Input* input, const std::function<void(const PointerEven
                          {e.tfinger.x * out.width, (1.0f - e.tfinger.y) * out.height}, phase);
                 break;
             }
+            case SDL_CONTROLLERDEVICEADDED: OpenController(e.cdevice.which); break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (auto it = controllers_.find(e.cdevice.which); it != controllers_.end()) {
+                    SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
+                    controllers_.erase(it);
+                    std::fill(std::begin(axes_), std::end(axes_), 0.0f);
+                }
+                break;
+            case SDL_CONTROLLERAXISMOTION: OnControllerAxis(e.caxis.axis, float(e.caxis.value) / 32767.0f); break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP: OnControllerButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN, input); break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && input) input->ReleaseAll();
                 break;
@@ -173,6 +192,53 @@ bool Window::PumpEvents(Input* input, const std::function<void(const PointerEven
         }
     }
     return closed;
+}
+
+void Window::OpenController(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    if (SDL_GameController* c = SDL_GameControllerOpen(deviceIndex))
+        controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
+}
+
+void Window::OnControllerAxis(int axis, float value) {
+    if (axis >= 0 && axis < int(std::size(axes_))) axes_[axis] = Clamp(value, -1.0f, 1.0f);
+}
+
+void Window::OnControllerButton(int button, bool down, Input* input) {
+    if (!input) return;
+    const char* name = SDL_GameControllerGetStringForButton(SDL_GameControllerButton(button));
+    for (const auto& [buttonName, key] : mapping_.buttons)
+        if (name && buttonName == name) down ? input->PressKey(key) : input->ReleaseKey(key);
+}
+
+namespace {
+
+/// Stick travel past the dead zone, rescaled to 0..1.
+float PastDeadZone(float v, float dz) {
+    float a = std::abs(v);
+    return a <= dz ? 0.0f : Sign(v) * (a - dz) / (1.0f - dz);
+}
+
+}  // namespace
+
+void Window::FeedControllers(Input* input) {
+    if (!input) return;
+    float dz = Clamp(mapping_.deadZone, 0.0f, 0.95f);
+    Vec2 left{PastDeadZone(axes_[SDL_CONTROLLER_AXIS_LEFTX], dz), -PastDeadZone(axes_[SDL_CONTROLLER_AXIS_LEFTY], dz)};
+    Vec2 right{PastDeadZone(axes_[SDL_CONTROLLER_AXIS_RIGHTX], dz), -PastDeadZone(axes_[SDL_CONTROLLER_AXIS_RIGHTY], dz)};
+    // Axes are written while a stick is off centre and once more when it comes back, so that
+    // on-screen pedals and the keyboard keep the axis the rest of the time.
+    bool leftHeld = left != Vec2(0.0f), rightHeld = right != Vec2(0.0f);
+    if (leftHeld || leftWasHeld_) {
+        if (!mapping_.leftStickX.empty()) input->SetVirtualAxis(mapping_.leftStickX, left.x);
+        if (!mapping_.leftStickY.empty()) input->SetVirtualAxis(mapping_.leftStickY, left.y);
+    }
+    if (!mapping_.rightStickJoystick.empty() && (rightHeld || rightWasHeld_))
+        input->SetJoystick(mapping_.rightStickJoystick, right);
+    else if (mapping_.rightStickJoystick.empty() && rightHeld)
+        input->AddMouseMotion(right.x * mapping_.rightStickMouseScale, right.y * mapping_.rightStickMouseScale);
+    leftWasHeld_ = leftHeld;
+    rightWasHeld_ = rightHeld;
 }
 
 bool Window::ApplyCursor(const CursorState& c) {

@@ -25,11 +25,16 @@ public:
 
     /// Pumps pending events into `input` and `pointer`; returns true when the window was closed.
     bool PumpEvents(Input* input, const std::function<void(const PointerEvent&)>& pointer);
+    /// Feeds the held controller sticks into `input` (once per frame, after PumpEvents).
+    void FeedControllers(Input* input);
     /// Shows the cursor state: visibility, lock and a hardware picture (false when the picture must be drawn by the game).
     bool ApplyCursor(const CursorState& c);
 
 private:
     int TouchId(long long finger, bool release);
+    void OnControllerAxis(int axis, float value);
+    void OnControllerButton(int button, bool down, Input* input);
+    void OpenController(int deviceIndex);
     void* window_ = nullptr;
     void* context_ = nullptr;
     void* cursor_ = nullptr;
@@ -37,6 +42,10 @@ private:
     bool offscreen_ = false;
     bool sdlVideo_ = false;
     std::map<long long, int> touchIds_;
+    ControllerMapping mapping_;
+    std::map<int, void*> controllers_;  // by SDL instance id
+    float axes_[6] = {0, 0, 0, 0, 0, 0};  // left x, y, right x, y, triggers; -1..1
+    bool leftWasHeld_ = false, rightWasHeld_ = false;
 };
 
 }  // namespace eng

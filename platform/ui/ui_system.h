@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,7 @@ private:
     std::map<int, Held> held_;  // pointer id -> control; scripts use negative ids
     std::unique_ptr<FontCache> fonts_;
     std::map<std::string, Held> scriptHolds_;  // by object path
+    std::set<std::string> drivenAxes_;          // virtual axes a control set off zero last frame
     std::set<std::string> fedAxes_;  // virtual axes a control moved off zero
 };
 

@@ -101,3 +101,59 @@ TEST_F(WindowEvents, ClosingTheWindowAsksTheRuntimeToQuit) {
 }
 
 }  // namespace
+
+namespace {
+
+class ControllerEvents : public WindowEvents {
+protected:
+    void Axis(SDL_GameControllerAxis axis, float v) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.axis = Uint8(axis);
+        e.caxis.value = Sint16(v * 32767);
+        Push(e);
+    }
+};
+
+TEST_F(ControllerEvents, LeftStickDrivesTheAxesPastTheDeadZoneAndLetsGoAtRest) {
+    Axis(SDL_CONTROLLER_AXIS_LEFTX, 1.0f);
+    Axis(SDL_CONTROLLER_AXIS_LEFTY, -1.0f);  // pushed away from the player: forward
+    rt.Frame(0.02);
+    EXPECT_NEAR(input.GetAxisRaw("Horizontal"), 1.0f, 1e-3f);
+    EXPECT_NEAR(input.GetAxisRaw("Vertical"), 1.0f, 1e-3f);
+    Axis(SDL_CONTROLLER_AXIS_LEFTX, 0.1f);  // inside the dead zone
+    Axis(SDL_CONTROLLER_AXIS_LEFTY, 0.0f);
+    rt.Frame(0.02);
+    EXPECT_EQ(input.GetAxisRaw("Horizontal"), 0.0f);
+    // At rest the stick no longer writes: an on-screen pedal keeps its axis.
+    input.SetVirtualAxis("Vertical", -1.0f);
+    rt.Frame(0.02);
+    EXPECT_EQ(input.GetAxisRaw("Vertical"), -1.0f);
+}
+
+TEST_F(ControllerEvents, RightStickTurnsTheCameraLikeTheMouse) {
+    Axis(SDL_CONTROLLER_AXIS_RIGHTX, -1.0f);
+    rt.Frame(0.02);
+    EXPECT_LT(input.GetAxis("Mouse X"), 0.0f);
+    EXPECT_EQ(input.GetAxis("Mouse Y"), 0.0f);
+    Axis(SDL_CONTROLLER_AXIS_RIGHTX, 0.0f);
+    rt.Frame(0.02);
+    EXPECT_EQ(input.GetAxis("Mouse X"), 0.0f);
+}
+
+TEST_F(ControllerEvents, ButtonsPressTheirKeys) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    Push(e);
+    rt.Frame(0.02);
+    rt.Frame(0.02);
+    EXPECT_TRUE(input.GetKey(Key::Space));
+    e.type = SDL_CONTROLLERBUTTONUP;
+    Push(e);
+    rt.Frame(0.02);
+    rt.Frame(0.02);
+    EXPECT_FALSE(input.GetKey(Key::Space));
+}
+
+}  // namespace
