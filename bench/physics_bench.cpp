@@ -29,14 +29,7 @@ using Clock = std::chrono::steady_clock;
 
 void BuildSite(eng::Runtime& rt) {
     Ground(rt);
-    VehicleSpec truck;
-    truck.axles = 3;
-    truck.mass = 8000;
-    truck.bodySize = Vec3(2.4f, 1.2f, 7.0f);
-    truck.wheelBase = 5.0f;
-    truck.wheelRadius = 0.5f;
-    truck.spring = 150000;
-    truck.damper = 15000;
+    const VehicleSpec truck = SixWheelTruck();
     GameObject& a = Vehicle(rt, "TruckA", Vec3(0, 1.2f, 0), truck);
     GameObject& b = Vehicle(rt, "TruckB", Vec3(30, 1.2f, 0), truck);
     Drive(a, 2000, 0, 1);

@@ -56,6 +56,19 @@ struct VehicleSpec {
     float stiffness = 1.0f;
 };
 
+/// A six-wheel truck of 8 t: three axles on a 5 m wheelbase.
+inline VehicleSpec SixWheelTruck() {
+    VehicleSpec truck;
+    truck.axles = 3;
+    truck.mass = 8000;
+    truck.bodySize = Vec3(2.4f, 1.2f, 7.0f);
+    truck.wheelBase = 5.0f;
+    truck.wheelRadius = 0.5f;
+    truck.spring = 150000;
+    truck.damper = 15000;
+    return truck;
+}
+
 /// A body with wheels on child objects "W<axle><L|R>", first axle at the front (+Z).
 inline GameObject& Vehicle(Runtime& rt, const std::string& name, Vec3 position, const VehicleSpec& spec,
                            Quat rotation = eng::QuatIdentity()) {

@@ -213,15 +213,7 @@ TEST_F(WheelTest, WheelPoseSpinsWithTheDistanceRolled) {
 
 TEST_F(WheelTest, SixWheelTruckDrivesBrakesAndHoldsOnASlope) {
     Ground(rt, 10);
-    VehicleSpec truck;
-    truck.axles = 3;
-    truck.mass = 8000;
-    truck.bodySize = Vec3(2.4f, 1.2f, 7.0f);
-    truck.wheelBase = 5.0f;
-    truck.wheelRadius = 0.5f;
-    truck.spring = 150000;
-    truck.damper = 15000;
-    GameObject& t = Vehicle(rt, "Truck", Vec3(0, 1.2f, 0), truck, SlopeRotation(10, 0));
+    GameObject& t = Vehicle(rt, "Truck", Vec3(0, 1.2f, 0), SixWheelTruck(), SlopeRotation(10, 0));
     auto& rb = *t.GetComponent<eng::Rigidbody>();
     Drive(t, 0, 6000);
     Simulate(2.0);
