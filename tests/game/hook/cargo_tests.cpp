@@ -12,13 +12,6 @@ namespace keys = hook_test::keys;
 
 namespace {
 
-void Press(HookRig& r, eng::Key k) {
-    r.Hold({k});
-    r.Step();
-    r.Let({k});
-    r.Step();
-}
-
 /// Releases the hook with `rope` paid out and rests a crate on a stand with its top
 /// `below` under the rope point, so that the hook tracks it.
 Cargo& CrateUnderHook(HookRig& r, float rope = 1.0f, float below = 0.5f, const std::string& name = "Crate") {
@@ -62,7 +55,7 @@ TEST(CargoAttach, KeyHangsTheLoadOnAHingeWithFourRopes) {
     ASSERT_EQ(r.hook->nameSupportPaltform, "Crate");
     ASSERT_TRUE(r.lamp->enabled());
     const float distance = r.hook->hitSupportPlatform.distance;
-    Press(r, keys::attach);
+    r.Tap(keys::attach);
     ASSERT_TRUE(Attached(c));
     EXPECT_FALSE(c.blockKey);
     EXPECT_FALSE(r.hook->nameSupportPaltform_Bool);
@@ -105,9 +98,9 @@ TEST(CargoAttach, ReelingInLiftsTheLoadOffItsStand) {
 TEST(CargoRelease, SecondPressFreesTheLoadOntoItsStand) {
     HookRig r;
     Cargo& c = CrateUnderHook(r);
-    Press(r, keys::attach);
+    r.Tap(keys::attach);
     ASSERT_TRUE(Attached(c));
-    Press(r, keys::attach);
+    r.Tap(keys::attach);
     EXPECT_TRUE(c.connectedS_Bool);
     EXPECT_TRUE(c.blockKey);
     EXPECT_TRUE(r.hook->nameSupportPaltform_Bool);
@@ -133,7 +126,7 @@ TEST_P(CargoAttachRefused, LoadStaysFree) {
     HookRig r;
     Cargo& c = CrateUnderHook(r);
     GetParam().before(r, c);
-    Press(r, keys::attach);
+    r.Tap(keys::attach);
     c.bagla();
     r.Step();
     EXPECT_TRUE(c.connectedS_Bool);
@@ -164,10 +157,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CargoRelease, RefusedInTruckMode) {
     HookRig r;
     Cargo& c = CrateUnderHook(r);
-    Press(r, keys::attach);
+    r.Tap(keys::attach);
     ASSERT_TRUE(Attached(c));
     r.craneCanvas->SetEnabled(false);
-    Press(r, keys::attach);
+    r.Tap(keys::attach);
     c.cikar();
     EXPECT_TRUE(Attached(c));
     EXPECT_FALSE(c.blockKey);
@@ -194,7 +187,7 @@ TEST(CargoAttach, TrackedNameStaysAndAHitChangesNothing) {
     auto& other = r.AddHookable("Other", r.ropePoint->position() - Vec3(0, 2.0f, 0));  // inside the stand
     r.Step();
     ASSERT_EQ(r.hook->nameSupportPaltform, "Crate");  // the nearer hit
-    Press(r, keys::attach);
+    r.Tap(keys::attach);
     ASSERT_TRUE(Attached(c));
     r.Run(0.2);  // the ray now passes the crate on layer 8 and hits the other load
     EXPECT_EQ(r.hook->hitSupportPlatform.gameObject(), &other);
@@ -336,7 +329,7 @@ TEST(CargoLanding, LiftingOffATrailerGivesANewBodyOf50Kg) {
     r.Run(1.0);
     ASSERT_EQ(r.hook->nameSupportPaltform, "Crate");
     const float resting = crate.transform().position().y;
-    Press(r, keys::attach);
+    r.Tap(keys::attach);
     ASSERT_TRUE(Attached(crate));
     EXPECT_EQ(crate.gameObject().parent(), nullptr);
     auto* body = crate.gameObject().GetComponent<eng::Rigidbody>();

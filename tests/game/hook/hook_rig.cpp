@@ -107,6 +107,13 @@ void HookRig::Let(std::initializer_list<eng::Key> ks) {
     for (eng::Key k : ks) input.ReleaseKey(k);
 }
 
+void HookRig::Tap(eng::Key k) {
+    Hold({k});
+    Step();
+    Let({k});
+    Step();
+}
+
 void HookRig::ReleaseHook() {
     hook->sistemac();
     Step();

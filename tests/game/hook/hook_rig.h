@@ -82,6 +82,8 @@ public:
     void Step(double dt = 0.02) { rt.Frame(dt); }
     void Hold(std::initializer_list<eng::Key> ks);
     void Let(std::initializer_list<eng::Key> ks);
+    /// Presses a key for one frame and lets it go for the next.
+    void Tap(eng::Key k);
     /// Releases the hook by its button and runs a frame.
     void ReleaseHook();
     /// Rope length as the hook keeps it.

@@ -13,13 +13,6 @@ namespace motion = eng::configurable_joint_motion;
 
 namespace {
 
-void Press(HookRig& r, eng::Key k) {
-    r.Hold({k});
-    r.Step();
-    r.Let({k});
-    r.Step();
-}
-
 bool Released(HookRig& r) { return r.HookBody() != nullptr && !r.hook->onHook_Bool; }
 
 }  // namespace
@@ -69,7 +62,7 @@ TEST_P(HookReleaseBy, PowerDecidesAndCraneModeDoesNot) {
     r.crane->onCraneCom_Bool = c.powered;
     r.craneCanvas->SetEnabled(c.craneMode);
     if (c.byKey)
-        Press(r, keys::stow);
+        r.Tap(keys::stow);
     else
         r.ReleaseHook();
     EXPECT_EQ(Released(r), c.releases);
@@ -98,7 +91,7 @@ TEST_P(HookStow, OnlyWithTheBoomHome) {
     r.ReleaseHook();
     r.Run(0.5);
     c.moveBoom(r);
-    Press(r, keys::stow);
+    r.Tap(keys::stow);
     EXPECT_EQ(Released(r), !c.stows);
     EXPECT_EQ(r.hookObj->GetComponent<eng::ConfigurableJoint>() == nullptr, c.stows);
     EXPECT_EQ(r.hookObj->GetComponent<eng::ConstantForce>() == nullptr, c.stows);
@@ -141,9 +134,9 @@ TEST(HookStow, RopeLengthOutlivesStowAndReleaseAndTheAnchorResets) {
     EXPECT_NEAR(rope, 2.0f, 0.05f);
     EXPECT_LT(FieldOf<float>(*r.hook, "anchorHook"), 2.39f - 0.5f);
     r.crane->arrowUp_Float = 0;
-    Press(r, keys::stow);
+    r.Tap(keys::stow);
     ASSERT_FALSE(Released(r));
-    Press(r, keys::stow);
+    r.Tap(keys::stow);
     ASSERT_TRUE(Released(r));
     EXPECT_FLOAT_EQ(r.Rope(), rope);
     EXPECT_FLOAT_EQ(FieldOf<float>(*r.hook, "anchorHook"), 2.39f);
