@@ -91,7 +91,9 @@ public:
 };
 
 /// Six motions, each locked, limited or free. Linear limits are ±`linearLimit.limit` about
-/// the connected anchor; angular limits in degrees.
+/// the connected anchor, in the joint's axes; angular limits in degrees. A limited linear
+/// motion behaves as a rope: the limit may change every step, a taut load moves with it,
+/// and a limit set shorter reels in no faster than PhysicsSettings::maxRopeSpeed.
 class ConfigurableJoint : public Joint {
     ENG_COMPONENT(ConfigurableJoint)
 public:

@@ -156,6 +156,7 @@ void PhysicsWorld::PhysicsStep(float fixedDt) {
     w.Sync(true);
     w.UpdateJoints(fixedDt);
     w.RunWheels(fixedDt);
+    w.KeepVelocitiesBeforeStep();
     w.world->stepSimulation(fixedDt, 0, fixedDt);
     w.WriteBack();
     w.DispatchEvents();

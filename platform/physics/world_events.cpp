@@ -24,6 +24,20 @@ bool PhysicsWorld::Impl::BodyIsDynamic(const ColliderRec& r) const {
     return r.owner && r.owner->body && !r.owner->kinematic;
 }
 
+void PhysicsWorld::Impl::KeepVelocitiesBeforeStep() {
+    for (auto& b : bodies) {
+        if (!b->body) continue;
+        b->linearBefore = b->body->getLinearVelocity();
+        b->angularBefore = b->body->getAngularVelocity();
+    }
+}
+
+Vec3 PhysicsWorld::Impl::VelocityBeforeStep(const ColliderRec& r, Vec3 point) const {
+    if (!r.owner || !r.owner->body) return Vec3(0.0f);
+    const BodyRec& b = *r.owner;
+    return FromBt(b.linearBefore + b.angularBefore.cross(ToBt(point) - b.body->getCenterOfMassPosition()));
+}
+
 void PhysicsWorld::Impl::CollectContacts(std::vector<ContactPair>& out) {
     out.clear();
     const int n = dispatcher->getNumManifolds();
@@ -113,9 +127,7 @@ void PhysicsWorld::Impl::SendPair(const ContactPair& p, int phase) {
             info.other = other->owner ? &other->owner->rb->gameObject() : &otherCollider.gameObject();
             info.point = p.point;
             info.normal = s == 0 ? p.normal : -p.normal;
-            Vec3 vs = self->owner && self->owner->body ? self->owner->rb->GetPointVelocity(p.point) : Vec3(0.0f);
-            Vec3 vo = other->owner && other->owner->body ? other->owner->rb->GetPointVelocity(p.point) : Vec3(0.0f);
-            info.relativeVelocity = vs - vo;
+            info.relativeVelocity = VelocityBeforeStep(*self, p.point) - VelocityBeforeStep(*other, p.point);
         }
         WeakLife otherLife = other->life;
         for (GameObject* obj : targetsOf(*self)) {

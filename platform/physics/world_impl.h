@@ -99,6 +99,8 @@ struct BodyRec {
     bool hasTargetPos = false, hasTargetRot = false;
     Vec3 targetPos{0.0f};
     Quat targetRot = QuatIdentity();
+    // Velocity before this step's solve: collisions report the speed of the impact.
+    btVector3 linearBefore{0, 0, 0}, angularBefore{0, 0, 0};
     // Last state known finite.
     btTransform lastGood = btTransform::getIdentity();
     bool badLogged = false;
@@ -209,6 +211,8 @@ struct PhysicsWorld::Impl {
     void DropPairsOf(uint64_t serial);
     ColliderRec* ColliderOf(const btCollisionObject* obj, int childIndex) const;
     bool BodyIsDynamic(const ColliderRec& r) const;
+    void KeepVelocitiesBeforeStep();
+    Vec3 VelocityBeforeStep(const ColliderRec& r, Vec3 point) const;
 
     // world_queries.cpp
     std::unique_ptr<btOverlapFilterCallback> MakeFilter();

@@ -51,6 +51,25 @@ TEST_P(RestTest, FallsAndRestsOnTheGround) {
 INSTANTIATE_TEST_SUITE_P(Shapes, RestTest, ::testing::ValuesIn(kRestCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(PhysicsTest, BoxGroundHasItsTopFaceAtTheObjectAndEndsAtItsEdge) {
+    GameObject& ground = rt.CreateObject("Yard");
+    ground.transform().SetPosition(Vec3(0, 2, 0));
+    auto& g = ground.AddComponent<eng::GroundCollider>();
+    g.infinitePlane = false;
+    g.size = Vec3(10, 1, 10);
+    GameObject& on = BoxBody(rt, "On", Vec3(0, 5, 0), Vec3(1, 1, 1), 1);
+    GameObject& off = BoxBody(rt, "Off", Vec3(8, 5, 0), Vec3(1, 1, 1), 1);
+    Simulate(3.0);
+    EXPECT_NEAR(on.transform().position().y, 2.5f, 0.05f);
+    EXPECT_LT(off.transform().position().y, -5.0f) << "past the yard's edge it falls";
+    eng::Bounds b = g.bounds();
+    EXPECT_NEAR(b.max().y, 2.0f, 1e-3f);
+    EXPECT_NEAR(b.min().y, 1.0f, 1e-3f);
+    EXPECT_NEAR(b.size.x, 10.0f, 1e-3f);
+    eng::Bounds part = on.GetComponent<eng::BoxCollider>()->bounds();
+    EXPECT_NEAR(part.center.y, on.transform().position().y, 1e-3f) << "a body's part follows the body";
+}
+
 TEST_F(PhysicsTest, ChildCollidersArePartsOfTheBody) {
     Ground(rt);
     GameObject& o = rt.CreateObject("Body");

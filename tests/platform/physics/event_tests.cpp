@@ -162,6 +162,28 @@ TEST_F(PhysicsTest, CollisionStartsOnceOnLandingAndEndsWhenLifted) {
     EXPECT_EQ(groundLog.ends, 1);
 }
 
+// Keeps the relative speed of the first collision it hears of.
+class ImpactLog : public eng::Component {
+    ENG_COMPONENT(ImpactLog)
+public:
+    float speed = -1;
+    Vec3 normal{0.0f};
+    void OnCollisionStart(const eng::Collision& c) override {
+        if (speed >= 0) return;
+        speed = glm::length(c.relativeVelocity);
+        normal = c.normal;
+    }
+};
+
+TEST_F(PhysicsTest, CollisionReportsTheImpactSpeedAndNormal) {
+    Ground(rt);
+    GameObject& box = BoxBody(rt, "Box", Vec3(0, 5.5f, 0), Vec3(1, 1, 1), 1);  // falls 5 m: about 9.9 m/s
+    auto& impact = box.AddComponent<ImpactLog>();
+    Simulate(2.0);
+    EXPECT_NEAR(impact.speed, 9.9f, 0.6f);
+    EXPECT_NEAR(std::abs(impact.normal.y), 1.0f, 1e-3f);
+}
+
 TEST_F(PhysicsTest, CollisionEventsReachTheBodyFromItsChildColliders) {
     Ground(rt);
     GameObject& hook = rt.CreateObject("Hook");
