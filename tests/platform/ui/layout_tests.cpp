@@ -14,7 +14,10 @@ class LayoutOnScreens : public UiFixture, public ::testing::WithParamInterface<S
 // Desktop window, full HD, a 20:9 phone held sideways, a 4:3 tablet, a tiny window.
 INSTANTIATE_TEST_SUITE_P(Screens, LayoutOnScreens,
                          ::testing::Values(ScreenCase{{1280, 720}}, ScreenCase{{1920, 1080}}, ScreenCase{{2400, 1080}},
-                                           ScreenCase{{1024, 768}}, ScreenCase{{640, 360}}));
+                                           ScreenCase{{1024, 768}}, ScreenCase{{640, 360}}),
+                         [](const auto& info) {
+                             return std::to_string(int(info.param.screen.x)) + "x" + std::to_string(int(info.param.screen.y));
+                         });
 
 TEST_P(LayoutOnScreens, CornerControlsStayInTheirCornersAndOnScreen) {
     settings.screenSize = GetParam().screen;
