@@ -251,11 +251,10 @@ def machines():
         sg.override(".", "ZelkCompactSupport", enabled=False),
         sg.override(".", "Rigidbody", isKinematic=True),
         sg.override("EngineSound", "AudioSource", enabled=False),
+        sg.override("CraneCanvas", active=False),
     ] + [sg.override(lamp, "Light", enabled=False)
          for lamp in ("Lamps/BrakeL", "Lamps/BrakeR", "Turntable/WorkLight1", "Turntable/WorkLight2")])
-    # The crane truck's parts name its control canvas; here it stays hidden.
-    crane_canvas = sg.prefab("prefabs/crane_canvas.json", "CraneCanvas", active=False)
-    return [truck, crane, crane_canvas]
+    return [truck, crane]
 
 
 def camera_and_sun():
@@ -343,13 +342,25 @@ def bottom_bar():
                      radius=42, on_click=[call(LOADER, "SceneLoader", "aclan")])
     exit_ = sg.button("ExitButton", "ÇIKIŞ", (1, 0), (-120, 60), (190, 72), font=24, color=(0.75, 0.16, 0.13, 0.96),
                       text_color=(1, 1, 1, 1), radius=36, on_click=[call(MENU, "MainMenu", "Exit")])
-    # Erasing the store is shown at once: the menu scene loads again and starts as a fresh install.
+    # Erasing the store asks first; then the menu scene loads again and starts as a fresh install.
     # It sits in the top corner, away from where the thumbs rest.
+    confirm_path = CANVAS + "/ConfirmReset"
     reset = sg.button("ResetButton", "İLERLEMEYİ SIFIRLA", (0, 1), (160, -52), (270, 60), font=18,
                       color=(0.18, 0.19, 0.22, 0.9), text_color=(0.95, 0.95, 0.95, 1), radius=30,
-                      on_click=[call(MENU, "LevelSelect", "delete"),
-                                call(MENU, "MainMenu", "LoadLevel", stringArgument="giris")])
-    return [play, exit_, reset]
+                      on_click=[call(confirm_path, "GameObject", "SetActive", boolArgument=True)])
+    confirm = sg.panel("ConfirmReset", (0.5, 0.5), (0, 0), (640, 260), color=PANEL, radius=22, active=False, children=[
+        sg.label("Question", "Bütün ilerleme silinsin mi?", anchor=(0.5, 1), pos=(0, -60), size=(600, 50), font=30,
+                 bold=True),
+        sg.label("Note", "Yıldızlar, süreler ve açılan bölümler gider.", anchor=(0.5, 1), pos=(0, -110),
+                 size=(600, 36), font=20, color=(0.8, 0.8, 0.82, 1)),
+        sg.button("Yes", "SİL", (0.5, 0), (-130, 60), (200, 70), font=24, color=(0.75, 0.16, 0.13, 0.96),
+                  text_color=(1, 1, 1, 1), radius=35,
+                  on_click=[call(MENU, "LevelSelect", "delete"),
+                            call(MENU, "MainMenu", "LoadLevel", stringArgument="giris")]),
+        sg.button("No", "VAZGEÇ", (0.5, 0), (130, 60), (200, 70), font=24, color=AMBER, text_color=INK, radius=35,
+                  on_click=[call(confirm_path, "GameObject", "SetActive", boolArgument=False)]),
+    ])
+    return [play, exit_, reset, confirm]
 
 
 def loading_screens():

@@ -251,6 +251,12 @@ TEST_F(MenuScene, ResetProgressStartsOverAsAFreshInstall) {
     Open();
     ASSERT_EQ(StarsShown(0), 3);
     Tap("MenuCanvas/ResetButton");
+    EXPECT_TRUE(Shown("MenuCanvas/ConfirmReset")) << "erasing asks first";
+    Tap("MenuCanvas/ConfirmReset/No");
+    EXPECT_FALSE(Shown("MenuCanvas/ConfirmReset"));
+    EXPECT_EQ(store.GetInt("Star0"), 3) << "changing one's mind keeps everything";
+    Tap("MenuCanvas/ResetButton");
+    Tap("MenuCanvas/ConfirmReset/Yes");
     EXPECT_EQ(store.GetInt("Star0"), 0) << "the whole store is erased";
     EXPECT_EQ(store.GetFloat("TruckMinutes0"), 0.0f);
     rt.Frame(kDt);  // the menu loads again and its first frame reads the fresh store
