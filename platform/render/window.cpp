@@ -15,8 +15,12 @@ namespace {
 
 SDL_Window* Win(void* w) { return static_cast<SDL_Window*>(w); }
 
+/// Starts SDL video with `driver` forced, or (nullptr) as the environment and platform choose.
 bool TryVideo(const char* driver) {
-    if (driver) SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+    if (driver)
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
+    else
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "platform/core/core.h"
 #include "platform/render/render.h"
 
@@ -120,6 +123,29 @@ TEST(RendererHeadless, FramesRunWithNoContext) {
     EXPECT_FALSE(r.IsOpen());
     EXPECT_FALSE(r.ReadPixels(px, w, h));
     EXPECT_FALSE(r.SaveScreenshot("/nonexistent/shot.png"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RendererHeadless, NoVideoAtAllLogsOnceAndFramesStillRun) {
+    const char* old = std::getenv("SDL_VIDEODRIVER");
+    std::string saved = old ? old : "";
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    Log::SetStderr(false);
+    Log::BeginCapture();
+    Runtime rt;
+    Renderer r(rt);
+    RendererOptions o;  // a window, which cannot be had
+    EXPECT_FALSE(r.Open(o));
+    rt.Simulate(0.1);
+    EXPECT_EQ(Log::CapturedCount("drawing is off"), 1);
+    Log::EndCapture();
+    if (old)
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
 }
 
 }  // namespace
