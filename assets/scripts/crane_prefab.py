@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
-"""Writes the crane truck's prefab files: assets/prefabs/crane_truck.json (the machine,
-built of primitives) and assets/prefabs/crane_canvas.json (its on-screen controls).
-Run from the repository root after changing a measure here; the JSON files are kept in git."""
+"""Writes the crane truck's prefab file assets/prefabs/crane_truck.json: the machine, built of
+primitives, with its on-screen controls ("CraneCanvas"), the hook block, its controls, ground
+marker and boom-tip camera as children. Every path in it starts at the prefab's own root, so the
+crane works wherever a level places it; a level sets only the hook's switcher (`g1`) and the
+loads the attach and release buttons call.
+Run from the repository root after changing a measure here (and after hook-prefabs.py); the JSON
+file is kept in git."""
 import json
 import os
 
@@ -11,7 +15,10 @@ DARK = [0.12, 0.12, 0.13, 1]
 STEEL = [0.7, 0.72, 0.75, 1]
 GLASS = [0.55, 0.75, 0.9, 0.6]
 RED = [0.85, 0.1, 0.1, 1]
-CANVAS = "/CraneCanvas"
+CANVAS = "CraneCanvas"
+HEAD = "Turntable/Boom/Arrow1/Arrow2/Arrow3/Arrow4/Head"
+HOOK = "Turntable/Hook"
+HOOK_REST = [0, 0.2, 7.6]  # under the boom head, clear of the driver's cab
 
 # Boom: four nested sections, each sliding this far; 4 x 7.875 = 31.5 units between the
 # measuring points fully out, which the display shows as int(31.5 x 3.6) = 113.
@@ -97,7 +104,9 @@ def upper_works():
         kids = [shape("Box", "box", [w, w, SECTION_LENGTH], "Crane", center=[0, 0, 0.1 + SECTION_LENGTH / 2])]
         if parent: kids.append(parent)
         if i == 4:
-            kids += [obj("CheckTip"), shape("Head", "box", [0.5, 0.6, 0.5], "Steel", pos=[0, 0, SECTION_LENGTH + 0.2])]
+            head = shape("Head", "box", [0.5, 0.6, 0.5], "Steel", pos=[0, 0, SECTION_LENGTH + 0.2])
+            head["components"].append(comp("Rigidbody", isKinematic=True))  # the hook's rope hangs from it
+            kids += [obj("CheckTip"), head]
         parent = obj("Arrow%d" % i, children=kids)
     boom = obj("Boom", [0, 1.3, -1.2], children=[
         obj("CheckBase"), shape("BaseBox", "box", [0.8, 0.8, SECTION_LENGTH], "Crane", center=[0, 0, SECTION_LENGTH / 2]), parent,
@@ -124,10 +133,39 @@ def upper_works():
         dict(cylinder_toward_z("PisB1", 0.18, 1.0, "Steel"), position=[1.65, 0.2, 0.3]),
         shape("Drum1", "cylinder", [0.5, 0.9, 0.5], "Dark", pos=[0, 1.45, -1.5], rot=[0, 0, 90]),
         shape("Drum2", "cylinder", [0.5, 0.9, 0.5], "Dark", pos=[0, 1.45, -1.0], rot=[0, 0, 90]),
-        obj("HookRest", [0, 0.2, 7.0]),
-        obj("Hook", [0, 0.2, 7.0], children=[shape("Block", "box", [0.35, 0.5, 0.25], "Red"),
-                                             obj("PointLineHook", [0, 0.3, 0])]),
+        obj("HookRest", HOOK_REST),
+        hook_block(),
     ] + lights)
+
+
+def override(path, component, **fields):
+    return {"path": path, "component": component, "fields": fields}
+
+
+def hook_block():
+    """The hook block prefab stowed at its rest, tied to this truck's boom head, drum, marker and lamp."""
+    return {"prefab": "prefabs/hook-block.json", "name": "Hook", "position": HOOK_REST, "overrides": [
+        override(".", "ZelkCompactHook", rigArrow=HEAD, startPointHook="Turntable/HookRest",
+                 rotCable2="Turntable/Drum2", decalPoint="HookMarker", connectedIm=CANVAS + "/HookControls/ConnectLamp",
+                 butonbahla=CANVAS + "/HookControls/Bagla")]}
+
+
+def hook_controls():
+    """The hook's buttons on the crane canvas, pointed at this truck's hook and boom-tip camera."""
+    def hook_call(op):
+        return [{"target": HOOK, "component": "ZelkCompactHook", "operation": op}]
+    presses = {"Sistemac": ("sistemac", None), "IpUzat": ("butonipuzat", "butonipuzatdur"),
+               "IpKisalt": ("butonipksalt", "butonipksaltdur"), "YukSol": ("butonyuksol", "butonyuksoldur"),
+               "YukSag": ("butonyuksag", "butonyuksagdur")}
+    ovs = []
+    for name, (press, release) in presses.items():
+        f = {"onPress": hook_call(press)}
+        if release: f["onRelease"] = hook_call(release)
+        ovs.append(override(name, "Button", **f))
+    ovs.append(override("HookCamButton", "Button",
+                        onPress=[{"target": "HookCam", "component": "HookCamera", "operation": "kancakamera"}]))
+    ovs.append(override("HookHeight", "HookHeight", hook=HOOK))
+    return {"prefab": "prefabs/hook-controls.json", "name": "HookControls", "overrides": ovs}
 
 
 def crane_fields():
@@ -219,6 +257,10 @@ def truck():
             obj("Wheels", children=wheels()),
             obj("Outriggers", children=outriggers),
             upper_works(),
+            canvas(),
+            {"prefab": "prefabs/hook-marker.json", "name": "HookMarker"},
+            {"prefab": "prefabs/hook-camera.json", "name": "HookCam", "overrides": [
+                override(".", "HookCamera", hook=HOOK, boomTip=HEAD)]},
         ]),
     }
 
@@ -245,8 +287,7 @@ def text(name, anchor, pos, size, value="", font=18, color=None):
 
 
 def call(component, op):
-    target = "/CraneTruck"
-    return {"target": target, "component": component, "operation": op}
+    return {"target": ".", "component": component, "operation": op}
 
 
 def button(name, anchor, pos, size, component, press, release=None, label="", color=None):
@@ -273,7 +314,7 @@ def canvas():
                       label=c) for c, dx, dy in spots]
     lights = [image("Light" + c, [1, 0], [-210 + dx, 414 + dy], [70, 10], [1, 0.7254902, 0, 1])
               for c, dx, dy in spots]
-    return {"object": obj("CraneCanvas", comps=[comp("Canvas", sortOrder=1)], children=[
+    return obj("CraneCanvas", comps=[comp("Canvas", sortOrder=1)], children=[
         joystick("vincana", [0, 0], [170, 170]),
         joystick("vincyan", [1, 0], [-170, 170]),
         obj("Motion", comps=[stretch()], children=motion),
@@ -297,15 +338,15 @@ def canvas():
             text("Speed", [0, 1], [200, -60], [80, 40], "0", 26)]),
         image("PanelInfo", [0.5, 1], [135.786, 60], [520, 60], [0.15, 0.15, 0.15, 0.85], children=[
             text("PanelInfoText", [0.5, 0.5], [0, 0], [500, 50], "", 18)]),
-    ])}
+        hook_controls(),
+    ])
 
 
 def main():
     out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "prefabs")
-    for name, data in (("crane_truck.json", truck()), ("crane_canvas.json", canvas())):
-        with open(os.path.join(out, name), "w", encoding="utf-8") as f:
-            json.dump(data, f, indent=1, ensure_ascii=False)
-            f.write("\n")
+    with open(os.path.join(out, "crane_truck.json"), "w", encoding="utf-8") as f:
+        json.dump(truck(), f, indent=1, ensure_ascii=False)
+        f.write("\n")
 
 
 if __name__ == "__main__":

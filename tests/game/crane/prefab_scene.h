@@ -1,6 +1,6 @@
 #pragma once
-// A scene as a level builds it: ground, the crane canvas prefab and the crane truck
-// prefab, with input, physics and the interface system.
+// A scene as a level builds it: ground and the crane truck prefab (its control canvas
+// inside), with input, physics and the interface system.
 
 #include <memory>
 
@@ -32,7 +32,6 @@ inline void RegisterForPrefabs() {
 inline const char* const kScene = R"({
   "objects": [
     {"name": "Ground", "components": [{"type": "GroundCollider"}]},
-    {"prefab": "prefabs/crane_canvas.json", "name": "CraneCanvas"},
     {"prefab": "prefabs/crane_truck.json", "name": "CraneTruck", "position": [0, 1.2, 0]}
   ]
 })";

@@ -21,7 +21,7 @@ TEST_F(CranePrefab, ValuesMakeTheInterlocksReachable) {
 
 TEST_F(CranePrefab, DisplayReadsZeroHomeAndOneHundredThirteenOut) {
     rt.Simulate(0.5);
-    Press("CraneCanvas/Power", 0.1);
+    Press("CraneTruck/CraneCanvas/Power", 0.1);
     ASSERT_TRUE(crane->onCraneCom_Bool);
     EXPECT_EQ(crane->disArrowInt, 0);
     EXPECT_EQ(crane->distanceArrow->text, "0");
@@ -34,22 +34,22 @@ TEST_F(CranePrefab, DisplayReadsZeroHomeAndOneHundredThirteenOut) {
 
 TEST_F(CranePrefab, CanvasControlsDriveTheCrane) {
     rt.Simulate(0.5);
-    Press("CraneCanvas/Power", 0.1);
+    Press("CraneTruck/CraneCanvas/Power", 0.1);
     ASSERT_TRUE(crane->onCraneCom_Bool);
     EXPECT_EQ(crane->powerCrane->color, crane_colors::kPowerOn);
-    Press("CraneCanvas/Open", 2.0);
+    Press("CraneTruck/CraneCanvas/Open", 2.0);
     EXPECT_NEAR(support->disFloat_FL, 1.6f, 1e-3f);
     EXPECT_FLOAT_EQ(support->liftBR->localPosition().y, -0.4f);
-    Press("CraneCanvas/Corners/ButtonFR", 0.02);
+    Press("CraneTruck/CraneCanvas/Corners/ButtonFR", 0.02);
     EXPECT_EQ(support->lightFR->color, crane_colors::kIdle);
-    Press("CraneCanvas/StandButton", 0.02);  // deselecting made this a placing action
+    Press("CraneTruck/CraneCanvas/StandButton", 0.02);  // deselecting made this a placing action
     EXPECT_EQ(support->supportDetFL->gameObject().parent(), &support->pointLiftFL->gameObject());
     EXPECT_EQ(support->supportDetFR->gameObject().parent(), &support->pointCraneFR->gameObject());
     float& dial = crane_test::FieldOf<float>(*crane, "rotationImage");
-    Press("CraneCanvas/Motion/Govdesag", 1.0);  // acts until the next joystick read: one frame
+    Press("CraneTruck/CraneCanvas/Motion/Govdesag", 1.0);  // acts until the next joystick read: one frame
     EXPECT_NEAR(dial, -crane->speedRot * 0.02f, 1e-5f);
     // A finger drags the stick "vincana" right: touch slewing needs neither cabin nor hook.
-    const eng::ScreenRect stick = ui->ScreenRectOf(*rt.Find("CraneCanvas/vincana"));
+    const eng::ScreenRect stick = ui->ScreenRectOf(*rt.Find("CraneTruck/CraneCanvas/vincana"));
     ui->PointerDown(1, stick.center());
     ui->PointerMove(1, stick.center() + eng::Vec2(stick.width, 0));
     rt.Simulate(1.0);

@@ -81,7 +81,7 @@ TEST_F(CraneRender, BoomAndPanelShow) {
     EXPECT_GT(boom.g, 0.25f);
     EXPECT_LT(boom.b, boom.g * 0.7f);
     // The power button, top right, is green while the crane is on.
-    const eng::ScreenRect power = ui->ScreenRectOf(*rt.Find("CraneCanvas/Power"));
+    const eng::ScreenRect power = ui->ScreenRectOf(*rt.Find("CraneTruck/CraneCanvas/Power"));
     const Rgb button = At(rgba, w, h, power.center() + eng::Vec2(0, power.height * 0.35f));
     EXPECT_GT(button.g, 0.8f);
     EXPECT_LT(button.b, 0.5f);
