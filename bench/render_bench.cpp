@@ -1,8 +1,8 @@
 // Frame time of a 1280x720 site scene (300 objects, 4 lights, 2 lines, an on-screen panel)
 // and the time from process start to the first drawn frame. Prints its figures.
 //
-// render_bench [--frames N] [--quality 0|1|2] [--size WxH] [--effects] [--window] [--shot FILE]
-// --effects turns on bloom and sun shafts on the camera.
+// render_bench [--frames N] [--quality 0|1|2] [--size WxH] [--effects] [--no-panel] [--window] [--shot FILE]
+// --effects turns on bloom and sun shafts on the camera; --no-panel leaves the on-screen panel out.
 
 #include <GLES3/gl3.h>
 #include <unistd.h>
@@ -45,6 +45,7 @@ struct Options {
     int width = 1280, height = 720;
     bool window = false;
     bool effects = false;
+    bool panel = true;
     std::string shot;
 };
 
@@ -57,6 +58,7 @@ Options Parse(int argc, char** argv) {
         if (a == "--shot" && i + 1 < argc) o.shot = argv[++i];
         if (a == "--window") o.window = true;
         if (a == "--effects") o.effects = true;
+        if (a == "--no-panel") o.panel = false;
         if (a == "--size" && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &o.width, &o.height);
     }
     return o;
@@ -191,7 +193,7 @@ int main(int argc, char** argv) {
     std::printf("render_bench: GL renderer %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     UiSystem ui(rt, &input);
     BuildSite(rt, o.effects);
-    BuildPanel(rt);
+    if (o.panel) BuildPanel(rt);
     rt.Frame(1.0 / 60);
     glFinish();
     double firstFrame = ProcessAgeMs();

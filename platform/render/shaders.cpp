@@ -265,9 +265,9 @@ layout(location = 3) in vec2 aLocal;
 layout(location = 4) in vec4 aShape;
 uniform vec2 uScreen;
 out vec2 vUV;
-out vec4 vColor;
+flat out vec4 vColor;  // one colour and shape per quad: nothing to interpolate
 out vec2 vLocal;
-out vec4 vShape;
+flat out vec4 vShape;
 void main() {
     vUV = aUV;
     vColor = aColor;
@@ -281,9 +281,9 @@ void main() {
 const char* kOverlayFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUV;
-in vec4 vColor;
+flat in vec4 vColor;
 in vec2 vLocal;
-in vec4 vShape;
+flat in vec4 vShape;
 uniform sampler2D uTex;
 uniform int uTexMode;
 out vec4 fragColor;
