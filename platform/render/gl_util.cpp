@@ -17,20 +17,24 @@ struct GpuTexture {
     }
 };
 
+/// `object` when its status is good; else 0, with its info log in `error` and the object deleted.
+GLuint Checked(GLuint object, GLenum status, void (*getIv)(GLuint, GLenum, GLint*),
+               void (*getLog)(GLuint, GLsizei, GLsizei*, GLchar*), void (*destroy)(GLuint), std::string& error) {
+    GLint ok = 0;
+    getIv(object, status, &ok);
+    if (ok) return object;
+    char log[2048] = {0};
+    getLog(object, sizeof log, nullptr, log);
+    error = log;
+    destroy(object);
+    return 0;
+}
+
 GLuint Compile(GLenum kind, const char* src, std::string& error) {
     GLuint s = glCreateShader(kind);
     glShaderSource(s, 1, &src, nullptr);
     glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {0};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        error = log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
+    return Checked(s, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, glDeleteShader, error);
 }
 
 }  // namespace
@@ -52,16 +56,7 @@ GLuint BuildProgram(const char* vertex, const char* fragment, std::string& error
     glLinkProgram(p);
     glDeleteShader(vs);
     glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {0};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        error = log;
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
+    return Checked(p, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, glDeleteProgram, error);
 }
 
 GLuint TextureId(Texture& t) {
