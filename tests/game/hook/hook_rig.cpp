@@ -1,5 +1,10 @@
 #include "tests/game/hook/hook_rig.h"
 
+#include "game/crane/register.h"
+#include "platform/physics/register.h"
+#include "platform/render/register.h"
+#include "platform/ui/register.h"
+
 using eng::Vec3;
 
 namespace hook_test {
@@ -15,6 +20,19 @@ C& Add(eng::GameObject& parent, const std::string& name) {
     return parent.CreateChild(name).AddComponent<C>();
 }
 }  // namespace
+
+void RegisterForPrefabs() {
+    static bool registered = [] {
+        auto& r = eng::ComponentRegistry::Global();
+        eng::RegisterPhysicsComponents(r);
+        eng::RegisterRenderComponents(r);
+        eng::RegisterUiComponents(r);
+        RegisterCraneComponents(r);
+        return true;
+    }();
+    (void)registered;
+    eng::AssetLibrary::Global().SetRoot(std::string(SANTIYE_SOURCE_DIR) + "/assets");
+}
 
 HookRig::HookRig(Vec3 headPosition) {
     eng::Log::BeginCapture();

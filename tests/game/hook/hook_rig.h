@@ -52,6 +52,9 @@ V& FieldOf(eng::Component& c, std::string_view name) {
     return *finder.found;
 }
 
+/// Registers the components the prefab files name and points the asset library at assets/.
+void RegisterForPrefabs();
+
 class HookRig {
 public:
     /// `headPosition`: the boom head's world position with the boom level and unslewed.

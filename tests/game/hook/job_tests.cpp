@@ -8,12 +8,8 @@
 #include <filesystem>
 
 #include "game/crane/hook_view.h"
-#include "game/crane/register.h"
 #include "game/flow/cargo_zones.h"
 #include "platform/input/input_script.h"
-#include "platform/physics/register.h"
-#include "platform/render/register.h"
-#include "platform/ui/register.h"
 #include "platform/scene_io/scene_file.h"
 #include "platform/store/store.h"
 #include "tests/game/crane/crane_rig.h"
@@ -41,16 +37,7 @@ protected:
     HookJob() : storePath(TempStore()), store(storePath) {}
 
     void SetUp() override {
-        static bool registered = [] {
-            auto& r = eng::ComponentRegistry::Global();
-            eng::RegisterPhysicsComponents(r);
-            eng::RegisterRenderComponents(r);
-            eng::RegisterUiComponents(r);
-            RegisterCraneComponents(r);
-            return true;
-        }();
-        (void)registered;
-        eng::AssetLibrary::Global().SetRoot(std::string(SANTIYE_SOURCE_DIR) + "/assets");
+        hook_test::RegisterForPrefabs();
         rig.rt.SetService<eng::ProgressStore>(&store);
         rig.rt.CreateObject("Ground").AddComponent<eng::GroundCollider>();
         BuildHook();

@@ -2,9 +2,6 @@
 // lifting points on its top face, and hangs from the hook without a jerk when attached.
 #include <gtest/gtest.h>
 
-#include "game/crane/register.h"
-#include "platform/physics/register.h"
-#include "platform/render/register.h"
 #include "platform/scene_io/scene_file.h"
 #include "tests/game/hook/hook_rig.h"
 
@@ -12,18 +9,6 @@ using eng::Vec3;
 using hook_test::HookRig;
 
 namespace {
-
-void RegisterOnce() {
-    static bool done = [] {
-        auto& r = eng::ComponentRegistry::Global();
-        eng::RegisterPhysicsComponents(r);
-        eng::RegisterRenderComponents(r);
-        RegisterCraneComponents(r);
-        return true;
-    }();
-    (void)done;
-    eng::AssetLibrary::Global().SetRoot(std::string(SANTIYE_SOURCE_DIR) + "/assets");
-}
 
 struct PrefabCase {
     const char* file;
@@ -35,7 +20,7 @@ class CargoPrefab : public ::testing::TestWithParam<PrefabCase> {};
 }  // namespace
 
 TEST_P(CargoPrefab, HookableLoadWithFourPointsOnItsTopThatHangsWithoutAJerk) {
-    RegisterOnce();
+    hook_test::RegisterForPrefabs();
     HookRig r;
     r.Rope() = 1.0f;
     r.ReleaseHook();
