@@ -113,6 +113,30 @@ TEST_F(UiShot, ControlsShowTheirState) {
     EXPECT_LT(AtElement(toggleObj, 2).g, 0.5f);
 }
 
+TEST_F(UiShot, ImageMaterialOffsetScrollsItsTexture) {
+    // Left half red, right half blue.
+    std::vector<uint8_t> pixels(8 * 2 * 4);
+    for (int i = 0; i < 16; ++i) {
+        pixels[size_t(i) * 4] = i % 8 < 4 ? 255 : 0;
+        pixels[size_t(i) * 4 + 2] = i % 8 < 4 ? 0 : 255;
+        pixels[size_t(i) * 4 + 3] = 255;
+    }
+    auto tex = std::make_shared<Texture>(8, 2, pixels);
+    tex->pointFilter = true;
+    auto& band = AddElement("Band", {0.5f, 0.5f}, {0, 0}, {400, 100});
+    auto& img = band.AddComponent<Image>();
+    img.texture = AssetRef<Texture>(tex);
+    img.material = AssetRef<Material>(MakeMaterial(Colors::White));
+    ScreenRect r{};
+    Shoot();
+    r = ui->ScreenRectOf(band);
+    Vec2 leftQuarter{r.x + r.width * 0.25f, r.center().y};
+    EXPECT_GT(MeanAround(px, w, h, leftQuarter, 2).r, 0.9f);
+    img.material->mainTextureOffset = {0.5f, 0};
+    Shoot();
+    EXPECT_GT(MeanAround(px, w, h, leftQuarter, 2).b, 0.9f);
+}
+
 class DrawsCrosshair : public Component {
     ENG_COMPONENT(DrawsCrosshair)
 public:
