@@ -68,6 +68,7 @@ PhysicsWorld::Impl::~Impl() {
         runtime->RemoveSystem(&self);
         if (runtime->TryGet<PhysicsWorld>() == &self) runtime->SetService<PhysicsWorld>(nullptr);
     }
+    world.reset();  // before the filter its pair cache points at
 }
 
 ColliderRec* PhysicsWorld::Impl::Find(const Collider& c) const {
