@@ -180,9 +180,10 @@ TEST_F(Fixture, SceneLoadHappensAfterTheFrameAndKeepsMarkedObjects) {
     rt.KeepAcrossLoads(keeper);
     auto& old = rt.CreateObject("Old");
     Add("old", old);
-    auto& l = old.AddComponent<Loader>();
+    bool oldVisible = false;
+    old.AddComponent<Loader>().oldVisible = &oldVisible;
     rt.Frame(0.02);
-    EXPECT_TRUE(l.oldVisible) << "the load waits for the end of the frame";
+    EXPECT_TRUE(oldVisible) << "the load waits for the end of the frame";
     EXPECT_EQ(rt.ActiveSceneName(), "one");
     EXPECT_EQ(rt.Find("Old"), nullptr);
     EXPECT_NE(rt.Find("FromOne"), nullptr);
