@@ -66,9 +66,10 @@ public:
     void OnFrame() override {
         if (!asked) runtime().LoadScene("one");
         asked = true;
-        oldVisible = runtime().Find("Old") != nullptr;
+        *oldVisible = runtime().Find("Old") != nullptr;
     }
-    bool asked = false, oldVisible = false;
+    bool asked = false;
+    bool* oldVisible = nullptr;  // outlives the component, which goes with its scene
 };
 
 using CallList = std::vector<std::string>;
