@@ -26,6 +26,7 @@ public:
     /// Offset of the mesh from the object's origin, in local units.
     Vec3 center{0.0f};
     std::vector<AssetRef<Material>> sharedMaterials;
+    /// Casts into the sun's shadow map (planes never do: they are the ground that receives).
     bool castShadows = true;
     bool receiveShadows = true;
 

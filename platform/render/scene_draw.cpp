@@ -261,7 +261,9 @@ void SceneDraw::BuildBatches(const Gathered& g, Vec3 eye, const Mat4& viewProj, 
         Vec3 centre = Vec3(model[3]);
         float radius = 0.5f * std::sqrt(glm::length2(Vec3(model[0])) + glm::length2(Vec3(model[1])) + glm::length2(Vec3(model[2])));
         bool seen = SphereInside(view, centre, radius);
-        bool casts = shadowsOn_ && r->castShadows && !IsTransparent(r->DrawnMaterial(0)) && SphereInside(light, centre, radius);
+        // Planes are ground and floors: they only receive, which spares the shadow map its largest fill.
+        bool casts = shadowsOn_ && r->castShadows && r->mesh != "plane" && !IsTransparent(r->DrawnMaterial(0)) &&
+                     SphereInside(light, centre, radius);
         if (!seen && !casts) continue;
         Instance inst = MakeInstance(model, eye);
         size_t index = instances_.size();
@@ -342,6 +344,7 @@ void SceneDraw::DrawShadowMap(int size, int& calls) {
     glUniformMatrix4fv(shadowVP_, 1, GL_FALSE, glm::value_ptr(lightViewProj_));
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
+    glDisable(GL_CULL_FACE);
     for (const Batch& b : casters_) {
         BindInstances(b);
         glDrawElementsInstanced(GL_TRIANGLES, b.mesh->count, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
