@@ -28,7 +28,8 @@ public:
         auto* ui = runtime().TryGet<eng::UiSystem>();
         if (!renderer || !ui) return;
         const auto& s = renderer->stats();
-        ui->DrawLabel(12, 12, fmt::format("{:.1f} ms ({:.0f} fps)  draw {:.1f} ms  {} calls", smoothedMs_,
+        // Bottom-left, clear of the menus' corner buttons.
+        ui->DrawLabel(12, ui->ScreenSize().y - 30, fmt::format("{:.1f} ms ({:.0f} fps)  draw {:.1f} ms  {} calls", smoothedMs_,
                                           smoothedMs_ > 0 ? 1000.0f / smoothedMs_ : 0.0f, s.drawMs, s.drawCalls),
                       18, eng::Color(1, 1, 0.4f, 1));
     }
