@@ -10,14 +10,13 @@
 // on a configurable joint; a boom head carrying a hook on a rope joint, a 50 kg cargo
 // turning on a hinge under it; 50 static obstacles; 10 trigger volumes on the road.
 
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <vector>
-
-#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
-
 #include <memory>
+#include <vector>
 
 #include "platform/physics/world_impl.h"
 #include "tests/platform/physics/scene_builders.h"
@@ -72,8 +71,7 @@ void BuildSite(eng::Runtime& rt) {
 
     for (int i = 0; i < 50; ++i)
         StaticBox(rt, "Obstacle", Vec3(-60.0f + 2.5f * float(i), 0.5f, 40.0f + float(i % 5) * 3), Vec3(1, 1, 1));
-    for (int i = 0; i < 10; ++i)
-        StaticBox(rt, "Zone", Vec3(-10.0f + 6.0f * float(i), 1, 10), Vec3(4, 2, 4), true);
+    for (int i = 0; i < 10; ++i) StaticBox(rt, "Zone", Vec3(-10.0f + 6.0f * float(i), 1, 10), Vec3(4, 2, 4), true);
 }
 
 // Bullet's own ray-cast vehicle on one of our vehicle bodies, with its wheels copied.
@@ -128,8 +126,9 @@ int main(int argc, char**) {
             rt.Simulate(5.0);
             for (const char* name : {"TruckA", "TruckB", "Trailer", "Hook", "Cargo"}) {
                 GameObject& o = *rt.Find(name);
-                std::printf("t=%2d %-8s y %6.2f speed %5.2f tilt %5.1f\n", (s + 1) * 5, name, o.transform().position().y,
-                            glm::length(o.GetComponent<eng::Rigidbody>()->velocity()), eng::AngleBetween(o.transform().up(), eng::Dir::Up));
+                std::printf("t=%2d %-8s y %6.2f speed %5.2f tilt %5.1f\n", (s + 1) * 5, name,
+                            o.transform().position().y, glm::length(o.GetComponent<eng::Rigidbody>()->velocity()),
+                            eng::AngleBetween(o.transform().up(), eng::Dir::Up));
             }
         }
         return 0;
@@ -141,7 +140,8 @@ int main(int argc, char**) {
     rt.Simulate(2.0);  // settle, and let the components run their start steps
 
     std::vector<BulletVehicle> vehicles;
-    for (const char* name : {"TruckA", "TruckB", "Trailer"}) vehicles.push_back(MakeBulletVehicle(physics, *rt.Find(name)));
+    for (const char* name : {"TruckA", "TruckB", "Trailer"})
+        vehicles.push_back(MakeBulletVehicle(physics, *rt.Find(name)));
     auto* world = physics.impl().world.get();
 
     const int kSteps = 3000;
@@ -165,13 +165,15 @@ int main(int argc, char**) {
     double o = Median(ours), b = Median(bare), bv = Median(withVehicles);
     std::printf("physics step, median of %d steps:\n", kSteps);
     std::printf("  our layer (wheels, joints, sync, events)      %7.1f us\n", o * 1e6);
-    std::printf("  Bullet stepSimulation with btRaycastVehicle   %7.1f us   ratio %.3f (target <= 1.2)\n", bv * 1e6, o / bv);
+    std::printf("  Bullet stepSimulation with btRaycastVehicle   %7.1f us   ratio %.3f (target <= 1.2)\n", bv * 1e6,
+                o / bv);
     std::printf("  Bullet stepSimulation, bare (no wheels)       %7.1f us   ratio %.3f\n", b * 1e6, o / b);
     // The site still stands: vehicles on their wheels, the cargo under the hook.
     for (const char* name : {"TruckA", "TruckB", "Trailer", "Hook", "Cargo"}) {
         GameObject& o = *rt.Find(name);
         std::printf("  %-8s height %6.2f m, speed %5.2f m/s, tilt %5.1f deg\n", name, o.transform().position().y,
-                    glm::length(o.GetComponent<eng::Rigidbody>()->velocity()), eng::AngleBetween(o.transform().up(), eng::Dir::Up));
+                    glm::length(o.GetComponent<eng::Rigidbody>()->velocity()),
+                    eng::AngleBetween(o.transform().up(), eng::Dir::Up));
     }
     return 0;
 }

@@ -25,11 +25,11 @@ struct Bounds {
 struct ColliderShape {
     enum Kind { Box, Sphere, Capsule, Cylinder, Plane };
     Kind kind = Box;
-    Vec3 size{1.0f};     ///< box edge lengths
+    Vec3 size{1.0f};      ///< box edge lengths
     float radius = 0.5f;  ///< sphere, capsule, cylinder
     float height = 1.0f;  ///< capsule (caps included), cylinder
-    int axis = 1;        ///< capsule or cylinder axis: 0 x, 1 y, 2 z
-    Vec3 offset{0.0f};   ///< added to the collider's centre
+    int axis = 1;         ///< capsule or cylinder axis: 0 x, 1 y, 2 z
+    Vec3 offset{0.0f};    ///< added to the collider's centre
     bool operator==(const ColliderShape&) const = default;
 };
 

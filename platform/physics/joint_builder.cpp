@@ -70,10 +70,21 @@ void MotionLimits(int motion, float lo, float hi, btScalar& outLo, btScalar& out
 
 // Slot 6 is the linear limit in force this step (see RopeLimit).
 std::array<float, 15> ConfigurableInputs(const ConfigurableJoint& c, float limit) {
-    return {float(c.xMotion), float(c.yMotion), float(c.zMotion), float(c.angularXMotion), float(c.angularYMotion),
-            float(c.angularZMotion), limit, c.linearLimit.bounciness, c.lowAngularXLimit.limit,
-            c.highAngularXLimit.limit, c.angularYLimit.limit, c.angularZLimit.limit, c.lowAngularXLimit.bounciness,
-            c.angularYLimit.bounciness, c.angularZLimit.bounciness};
+    return {float(c.xMotion),
+            float(c.yMotion),
+            float(c.zMotion),
+            float(c.angularXMotion),
+            float(c.angularYMotion),
+            float(c.angularZMotion),
+            limit,
+            c.linearLimit.bounciness,
+            c.lowAngularXLimit.limit,
+            c.highAngularXLimit.limit,
+            c.angularYLimit.limit,
+            c.angularZLimit.limit,
+            c.lowAngularXLimit.bounciness,
+            c.angularYLimit.bounciness,
+            c.angularZLimit.bounciness};
 }
 
 void ApplyConfigurable(const ConfigurableJoint& c, btGeneric6DofConstraint& con, float limit, float stiffness) {
@@ -128,9 +139,8 @@ void PhysicsWorld::Impl::FollowMovingLimit(JointRec& j, float limit, float chang
     auto& con = *static_cast<btGeneric6DofConstraint*>(j.constraint.get());
     const auto& c = static_cast<const ConfigurableJoint&>(*j.joint);
     const int limited[3] = {c.xMotion, c.yMotion, c.zMotion};
-    if (j.a->kinematic || !(dt > 0) || std::none_of(limited, limited + 3, [](int m) {
-            return m == ConfigurableJointMotion::Limited;
-        }))
+    if (j.a->kinematic || !(dt > 0) ||
+        std::none_of(limited, limited + 3, [](int m) { return m == ConfigurableJointMotion::Limited; }))
         return;
     con.calculateTransforms();
     const float before = std::max(0.0f, limit - change);
@@ -147,8 +157,8 @@ void PhysicsWorld::Impl::FollowMovingLimit(JointRec& j, float limit, float chang
         btVector3 axis = con.getCalculatedTransformA().getBasis().getColumn(i) * (d >= 0 ? 1 : -1);
         btVector3 pa = con.getCalculatedTransformA().getOrigin(), pb = con.getCalculatedTransformB().getOrigin();
         btVector3 va = j.a->body->getVelocityInLocalPoint(pa - j.a->body->getCenterOfMassPosition());
-        btVector3 vb = j.b ? j.b->body->getVelocityInLocalPoint(pb - j.b->body->getCenterOfMassPosition())
-                           : btVector3(0, 0, 0);
+        btVector3 vb =
+            j.b ? j.b->body->getVelocityInLocalPoint(pb - j.b->body->getCenterOfMassPosition()) : btVector3(0, 0, 0);
         // Separating speed at the end of this step, gravity included.
         float coming = float((vb - va).dot(axis) + (gravityOf(j.b) - gravityOf(j.a)).dot(axis) * dt);
         // Arrive at the new limit at the end of the step, catching up at most `catchUp` faster.
@@ -158,7 +168,12 @@ void PhysicsWorld::Impl::FollowMovingLimit(JointRec& j, float limit, float chang
         if (change > 0 || deficit < 0) push -= axis * deficit;  // body A moves away from (or toward) B
     }
     if (push.isZero()) return;
-    // Everything hanging from body A (through other joints, not through B) moves with it.
+    for (BodyRec* b : HangingFrom(j))
+        b->body->setLinearVelocity(b->body->getLinearVelocity() + push * b->body->getLinearFactor());
+}
+
+// Body A of a joint and everything hanging from it through other joints (not through B).
+std::vector<BodyRec*> PhysicsWorld::Impl::HangingFrom(const JointRec& j) const {
     std::vector<BodyRec*> load{j.a};
     for (size_t k = 0; k < load.size(); ++k)
         for (auto& other : joints) {
@@ -167,7 +182,7 @@ void PhysicsWorld::Impl::FollowMovingLimit(JointRec& j, float limit, float chang
             if (next && next != j.b && !next->kinematic && std::find(load.begin(), load.end(), next) == load.end())
                 load.push_back(next);
         }
-    for (BodyRec* b : load) b->body->setLinearVelocity(b->body->getLinearVelocity() + push * b->body->getLinearFactor());
+    return load;
 }
 
 void PhysicsWorld::Impl::RemoveConstraint(JointRec& j) {

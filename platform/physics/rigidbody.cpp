@@ -136,10 +136,18 @@ void Rigidbody::AddTorque(Vec3 t, ForceMode mode) {
     if (!b || isKinematic) return;
     btVector3 v = ToBt(t);
     switch (mode) {
-        case ForceMode::Force: b->applyTorque(v); break;
-        case ForceMode::Impulse: b->applyTorqueImpulse(v); break;
-        case ForceMode::Acceleration: b->applyTorque(b->getInvInertiaTensorWorld().inverse() * v); break;
-        case ForceMode::VelocityChange: b->setAngularVelocity(b->getAngularVelocity() + v * b->getAngularFactor()); break;
+        case ForceMode::Force:
+            b->applyTorque(v);
+            break;
+        case ForceMode::Impulse:
+            b->applyTorqueImpulse(v);
+            break;
+        case ForceMode::Acceleration:
+            b->applyTorque(b->getInvInertiaTensorWorld().inverse() * v);
+            break;
+        case ForceMode::VelocityChange:
+            b->setAngularVelocity(b->getAngularVelocity() + v * b->getAngularFactor());
+            break;
     }
     b->activate(true);
 }

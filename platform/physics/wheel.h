@@ -32,9 +32,9 @@ struct WheelHit {
     Vec3 normal{0.0f};
     Vec3 forwardDir{0.0f};
     Vec3 sidewaysDir{0.0f};
-    float force = 0;          ///< suspension force, N
-    float forwardSlip = 0;    ///< m/s along the tyre's forward direction
-    float sidewaysSlip = 0;   ///< m/s sideways
+    float force = 0;         ///< suspension force, N
+    float forwardSlip = 0;   ///< m/s along the tyre's forward direction
+    float sidewaysSlip = 0;  ///< m/s sideways
     Collider* collider = nullptr;
 };
 
@@ -83,9 +83,9 @@ public:
         WheelHit hit;
         float compression = 0;  ///< suspension travel in use, 0 (out) .. suspensionDistance
         float spinDegrees = 0;
-        float angularVelocity = 0;  ///< rad/s about the axle
+        float angularVelocity = 0;                ///< rad/s about the axle
         float gripForward = 0, gripSideways = 0;  ///< last step's tyre impulses, N·s (warm start)
-        Vec3 worldCenter{0.0f};     ///< at the current travel
+        Vec3 worldCenter{0.0f};                   ///< at the current travel
         Quat worldRotation = QuatIdentity();
     };
     State& state() { return state_; }

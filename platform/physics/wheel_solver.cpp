@@ -21,7 +21,8 @@ namespace {
 // The body's velocity as it will be after this step's forces, and impulses on it.
 struct BodySolve {
     btRigidBody* body = nullptr;
-    btVector3 vNow{0, 0, 0}, wNow{0, 0, 0}, v{0, 0, 0}, w{0, 0, 0}, v0{0, 0, 0}, w0{0, 0, 0}, com{0, 0, 0}, linF{1, 1, 1}, angF{1, 1, 1};
+    btVector3 vNow{0, 0, 0}, wNow{0, 0, 0}, v{0, 0, 0}, w{0, 0, 0}, v0{0, 0, 0}, w0{0, 0, 0}, com{0, 0, 0},
+        linF{1, 1, 1}, angF{1, 1, 1};
     btScalar invMass = 0;
     btMatrix3x3 invI = btMatrix3x3::getIdentity();
 
@@ -98,7 +99,6 @@ struct WheelContact {
     float motor = 0, brake = 0, invBudgetL2 = 0, invBudgetS2 = 0;
 };
 
-
 class WheelRay : public btCollisionWorld::ClosestRayResultCallback {
 public:
     WheelRay(const PhysicsWorld::Impl& w, const BodyRec& b, btVector3 from, btVector3 to)
@@ -151,7 +151,8 @@ void CastWheel(const PhysicsWorld::Impl& w, const BodyRec& b, const BodyFrame& f
     RelPose rel = PoseRelativeTo(wc.gameObject(), &b.rb->gameObject());
     Quat rot = glm::normalize(frame.rotation * rel.rotation);
     Vec3 up = rot * Dir::Up;
-    Vec3 top = frame.position + frame.rotation * (frame.scale * (rel.position + rel.rotation * (rel.scale * wc.center)));
+    Vec3 top =
+        frame.position + frame.rotation * (frame.scale * (rel.position + rel.rotation * (rel.scale * wc.center)));
     float travel = std::max(0.0f, wc.suspensionDistance);
     c.radius = std::max(0.01f, wc.radius);
     Quat steer = wc.steerAngle == 0 ? QuatIdentity() : AngleAxis(wc.steerAngle, up);
@@ -241,8 +242,9 @@ void WarmStart(BodySolve& s, WheelContact& c, const WheelCollider::State& last) 
 // both inside the friction ellipse. Returns how much the wheel's impulses changed.
 float SolveFriction(BodySolve& s, WheelContact& c) {
     if (!c.frictionReady) return 0;
-    float newL = c.brake > 0 ? std::clamp(c.jl - float(c.rowL.Speed(s) * c.rowL.mass), c.motor - c.brake, c.motor + c.brake)
-                             : c.motor;
+    float newL = c.brake > 0
+                     ? std::clamp(c.jl - float(c.rowL.Speed(s) * c.rowL.mass), c.motor - c.brake, c.motor + c.brake)
+                     : c.motor;
     float newS = c.js - float(c.rowS.Speed(s) * c.rowS.mass);
     float e = newL * newL * c.invBudgetL2 + newS * newS * c.invBudgetS2;
     c.sliding = e > 1;
@@ -311,17 +313,57 @@ void PhysicsWorld::Impl::ResolveWheelBodies() {
         if (!b->wheels.empty() && b->body && b->inWorld) b->body->setActivationState(DISABLE_DEACTIVATION);
 }
 
+namespace {
+
+// Steps 2 and 3 for one body: springs, then the tyres of all its wheels together.
+void SolveWheels(BodySolve& s, std::vector<WheelContact>& contacts, int sweeps, float dt) {
+    float load = 0;
+    for (auto& c : contacts) {
+        if (!c.grounded) continue;
+        ApplySuspension(s, c, *c.rec->wheel, dt);
+        load += c.normalImpulse;
+    }
+    for (auto& c : contacts)
+        if (c.grounded) {
+            PrepareFriction(s, c, *c.rec->wheel, dt);
+            WarmStart(s, c, c.rec->wheel->state());
+        }
+    for (int it = 0; it < std::max(1, sweeps); ++it) {
+        float change = 0;
+        for (auto& c : contacts)
+            if (c.grounded) change += SolveFriction(s, c);
+        if (change <= 1e-4f * load) break;  // settled: further sweeps change next to nothing
+    }
+}
+
+// What the wheels push on a dynamic body under them, it pushes back.
+void PushGroundBodies(const std::vector<WheelContact>& contacts) {
+    for (auto& c : contacts) {
+        if (!c.grounded || !c.groundBody) continue;
+        btVector3 j = c.normal * c.normalImpulse + (c.fwd * c.jl) + (c.side * c.js);
+        c.groundBody->applyImpulse(-j, c.app - c.groundBody->getCenterOfMassPosition());
+        c.groundBody->activate();
+    }
+}
+
+BodyFrame FrameOf(const BodyRec& b) {
+    const btTransform& pose = b.body->getWorldTransform();
+    BodyFrame frame;
+    frame.rotation = glm::normalize(FromBt(pose.getRotation()));
+    frame.position = FromBt(pose.getOrigin()) - frame.rotation * b.comFrame;
+    frame.scale = b.rb->transform().lossyScale();
+    return frame;
+}
+
+}  // namespace
+
 void PhysicsWorld::Impl::RunWheels(float dt) {
     std::vector<WheelContact> contacts;
     for (auto& bp : bodies) {
         BodyRec& b = *bp;
         if (b.wheels.empty() || !b.body || !b.inWorld) continue;
         contacts.assign(b.wheels.size(), WheelContact{});
-        const btTransform& pose = b.body->getWorldTransform();
-        BodyFrame frame;
-        frame.rotation = glm::normalize(FromBt(pose.getRotation()));
-        frame.position = FromBt(pose.getOrigin()) - frame.rotation * b.comFrame;
-        frame.scale = b.rb->transform().lossyScale();
+        const BodyFrame frame = FrameOf(b);
         for (size_t i = 0; i < b.wheels.size(); ++i) {
             contacts[i].rec = b.wheels[i];
             CastWheel(*this, b, frame, contacts[i]);
@@ -330,28 +372,9 @@ void PhysicsWorld::Impl::RunWheels(float dt) {
         BodySolve s;
         if (dynamic) {
             s.Begin(*b.body, dt);
-            for (auto& c : contacts)
-                if (c.grounded) ApplySuspension(s, c, *c.rec->wheel, dt);
-            for (auto& c : contacts)
-                if (c.grounded) {
-                    PrepareFriction(s, c, *c.rec->wheel, dt);
-                    WarmStart(s, c, c.rec->wheel->state());
-                }
-            float load = 0;
-            for (auto& c : contacts) load += c.normalImpulse;
-            for (int it = 0; it < std::max(1, settings.wheelIterations); ++it) {
-                float change = 0;
-                for (auto& c : contacts)
-                    if (c.grounded) change += SolveFriction(s, c);
-                if (change <= 1e-4f * load) break;  // settled: further sweeps change next to nothing
-            }
+            SolveWheels(s, contacts, settings.wheelIterations, dt);
             s.Commit();
-            for (auto& c : contacts) {
-                if (!c.grounded || !c.groundBody) continue;
-                btVector3 j = c.normal * c.normalImpulse + (c.fwd * c.jl) + (c.side * c.js);
-                c.groundBody->applyImpulse(-j, c.app - c.groundBody->getCenterOfMassPosition());
-                c.groundBody->activate();
-            }
+            PushGroundBodies(contacts);
         }
         for (auto& c : contacts) UpdateSpin(dynamic ? &s : nullptr, c, dt);
     }

@@ -75,8 +75,7 @@ public:
                  float maxDistance = std::numeric_limits<float>::infinity(), int layerMask = ~0);
     /// Every hit along the ray, nearest first.
     std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction,
-                                       float maxDistance = std::numeric_limits<float>::infinity(),
-                                       int layerMask = ~0);
+                                       float maxDistance = std::numeric_limits<float>::infinity(), int layerMask = ~0);
 
     /// Layer collision matrix: colliders on layers `a` and `b` (0..31) pass through each other.
     void IgnoreLayerCollision(int a, int b, bool ignore = true);

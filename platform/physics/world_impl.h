@@ -30,6 +30,11 @@ struct RelPose {
 };
 RelPose PoseRelativeTo(const GameObject& obj, const GameObject* ancestor);
 
+/// The Bullet shape of a collider shape at an object scale (shapes.cpp).
+std::unique_ptr<btCollisionShape> MakeColliderShape(const ColliderShape& s, Vec3 scale);
+/// Volume of a collider shape at an object scale, for the automatic centre of mass.
+float ColliderVolume(const ColliderShape& s, Vec3 scale);
+
 /// Where a ray from `from` to `to` meets a plane object (fraction 0..1, normal facing the ray);
 /// false when `obj` is no plane or the ray misses it.
 bool RayHitsPlane(const btCollisionObject& obj, const btVector3& from, const btVector3& to, btScalar& fraction,
@@ -47,7 +52,7 @@ struct ColliderRec {
     BodyRec* owner = nullptr;              // nearest live body above (compound part unless a trigger)
     std::vector<const GameObject*> chain;  // the object and its parents when the owner was found
     std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btRigidBody> object;   // own object: static collider or trigger
+    std::unique_ptr<btRigidBody> object;  // own object: static collider or trigger
     // What the shape was built from.
     ColliderShape builtShape;
     Vec3 builtCenter{0.0f};
@@ -194,6 +199,8 @@ struct PhysicsWorld::Impl {
     void RemoveBody(BodyRec& b);
     void UpdatePartPoses(BodyRec& b);
     void ApplyBodySettings(BodyRec& b);
+    void ApplyMassAndKinematic(BodyRec& b);
+    void ApplyConstraints(BodyRec& b);
     void UpdateLayers();
     void Refilter(btRigidBody& o);
     void PushPoses();
@@ -228,6 +235,7 @@ struct PhysicsWorld::Impl {
     void BuildConstraint(JointRec& j, BodyRec& a, BodyRec* b);
     void RefreshConstraint(JointRec& j, float dt);
     void FollowMovingLimit(JointRec& j, float limit, float change, float dt);
+    std::vector<BodyRec*> HangingFrom(const JointRec& j) const;
     void RemoveConstraint(JointRec& j);
     void JointsLosingBody(BodyRec& b, bool destroyed);
 

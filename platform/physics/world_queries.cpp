@@ -126,14 +126,15 @@ bool RayHitsPlane(const btCollisionObject& obj, const btVector3& from, const btV
 }
 }  // namespace detail
 
-std::unique_ptr<btOverlapFilterCallback> PhysicsWorld::Impl::MakeFilter() { return std::make_unique<LayerFilter>(*this); }
+std::unique_ptr<btOverlapFilterCallback> PhysicsWorld::Impl::MakeFilter() {
+    return std::make_unique<LayerFilter>(*this);
+}
 
 int PhysicsWorld::Impl::LayerOfObject(const btCollisionObject* o) const {
     if (o->getUserIndex() == kBodyObject) return static_cast<BodyRec*>(o->getUserPointer())->layer;
     if (o->getUserIndex() == kColliderObject) return static_cast<ColliderRec*>(o->getUserPointer())->layer;
     return 0;
 }
-
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask) {
     hit = RaycastHit{};

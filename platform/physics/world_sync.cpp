@@ -1,6 +1,6 @@
-// Keeping Bullet in step with the scene: which body each collider belongs to,
-// compound shapes, body settings, poses set by code before a step and body poses
-// written back after it.
+// Keeping Bullet in step with the scene: which body each collider belongs to, static
+// and trigger objects, layers, poses set by code before a step and body poses written
+// back after it.
 
 #include <algorithm>
 #include <cmath>
@@ -14,68 +14,11 @@ using namespace detail;
 
 namespace {
 
-Vec3 AbsScale(Vec3 s) { return glm::abs(s); }
-
-float Volume(const ColliderShape& s, Vec3 scale) {
-    Vec3 a = AbsScale(scale);
-    switch (s.kind) {
-        case ColliderShape::Box: return s.size.x * s.size.y * s.size.z * a.x * a.y * a.z;
-        case ColliderShape::Sphere: return 4.18879f * std::pow(s.radius * std::max({a.x, a.y, a.z}), 3.0f);
-        default: return kPi * s.radius * s.radius * s.height * a.x * a.y * a.z;
-    }
-}
-
-std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s, Vec3 scale) {
-    Vec3 a = AbsScale(scale);
-    const int ax = ClampInt(s.axis, 0, 2);
-    float across = ax == 0 ? std::max(a.y, a.z) : ax == 1 ? std::max(a.x, a.z) : std::max(a.x, a.y);
-    std::unique_ptr<btCollisionShape> out;
-    switch (s.kind) {
-        case ColliderShape::Box: {
-            btVector3 half = ToBt(glm::max(glm::abs(s.size) * a * 0.5f, Vec3(1e-4f)));
-            out = std::make_unique<btBoxShape>(half);
-            out->setMargin(std::min(btScalar(0.04), half.minAxis() * btScalar(0.2)));
-            break;
-        }
-        case ColliderShape::Sphere:
-            out = std::make_unique<btSphereShape>(std::max(1e-4f, s.radius * std::max({a.x, a.y, a.z})));
-            break;
-        case ColliderShape::Capsule: {
-            float r = std::max(1e-4f, s.radius * across);
-            float h = std::max(0.0f, s.height * a[ax] - 2 * r);
-            if (ax == 0) out = std::make_unique<btCapsuleShapeX>(r, h);
-            else if (ax == 1) out = std::make_unique<btCapsuleShape>(r, h);
-            else out = std::make_unique<btCapsuleShapeZ>(r, h);
-            break;
-        }
-        case ColliderShape::Cylinder: {
-            float r = std::max(1e-4f, s.radius * across);
-            float hh = std::max(1e-4f, s.height * a[ax] * 0.5f);
-            btVector3 half(r, r, r);
-            half[ax] = hh;
-            if (ax == 0) out = std::make_unique<btCylinderShapeX>(half);
-            else if (ax == 1) out = std::make_unique<btCylinderShape>(half);
-            else out = std::make_unique<btCylinderShapeZ>(half);
-            out->setMargin(std::min(btScalar(0.04), half.minAxis() * btScalar(0.2)));
-            break;
-        }
-        case ColliderShape::Plane: out = std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0); break;
-    }
-    return out;
-}
-
 bool ChainUnchanged(const ColliderRec& r) {
     size_t i = 0;
     for (const GameObject* o = &r.collider->gameObject(); o; o = o->parent(), ++i)
         if (i >= r.chain.size() || r.chain[i] != o) return false;
     return i == r.chain.size();
-}
-
-// Bullet damping d per second such that velocity shrinks by 1 / (1 + drag·dt) each step.
-btScalar Damping(float drag, float dt) {
-    if (!(drag > 0)) return 0;
-    double perStep = 1.0 / (1.0 + double(drag) * dt);
-    return btScalar(std::clamp(1.0 - std::pow(perStep, 1.0 / dt), 0.0, 1.0));
 }
 
 }  // namespace
@@ -170,7 +113,7 @@ btTransform PhysicsWorld::Impl::ObjectPoseOf(const ColliderRec& r) const {
 
 void PhysicsWorld::Impl::BuildOwnObject(ColliderRec& r) {
     RemoveOwnObject(r);
-    r.shape = MakeShape(r.builtShape, r.builtScale);
+    r.shape = MakeColliderShape(r.builtShape, r.builtScale);
     btRigidBody::btRigidBodyConstructionInfo ci(0, nullptr, r.shape.get(), btVector3(0, 0, 0));
     r.object = std::make_unique<btRigidBody>(ci);
     btRigidBody& o = *r.object;
@@ -194,155 +137,6 @@ void PhysicsWorld::Impl::RemoveOwnObject(ColliderRec& r) {
     world->removeRigidBody(r.object.get());
     r.object.reset();
     r.shape.reset();
-}
-
-Vec3 PhysicsWorld::Impl::AutomaticCenter(const BodyRec& b) const {
-    Vec3 sum{0.0f};
-    float total = 0;
-    for (ColliderRec* p : b.parts) {
-        RelPose rel = PoseRelativeTo(p->collider->gameObject(), &b.rb->gameObject());
-        Vec3 c = rel.position + rel.rotation * (rel.scale * (p->collider->center + p->builtShape.offset));
-        float v = std::max(1e-6f, Volume(p->builtShape, p->builtScale));
-        sum += c * v;
-        total += v;
-    }
-    return total > 0 ? sum / total : Vec3(0.0f);
-}
-
-void PhysicsWorld::Impl::RebuildBody(BodyRec& b) {
-    Rigidbody& rb = *b.rb;
-    if (rb.automaticCenterOfMass && rb.centerOfMass == b.appliedCom) {
-        rb.centerOfMass = AutomaticCenter(b);
-    } else {
-        rb.automaticCenterOfMass = false;
-    }
-    b.com = b.appliedCom = rb.centerOfMass;
-    Vec3 bodyScale = rb.transform().lossyScale();
-    b.comFrame = bodyScale * b.com;
-
-    auto compound = std::make_unique<btCompoundShape>(true, int(b.parts.size()));
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    for (size_t i = 0; i < b.parts.size(); ++i) {
-        ColliderRec& p = *b.parts[i];
-        p.partPose = PoseRelativeTo(p.collider->gameObject(), &rb.gameObject());
-        p.childIndex = int(i);
-        Vec3 local = p.partPose.position + p.partPose.rotation * (p.partPose.scale * (p.collider->center + p.builtShape.offset));
-        btTransform child = ToBt(bodyScale * local - b.comFrame, p.partPose.rotation);
-        shapes.push_back(MakeShape(p.builtShape, p.builtScale));
-        compound->addChildShape(child, shapes.back().get());
-    }
-    float mass = rb.mass > 0 && std::isfinite(rb.mass) ? rb.mass : 1.0f;
-    btVector3 inertia(0.1f * mass, 0.1f * mass, 0.1f * mass);  // a half-metre ball when there is no shape
-    if (!b.parts.empty()) compound->calculateLocalInertia(mass, inertia);
-
-    if (b.inWorld) RemoveBody(b);
-    if (!b.body) {
-        CreateBody(b, inertia);
-        b.body->setCollisionShape(compound.get());
-    } else {
-        b.body->setCollisionShape(compound.get());
-        b.body->setMassProps(mass, inertia);
-        b.body->updateInertiaTensor();
-    }
-    b.compound = std::move(compound);
-    b.partShapes = std::move(shapes);
-    btTransform pose = BodyPoseFromObject(b, rb.transform().position(), rb.transform().rotation());
-    b.body->setWorldTransform(pose);
-    b.body->setInterpolationWorldTransform(pose);
-    b.lastGood = pose;
-    b.shapeDirty = false;
-    b.mass = -1;  // every setting is applied afresh
-    b.constraints = -1;
-    AddBody(b);
-}
-
-void PhysicsWorld::Impl::CreateBody(BodyRec& b, btVector3 inertia) {
-    Rigidbody& rb = *b.rb;
-    btRigidBody::btRigidBodyConstructionInfo ci(std::max(rb.mass, 1e-3f), nullptr, nullptr, inertia);
-    b.body = std::make_unique<btRigidBody>(ci);
-    b.body->setUserIndex(kBodyObject);
-    b.body->setUserPointer(&b);
-    b.body->setLinearVelocity(ToBt(rb.pendingVelocity_));
-    b.body->setAngularVelocity(ToBt(rb.pendingAngularVelocity_));
-    b.body->setSleepingThresholds(0.05f, 0.05f);
-}
-
-void PhysicsWorld::Impl::AddBody(BodyRec& b) {
-    b.layer = b.rb->gameObject().layer();
-    world->addRigidBody(b.body.get());
-    b.inWorld = true;
-    if (!b.wheels.empty() || b.rb->isKinematic) b.body->setActivationState(DISABLE_DEACTIVATION);
-}
-
-void PhysicsWorld::Impl::RemoveBody(BodyRec& b) {
-    world->removeRigidBody(b.body.get());
-    b.inWorld = false;
-}
-
-btTransform PhysicsWorld::Impl::BodyPoseFromObject(const BodyRec& b, Vec3 pos, Quat rot) const {
-    return ToBt(pos + rot * b.comFrame, rot);
-}
-
-void PhysicsWorld::Impl::ApplyBodySettings(BodyRec& b) {
-    Rigidbody& rb = *b.rb;
-    if (!(rb.mass > 0) || !std::isfinite(rb.mass)) {
-        Log::Warn("physics", "mass " + std::to_string(rb.mass) + " of '" + rb.gameObject().Path() +
-                                 "' refused: a mass must be above 0; taken as 1");
-        rb.mass = 1.0f;
-    }
-    if (rb.centerOfMass != b.appliedCom) {
-        rb.automaticCenterOfMass = false;
-        RebuildBody(b);
-    }
-    const bool structural = rb.mass != b.mass || rb.isKinematic != b.kinematic;
-    if (structural) {
-        bool wasInWorld = b.inWorld;
-        if (wasInWorld) RemoveBody(b);
-        btRigidBody& body = *b.body;
-        btVector3 inertia(0.1f * rb.mass, 0.1f * rb.mass, 0.1f * rb.mass);
-        if (!b.parts.empty()) b.compound->calculateLocalInertia(rb.mass, inertia);
-        int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
-        if (rb.isKinematic) {
-            body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
-            body.setMassProps(0, btVector3(0, 0, 0));
-            body.setLinearVelocity(btVector3(0, 0, 0));
-            body.setAngularVelocity(btVector3(0, 0, 0));
-        } else {
-            body.setCollisionFlags(flags);
-            body.setMassProps(rb.mass, inertia);
-            if (b.kinematic) body.setActivationState(ACTIVE_TAG);
-        }
-        body.updateInertiaTensor();
-        b.mass = rb.mass;
-        b.kinematic = rb.isKinematic;
-        b.useGravity = !rb.useGravity;  // gravity is set again below
-        if (wasInWorld) AddBody(b);
-        body.activate(true);
-    }
-    if (rb.drag != b.drag || rb.angularDrag != b.angularDrag) {
-        b.body->setDamping(Damping(rb.drag, lastDt), Damping(rb.angularDrag, lastDt));
-        b.drag = rb.drag;
-        b.angularDrag = rb.angularDrag;
-    }
-    if (rb.useGravity != b.useGravity) {
-        b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-        b.body->setGravity(rb.useGravity ? ToBt(settings.gravity) : btVector3(0, 0, 0));
-        b.useGravity = rb.useGravity;
-        b.body->activate(true);
-    }
-    if (rb.constraints != b.constraints) {
-        int c = rb.constraints;
-        btVector3 lin(c & RigidbodyConstraints::FreezePositionX ? 0 : 1, c & RigidbodyConstraints::FreezePositionY ? 0 : 1,
-                      c & RigidbodyConstraints::FreezePositionZ ? 0 : 1);
-        btVector3 ang(c & RigidbodyConstraints::FreezeRotationX ? 0 : 1, c & RigidbodyConstraints::FreezeRotationY ? 0 : 1,
-                      c & RigidbodyConstraints::FreezeRotationZ ? 0 : 1);
-        b.body->setLinearFactor(lin);
-        b.body->setAngularFactor(ang);
-        b.body->setLinearVelocity(b.body->getLinearVelocity() * lin);
-        b.body->setAngularVelocity(b.body->getAngularVelocity() * ang);
-        b.constraints = c;
-        b.body->activate(true);
-    }
 }
 
 void PhysicsWorld::Impl::Refilter(btRigidBody& o) {
@@ -487,7 +281,9 @@ void PhysicsWorld::Impl::WriteBack() {
 void PhysicsWorld::Impl::WakeContacts(btCollisionObject* obj) {
     for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
         btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
-        const btCollisionObject* other = m->getBody0() == obj ? m->getBody1() : m->getBody1() == obj ? m->getBody0() : nullptr;
+        const btCollisionObject* other = m->getBody0() == obj   ? m->getBody1()
+                                         : m->getBody1() == obj ? m->getBody0()
+                                                                : nullptr;
         if (other) const_cast<btCollisionObject*>(other)->activate(true);
     }
 }

@@ -18,18 +18,22 @@ struct RestCase {
 const RestCase kRestCases[] = {
     {"box", [](GameObject& o) { o.AddComponent<eng::BoxCollider>().size = Vec3(1, 2, 1); }, 1.0f},
     {"sphere", [](GameObject& o) { o.AddComponent<eng::SphereCollider>().radius = 0.75f; }, 0.75f},
-    {"capsule", [](GameObject& o) {
+    {"capsule",
+     [](GameObject& o) {
          auto& c = o.AddComponent<eng::CapsuleCollider>();
          c.radius = 0.5f;
          c.height = 3.0f;
          c.direction = 2;  // lying along z
-     }, 0.5f},
-    {"cylinder", [](GameObject& o) {
+     },
+     0.5f},
+    {"cylinder",
+     [](GameObject& o) {
          auto& c = o.AddComponent<eng::CylinderCollider>();
          c.radius = 0.6f;
          c.height = 1.0f;
          c.axis = 0;  // lying along x
-     }, 0.6f},
+     },
+     0.6f},
 };
 
 class RestTest : public PhysicsTest, public ::testing::WithParamInterface<RestCase> {};

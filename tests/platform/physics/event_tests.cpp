@@ -59,7 +59,8 @@ const LeaveCase kLeaveCases[] = {
     {"object_deactivated", [](eng::Runtime&, GameObject& o) { o.SetActive(false); }},
     {"parent_destroyed", [](eng::Runtime& rt, GameObject& o) { rt.Destroy(*o.parent()); }},
     {"collider_destroyed", [](eng::Runtime&, GameObject& o) { o.GetComponent<eng::SphereCollider>()->Destroy(); }},
-    {"collider_disabled", [](eng::Runtime&, GameObject& o) { o.GetComponent<eng::SphereCollider>()->SetEnabled(false); }},
+    {"collider_disabled",
+     [](eng::Runtime&, GameObject& o) { o.GetComponent<eng::SphereCollider>()->SetEnabled(false); }},
 };
 
 class LeaveTest : public PhysicsTest, public ::testing::WithParamInterface<LeaveCase> {};

@@ -51,7 +51,8 @@ TEST_F(PhysicsTest, YLimitHoldsAHangingBodyBelowItsAnchorAndShrinkingItLifts) {
     }
     EXPECT_NEAR(rope.hook->transform().position().y, 9.0f, 0.05f);
     const auto& set = physics.settings();
-    EXPECT_LT(fastest, set.maxRopeSpeed + set.ropeCatchUpSpeed + 0.3f) << "a rope shortened at once lifts, it does not snatch";
+    EXPECT_LT(fastest, set.maxRopeSpeed + set.ropeCatchUpSpeed + 0.3f)
+        << "a rope shortened at once lifts, it does not snatch";
     EXPECT_LT(glm::length(rope.hook->GetComponent<eng::Rigidbody>()->velocity()), 0.05f);
     EXPECT_LT(glm::length(rope.hook->GetComponent<eng::Rigidbody>()->velocity()), 0.05f);
 }
@@ -77,7 +78,8 @@ public:
 TEST_F(PhysicsTest, WinchPaysOutAndReelsInACargoOnAHingeEveryStepWithoutSagOrBlowUp) {
     Rope rope = MakeRope(rt, Vec3(0, 20, 0), 1.0f, Vec3(0, 2.39f, 0));
     rope.hook->AddComponent<eng::ConstantForce>().force = Vec3(0, -0.01f, 0);
-    GameObject& cargo = BoxBody(rt, "Cargo", rope.hook->transform().position() - Vec3(0, 1.5f, 0), Vec3(1.5f, 1, 1.5f), 50);
+    GameObject& cargo =
+        BoxBody(rt, "Cargo", rope.hook->transform().position() - Vec3(0, 1.5f, 0), Vec3(1.5f, 1, 1.5f), 50);
     cargo.GetComponent<eng::Rigidbody>()->drag = 2;
     auto& hinge = cargo.AddComponent<eng::HingeJoint>();
     hinge.connectedBody = rope.hook->GetComponent<eng::Rigidbody>();
@@ -116,7 +118,8 @@ class MassRatioTest : public PhysicsTest, public ::testing::WithParamInterface<f
 
 TEST_P(MassRatioTest, HeavyLoadOnALightHookNeitherSagsNorComesApart) {
     Rope rope = MakeRope(rt, Vec3(0, 20, 0), 3.0f, Vec3(0, 2.39f, 0));
-    GameObject& load = BoxBody(rt, "Load", rope.hook->transform().position() - Vec3(0, 1.5f, 0), Vec3(2, 1, 2), GetParam());
+    GameObject& load =
+        BoxBody(rt, "Load", rope.hook->transform().position() - Vec3(0, 1.5f, 0), Vec3(2, 1, 2), GetParam());
     auto& hinge = load.AddComponent<eng::HingeJoint>();
     hinge.connectedBody = rope.hook->GetComponent<eng::Rigidbody>();
     hinge.axis = Vec3(0, 1, 0);
@@ -245,7 +248,8 @@ TEST_F(PhysicsTest, TrailerJointLimitsYawLocksTiltAndFollowsTheTow) {
     Step();
     EXPECT_NEAR(j.connectedAnchor.z, -0.5f, 1e-3f) << "configured from where the bodies stood";
     auto hitchGap = [&] {
-        return eng::Distance(trailer.transform().TransformPoint(j.anchor), tow.transform().TransformPoint(j.connectedAnchor));
+        return eng::Distance(trailer.transform().TransformPoint(j.anchor),
+                             tow.transform().TransformPoint(j.connectedAnchor));
     };
     for (int i = 0; i < 150; ++i) {
         trb.AddTorque(Vec3(3000, 20000, 0));  // swing it round, and try to tip it

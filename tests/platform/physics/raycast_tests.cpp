@@ -50,16 +50,16 @@ TEST_P(RayTableTest, HonoursLayerMaskAndDistance) {
     EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RayTableTest,
-    ::testing::Values(RayCase{"all_layers", 100, ~0, "Crate", 6.5f},
-                      RayCase{"hookable_only", 100, 1 << 12, "Crate", 6.5f},
-                      RayCase{"all_but_hookable", 100, ~(1 << 12), "Ground", 10.0f},
-                      RayCase{"too_short_for_the_crate", 6.4f, ~0, nullptr, 0},
-                      RayCase{"reaches_the_crate_only", 8.0f, ~(1 << 12), nullptr, 0},
-                      RayCase{"no_layer", 100, 0, nullptr, 0},
-                      RayCase{"endless", std::numeric_limits<float>::infinity(), ~0, "Crate", 6.5f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RayTableTest,
+                         ::testing::Values(RayCase{"all_layers", 100, ~0, "Crate", 6.5f},
+                                           RayCase{"hookable_only", 100, 1 << 12, "Crate", 6.5f},
+                                           RayCase{"all_but_hookable", 100, ~(1 << 12), "Ground", 10.0f},
+                                           RayCase{"too_short_for_the_crate", 6.4f, ~0, nullptr, 0},
+                                           RayCase{"reaches_the_crate_only", 8.0f, ~(1 << 12), nullptr, 0},
+                                           RayCase{"no_layer", 100, 0, nullptr, 0},
+                                           RayCase{"endless", std::numeric_limits<float>::infinity(), ~0, "Crate",
+                                                   6.5f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RaycastTest, SeesCollidersAddedThisFrameAndReportsTheirBody) {
     GameObject& cargo = BoxBody(rt, "Cargo", Vec3(5, 3, 0), Vec3(1, 1, 1), 50);
