@@ -63,6 +63,7 @@ struct FrameStats {
 class Renderer : public RuntimeSystem {
 public:
     /// Joins `rt`: registers itself as a system and as a service, with its RenderSettings.
+    /// Make it before adding Input to `rt`, so that window events reach Input in the same frame.
     explicit Renderer(Runtime& rt);
     ~Renderer() override;
     Renderer(const Renderer&) = delete;
