@@ -172,6 +172,20 @@ void PhysicsWorld::Impl::FollowMovingLimit(JointRec& j, float limit, float chang
         b->body->setLinearVelocity(b->body->getLinearVelocity() + push * b->body->getLinearFactor());
 }
 
+// How far out a new joint's load stands along its limited linear axes: a rope made
+// shorter than that reels the load in rather than snatching it.
+float PhysicsWorld::Impl::RopeOut(JointRec& j) const {
+    auto& con = *static_cast<btGeneric6DofConstraint*>(j.constraint.get());
+    const auto& c = static_cast<const ConfigurableJoint&>(*j.joint);
+    const int motions[3] = {c.xMotion, c.yMotion, c.zMotion};
+    con.calculateTransforms();
+    float out = 0;
+    for (int i = 0; i < 3; ++i)
+        if (motions[kJointAxisOf[i]] == ConfigurableJointMotion::Limited)
+            out = std::max(out, float(std::abs(con.getRelativePivotPosition(i))));
+    return out;
+}
+
 // Body A of a joint and everything hanging from it through other joints (not through B).
 std::vector<BodyRec*> PhysicsWorld::Impl::HangingFrom(const JointRec& j) const {
     std::vector<BodyRec*> load{j.a};
@@ -278,7 +292,7 @@ void PhysicsWorld::Impl::RefreshConstraint(JointRec& j, float dt) {
     } else if (auto* c = dynamic_cast<ConfigurableJoint*>(&joint)) {
         // The rope in force: it pays out at once, but shortens no faster than a winch.
         float target = std::max(0.0f, c->linearLimit.limit);
-        float limit = j.appliedValid ? std::max(target, j.applied[6] - settings.maxRopeSpeed * dt) : target;
+        float limit = std::max(target, (j.appliedValid ? j.applied[6] : RopeOut(j)) - settings.maxRopeSpeed * dt);
         std::array<float, 15> inputs = ConfigurableInputs(*c, limit);
         FollowMovingLimit(j, limit, j.appliedValid ? limit - j.applied[6] : 0.0f, dt);
         if (!j.appliedValid || inputs != j.applied) {

@@ -236,6 +236,7 @@ struct PhysicsWorld::Impl {
     void RefreshConstraint(JointRec& j, float dt);
     void FollowMovingLimit(JointRec& j, float limit, float change, float dt);
     std::vector<BodyRec*> HangingFrom(const JointRec& j) const;
+    float RopeOut(JointRec& j) const;
     void RemoveConstraint(JointRec& j);
     void JointsLosingBody(BodyRec& b, bool destroyed);
 

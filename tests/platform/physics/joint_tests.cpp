@@ -57,6 +57,19 @@ TEST_F(PhysicsTest, YLimitHoldsAHangingBodyBelowItsAnchorAndShrinkingItLifts) {
     EXPECT_LT(glm::length(rope.hook->GetComponent<eng::Rigidbody>()->velocity()), 0.05f);
 }
 
+TEST_F(PhysicsTest, RopeMadeShorterThanTheHangReelsTheLoadInWithoutASnatch) {
+    Rope rope = MakeRope(rt, Vec3(0, 10, 0), 1.0f);
+    rope.hook->transform().SetPosition(Vec3(0, 5, 0));  // 5 below the anchor, on a rope of 1
+    float fastest = 0;
+    for (int i = 0; i < 150; ++i) {
+        Step();
+        fastest = std::max(fastest, glm::length(rope.hook->GetComponent<eng::Rigidbody>()->velocity()));
+    }
+    const auto& set = physics.settings();
+    EXPECT_LT(fastest, set.maxRopeSpeed + set.ropeCatchUpSpeed + 0.3f);
+    EXPECT_NEAR(rope.hook->transform().position().y, 9.0f, 0.05f);
+}
+
 // The crane's winch, reduced: each physics step sets a fresh limit and the anchor.
 class Winch : public eng::Component {
     ENG_COMPONENT(Winch)
