@@ -36,6 +36,9 @@ struct PhysicsSettings {
     int solverIterations = 20;
     /// Friction solver iterations over the wheels of one body.
     int wheelIterations = 8;
+    /// A body slower than these (m/s, rad/s) for 2 s goes to sleep; bodies with wheels never do.
+    float sleepLinearSpeed = 0.05f;
+    float sleepAngularSpeed = 0.05f;
     /// Ray casts hit trigger colliders.
     bool queriesHitTriggers = true;
     /// Contact points within this distance count as touching for collision events, m.

@@ -20,6 +20,13 @@ btScalar Damping(float drag, float dt) {
     return btScalar(std::clamp(1.0 - std::pow(perStep, 1.0 / dt), 0.0, 1.0));
 }
 
+// Inertia of the compound; a body with no shape turns like a half-metre ball.
+btVector3 Inertia(btCompoundShape& compound, bool empty, float mass) {
+    btVector3 inertia(0.1f * mass, 0.1f * mass, 0.1f * mass);
+    if (!empty) compound.calculateLocalInertia(mass, inertia);
+    return inertia;
+}
+
 }  // namespace
 
 Vec3 PhysicsWorld::Impl::AutomaticCenter(const BodyRec& b) const {
@@ -59,8 +66,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyRec& b) {
         compound->addChildShape(child, shapes.back().get());
     }
     float mass = rb.mass > 0 && std::isfinite(rb.mass) ? rb.mass : 1.0f;
-    btVector3 inertia(0.1f * mass, 0.1f * mass, 0.1f * mass);  // a half-metre ball when there is no shape
-    if (!b.parts.empty()) compound->calculateLocalInertia(mass, inertia);
+    btVector3 inertia = Inertia(*compound, b.parts.empty(), mass);
 
     if (b.inWorld) RemoveBody(b);
     if (!b.body) {
@@ -91,7 +97,7 @@ void PhysicsWorld::Impl::CreateBody(BodyRec& b, btVector3 inertia) {
     b.body->setUserPointer(&b);
     b.body->setLinearVelocity(ToBt(rb.pendingVelocity_));
     b.body->setAngularVelocity(ToBt(rb.pendingAngularVelocity_));
-    b.body->setSleepingThresholds(0.05f, 0.05f);
+    b.body->setSleepingThresholds(settings.sleepLinearSpeed, settings.sleepAngularSpeed);
 }
 
 void PhysicsWorld::Impl::AddBody(BodyRec& b) {
@@ -143,8 +149,7 @@ void PhysicsWorld::Impl::ApplyMassAndKinematic(BodyRec& b) {
     const bool wasInWorld = b.inWorld;
     if (wasInWorld) RemoveBody(b);  // static, kinematic and dynamic bodies sit in different lists
     btRigidBody& body = *b.body;
-    btVector3 inertia(0.1f * rb.mass, 0.1f * rb.mass, 0.1f * rb.mass);
-    if (!b.parts.empty()) b.compound->calculateLocalInertia(rb.mass, inertia);
+    btVector3 inertia = Inertia(*b.compound, b.parts.empty(), rb.mass);
     int flags =
         body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (rb.isKinematic) {
