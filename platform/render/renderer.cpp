@@ -46,6 +46,7 @@ Renderer::~Renderer() {
 
 bool Renderer::Open(const RendererOptions& options) {
     Close();
+    stats_ = FrameStats();
     impl_->options = options;
     std::string why;
     bool ok = impl_->window.Open(options, why);
@@ -102,8 +103,10 @@ void Renderer::BeginFrame(double) {
 
 void Renderer::Draw() {
     overlay_.Clear();
-    if (!IsOpen()) return;
+    drawing_ = IsOpen() && (!impl_->options.drawOnlyForScreenshots || !pendingShots_.empty());
+    if (!drawing_) return;
     Impl& im = *impl_;
+    ++stats_.framesDrawn;
     im.drawStart = Clock::now();
     int w = width(), h = height();
     settings_.screenSize = Vec2(float(w), float(h));
@@ -140,11 +143,12 @@ void Renderer::Draw() {
 }
 
 void Renderer::AfterGui() {
-    if (!IsOpen()) {
+    if (!drawing_) {
         overlay_.Clear();
-        pendingShots_.clear();
+        if (!IsOpen()) pendingShots_.clear();
         return;
     }
+    drawing_ = false;
     Impl& im = *impl_;
     int w = im.frame.width, h = im.frame.height;
     if (!im.window.ApplyCursor(settings_.cursor()) && settings_.cursor().visible && input_) {

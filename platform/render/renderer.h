@@ -41,6 +41,9 @@ struct RendererOptions {
     /// No window: an offscreen surface (SDL "offscreen" driver) for screenshots and tests.
     bool headless = false;
     bool vsync = true;
+    /// Headless runs that only want pictures: a frame is drawn only when a screenshot is pending
+    /// for it (RequestScreenshot before the frame, or an input script's screenshot event).
+    bool drawOnlyForScreenshots = false;
     std::string title = "Santiye";
     ControllerMapping controller;
 };
@@ -58,6 +61,7 @@ struct FrameStats {
     double drawMs = 0;   ///< scene + overlay, CPU side including the GL calls
     double frameMs = 0;  ///< from one present to the next
     int drawCalls = 0;
+    long framesDrawn = 0;  ///< since the renderer opened
 };
 
 class Renderer : public RuntimeSystem {
@@ -73,6 +77,8 @@ public:
     bool Open(const RendererOptions& options);
     /// True when a GL context is live and frames are drawn.
     bool IsOpen() const;
+    /// True when this frame is being drawn (open, and wanted under drawOnlyForScreenshots).
+    bool DrawsThisFrame() const { return drawing_; }
     /// Closes the window; later frames draw nothing.
     void Close();
 
@@ -111,6 +117,7 @@ private:
     DrawList2D overlay_;
     Input* input_ = nullptr;
     bool closeRequested_ = false;
+    bool drawing_ = false;
     std::vector<std::string> pendingShots_;
     FrameStats stats_;
     std::unique_ptr<Impl> impl_;

@@ -152,7 +152,7 @@ void UiSystem::DrawElement(const Element& e) {
 
 Renderer* UiSystem::OpenRenderer() const {
     Renderer* r = rt_.TryGet<Renderer>();
-    return r && r->IsOpen() ? r : nullptr;
+    return r && r->DrawsThisFrame() ? r : nullptr;
 }
 
 void UiSystem::Draw() {

@@ -113,7 +113,7 @@ private:
 
     Runtime& rt_;
     Input* input_;
-    /// The open renderer drawing this frame's quads, or nullptr.
+    /// The renderer drawing this frame, or nullptr.
     Renderer* OpenRenderer() const;
     Renderer* out_ = nullptr;
     std::vector<Element> elements_;

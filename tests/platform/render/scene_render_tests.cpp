@@ -124,3 +124,30 @@ TEST_F(SceneShot, PostEffectsAndQualityLevelsAllDraw) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneShot, DrawOnlyForScreenshotsSkipsTheFramesNobodySees) {
+    RendererOptions o;
+    o.width = 320;
+    o.height = 180;
+    o.headless = true;
+    o.drawOnlyForScreenshots = true;
+    ASSERT_TRUE(renderer.Open(o));
+    rt.Simulate(0.1);
+    EXPECT_EQ(renderer.stats().framesDrawn, 0);
+    std::string path = std::string(SANTIYE_BINARY_DIR) + "/render_test_only_shot.png";
+    std::remove(path.c_str());
+    renderer.RequestScreenshot(path);
+    rt.Frame(0.02);
+    rt.Frame(0.02);
+    EXPECT_EQ(renderer.stats().framesDrawn, 1);
+    std::string err;
+    auto t = LoadTexture(path, &err);
+    ASSERT_TRUE(t) << err;
+    Vec3 s = cam->WorldToScreenPoint({-3, 0.75f, -0.75f});
+    Color c = t->GetPixel(int(s.x), t->height() - 1 - int(s.y));
+    EXPECT_GT(c.r, c.g + 0.15f);  // the red box is in the picture
+}
+
+}  // namespace
