@@ -1,7 +1,10 @@
 #pragma once
 // Interface elements: pictures, texts and controls. Each sits on an object with a
 // UiRect under a Canvas. Controls call component operations bound by name in the
-// scene file: {target object path, component type, operation}.
+// scene file: {target object path, component type, operation}, for example
+//   {"type": "Button", "fields": {
+//     "onPress":   [{"target": "Crane", "component": "ZelkCompactCrane", "operation": "butonkoluzat"}],
+//     "onRelease": [{"target": "Crane", "component": "ZelkCompactCrane", "operation": "butonkoluzatdur"}]}}
 
 #include <string>
 #include <vector>
