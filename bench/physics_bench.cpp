@@ -28,7 +28,7 @@ using Clock = std::chrono::steady_clock;
 
 void BuildSite(eng::Runtime& rt) {
     Ground(rt);
-    const VehicleSpec truck = SixWheelTruck();
+    const VehicleBuild truck = SixWheelTruck();
     GameObject& a = Vehicle(rt, "TruckA", Vec3(0, 1.2f, 0), truck);
     GameObject& b = Vehicle(rt, "TruckB", Vec3(30, 1.2f, 0), truck);
     Drive(a, 2000, 0, 1);
@@ -37,7 +37,7 @@ void BuildSite(eng::Runtime& rt) {
     Steer(a, 12);
     Steer(b, -12);
 
-    VehicleSpec trailerSpec = truck;
+    VehicleBuild trailerSpec = truck;
     trailerSpec.mass = 4000;
     GameObject& trailer = Vehicle(rt, "Trailer", Vec3(0, 1.2f, -8), trailerSpec);
     Drive(trailer, 0.02f, 0);

@@ -43,7 +43,7 @@ inline GameObject& StaticBox(Runtime& rt, const std::string& name, Vec3 position
     return o;
 }
 
-struct VehicleSpec {
+struct VehicleBuild {
     int axles = 2;
     float mass = 1500;
     Vec3 bodySize{2.0f, 0.8f, 4.0f};
@@ -57,8 +57,8 @@ struct VehicleSpec {
 };
 
 /// A six-wheel truck of 8 t: three axles on a 5 m wheelbase.
-inline VehicleSpec SixWheelTruck() {
-    VehicleSpec truck;
+inline VehicleBuild SixWheelTruck() {
+    VehicleBuild truck;
     truck.axles = 3;
     truck.mass = 8000;
     truck.bodySize = Vec3(2.4f, 1.2f, 7.0f);
@@ -70,31 +70,31 @@ inline VehicleSpec SixWheelTruck() {
 }
 
 /// A body with wheels on child objects "W<axle><L|R>", first axle at the front (+Z).
-inline GameObject& Vehicle(Runtime& rt, const std::string& name, Vec3 position, const VehicleSpec& spec,
+inline GameObject& Vehicle(Runtime& rt, const std::string& name, Vec3 position, const VehicleBuild& build,
                            Quat rotation = eng::QuatIdentity()) {
     GameObject& root = rt.CreateObject(name);
     root.transform().SetPositionAndRotation(position, rotation);
     auto& box = root.AddComponent<eng::BoxCollider>();
-    box.size = spec.bodySize;
-    box.center = Vec3(0.0f, 0.2f + spec.bodySize.y * 0.5f, 0.0f);
+    box.size = build.bodySize;
+    box.center = Vec3(0.0f, 0.2f + build.bodySize.y * 0.5f, 0.0f);
     auto& rb = root.AddComponent<eng::Rigidbody>();
-    rb.mass = spec.mass;
+    rb.mass = build.mass;
     rb.SetCenterOfMass(Vec3(0.0f, 0.1f, 0.0f));
-    for (int a = 0; a < spec.axles; ++a) {
-        float z = spec.axles == 1 ? 0 : spec.wheelBase * (0.5f - float(a) / float(spec.axles - 1));
+    for (int a = 0; a < build.axles; ++a) {
+        float z = build.axles == 1 ? 0 : build.wheelBase * (0.5f - float(a) / float(build.axles - 1));
         for (int side = 0; side < 2; ++side) {
             std::string wheelName = "W";
             wheelName += char('0' + a);
             wheelName += side == 0 ? 'L' : 'R';
             GameObject& w = root.CreateChild(wheelName);
-            w.transform().SetLocalPosition(Vec3((side == 0 ? -0.5f : 0.5f) * spec.track, 0.0f, z));
+            w.transform().SetLocalPosition(Vec3((side == 0 ? -0.5f : 0.5f) * build.track, 0.0f, z));
             auto& wc = w.AddComponent<eng::WheelCollider>();
-            wc.radius = spec.wheelRadius;
-            wc.suspensionDistance = spec.suspensionDistance;
-            wc.suspensionSpring.spring = spec.spring;
-            wc.suspensionSpring.damper = spec.damper;
-            wc.forwardFriction.stiffness = spec.stiffness;
-            wc.sidewaysFriction.stiffness = spec.stiffness;
+            wc.radius = build.wheelRadius;
+            wc.suspensionDistance = build.suspensionDistance;
+            wc.suspensionSpring.spring = build.spring;
+            wc.suspensionSpring.damper = build.damper;
+            wc.forwardFriction.stiffness = build.stiffness;
+            wc.sidewaysFriction.stiffness = build.stiffness;
         }
     }
     return root;

@@ -36,7 +36,7 @@ protected:
 
 TEST_F(WheelTest, RestsOnItsSuspensionWithoutCreepOrJitter) {
     Ground(rt);
-    GameObject& car = Vehicle(rt, "Car", Vec3(0, 1, 0), VehicleSpec{});
+    GameObject& car = Vehicle(rt, "Car", Vec3(0, 1, 0), VehicleBuild{});
     Simulate(2.0);
     for (auto* w : Wheels(car)) {
         EXPECT_TRUE(w->isGrounded());
@@ -66,7 +66,7 @@ class DriveTest : public WheelTest, public ::testing::WithParamInterface<DriveCa
 
 TEST_P(DriveTest, MotorTorqueDrivesAndRpmFollowsTheRollingDirection) {
     Ground(rt);
-    GameObject& car = Vehicle(rt, "Car", Vec3(0, 1, 0), VehicleSpec{});
+    GameObject& car = Vehicle(rt, "Car", Vec3(0, 1, 0), VehicleBuild{});
     Simulate(1.0);
     Drive(car, GetParam().torque, 0);
     Simulate(3.0);
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Directions, DriveTest,
 
 TEST_F(WheelTest, BrakeTorqueStopsTheCarAndHoldsItWithoutJitter) {
     Ground(rt);
-    GameObject& car = Vehicle(rt, "Car", Vec3(0, 1, 0), VehicleSpec{});
+    GameObject& car = Vehicle(rt, "Car", Vec3(0, 1, 0), VehicleBuild{});
     Simulate(1.0);
     Drive(car, 1500, 0);
     Simulate(3.0);
@@ -114,7 +114,7 @@ class SlopeTest : public WheelTest, public ::testing::WithParamInterface<SlopeCa
 
 TEST_P(SlopeTest, BrakeHoldsOnATenPercentSlope) {
     Ground(rt, 10);
-    GameObject& car = Vehicle(rt, "Car", Vec3(0, 1, 0), VehicleSpec{}, SlopeRotation(10, GetParam().yaw));
+    GameObject& car = Vehicle(rt, "Car", Vec3(0, 1, 0), VehicleBuild{}, SlopeRotation(10, GetParam().yaw));
     Drive(car, 0, GetParam().brake);
     Simulate(2.0);
     Drift d = Watch(car, 5.0);
@@ -144,7 +144,7 @@ class SteerTest : public WheelTest, public ::testing::WithParamInterface<SteerCa
 
 TEST_P(SteerTest, SteerAngleTurnsTheCar) {
     Ground(rt);
-    GameObject& car = Vehicle(rt, "Car", Vec3(0, 1, 0), VehicleSpec{});
+    GameObject& car = Vehicle(rt, "Car", Vec3(0, 1, 0), VehicleBuild{});
     Simulate(1.0);
     Steer(car, GetParam().steer);
     Drive(car, 400, 0);
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Angles, SteerTest,
 
 TEST_F(WheelTest, VehicleLeftStandingStillStaysAwakeAndAnswersInput) {
     Ground(rt);
-    GameObject& car = Vehicle(rt, "Car", Vec3(0, 1, 0), VehicleSpec{});
+    GameObject& car = Vehicle(rt, "Car", Vec3(0, 1, 0), VehicleBuild{});
     Simulate(10.0);
     auto& rb = *car.GetComponent<eng::Rigidbody>();
     EXPECT_FALSE(rb.IsSleeping());
@@ -177,7 +177,7 @@ TEST_F(WheelTest, VehicleLeftStandingStillStaysAwakeAndAnswersInput) {
 
 TEST_F(WheelTest, MovingTheWheelCentreAtRunTimeLiftsTheBody) {
     Ground(rt);
-    GameObject& car = Vehicle(rt, "Car", Vec3(0, 1, 0), VehicleSpec{});
+    GameObject& car = Vehicle(rt, "Car", Vec3(0, 1, 0), VehicleBuild{});
     Simulate(2.0);
     float before = car.transform().position().y;
     for (auto* w : Wheels(car)) w->center = Vec3(0, -0.15f, 0);
@@ -187,7 +187,7 @@ TEST_F(WheelTest, MovingTheWheelCentreAtRunTimeLiftsTheBody) {
 
 TEST_F(WheelTest, WheelPoseSpinsWithTheDistanceRolled) {
     Ground(rt);
-    GameObject& car = Vehicle(rt, "Car", Vec3(0, 1, 0), VehicleSpec{});
+    GameObject& car = Vehicle(rt, "Car", Vec3(0, 1, 0), VehicleBuild{});
     Simulate(1.0);
     eng::WheelCollider& w = *Wheels(car)[0];
     w.steerAngle = 0;
