@@ -165,6 +165,12 @@ def hook_controls():
     ovs.append(override("HookCamButton", "Button",
                         onPress=[{"target": "HookCam", "component": "HookCamera", "operation": "kancakamera"}]))
     ovs.append(override("HookHeight", "HookHeight", hook=HOOK))
+    for name in list(presses) + ["Bagla", "Cikar", "HookCamButton"]:  # dark labels on the white buttons
+        ovs.append(override(name + "/Label", "Text", color=[0.1, 0.1, 0.1, 1]))
+    # Its buttons hang from the group's lower right corner: put that corner so they sit left of
+    # the screen's middle, clear of the sticks and the boom buttons.
+    ovs.append(override(".", "UiRect", anchorMin=[0, 0], anchorMax=[0, 0], anchoredPosition=[85, 628],
+                        sizeDelta=[1280, 720]))
     return {"prefab": "prefabs/hook-controls.json", "name": "HookControls", "overrides": ovs}
 
 
