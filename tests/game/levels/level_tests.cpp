@@ -44,7 +44,12 @@ INSTANTIATE_TEST_SUITE_P(Campaign, LevelWin,
                          ::testing::Values(LevelCase{0, "assets/scripts/level0.txt", "Star0", 3, nullptr},
                                            LevelCase{1, "assets/scripts/level1.txt", "Star1", 3, nullptr},
                                            LevelCase{2, "assets/scripts/level2.txt", "Star2", 3, nullptr},
-                                           LevelCase{3, "assets/scripts/level3.txt", nullptr, 0, "Level Tamamlandı"}),
+                                           LevelCase{3, "assets/scripts/level3.txt", nullptr, 0, "Level Tamamlandı"},
+                                           LevelCase{4, "assets/scripts/level4.txt", nullptr, 0, "Level Tamamlandı"},
+                                           LevelCase{5, "assets/scripts/level5.txt", nullptr, 0, "Level Tamamlandı"},
+                                           // both loads counted: the shared count reached 2
+                                           LevelCase{6, "assets/scripts/level6.txt", nullptr, 0, "Kargo Bırakıldı2"},
+                                           LevelCase{7, "assets/scripts/level7.txt", nullptr, 0, "Kargo Bırakıldı2"}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 }  // namespace
