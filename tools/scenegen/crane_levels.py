@@ -116,10 +116,11 @@ def level4():
         crane_switcher(L), c, *orbit_camera(L, (0, 1, 0), truck_name=None),
         load(L, "Crate", (-7.4, 0.9, -1.9)),
         goal(L, "Goal", (0, 0.8, -9.2), (5, 1.6, 5), controls={"vinckontrol": f"{cpath}/{CANVAS}"}),
-    ], "İlk kaldırma", ["POWER (P) ile vinci çalıştır, OPEN ile ayakları aç.",
-                        "HOOK (H) kancayı bırakır; sol joystick / Ctrl+oklar bomu çevirir.",
-                        "ROPE DN / ROPE UP (X+oklar) ipi indirir ve sarar; ATTACH (G) sandığı bağlar.",
-                        "Sandığı mavi alana indir ve RELEASE (G) ile bırak."])
+    ], "İlk kaldırma", ["POWER (P): vinci çalıştır. OPEN: ayakları aç.",
+                        "HOOK (H): kancayı bırak. Kabin: Alt + yukarı ok.",
+                        "Bomu çevir: Ctrl + sol/sağ ok veya sol joystick.",
+                        "İp: X + aşağı/yukarı ok. ATTACH (G): sandığı bağla.",
+                        "Sandığı mavi alana indir, RELEASE (G) ile bırak."])
 
 
 def level5():
@@ -132,9 +133,9 @@ def level5():
     return crane_level(5, [
         *switcher(L), c, t, trailer(L, "Trailer", (0, 1.4, 3)), *orbit_camera(L, (-3, 1, 0)),
         load(L, "Crate", (-14.55, 0.9, -1.9)), zone,
-    ], "Römorku yükle", ["VİNÇ düğmesiyle vinci seç, sandığı römorkun kasasına indir.",
-                         "Sonra KAMYON düğmesiyle kamyona geç, geri gidip römorku bağla (C)",
-                         "ve yüklü römorku ileride mavi alana çek."])
+    ], "Römorku yükle", ["VİNÇ: vinci seç, sandığı römorkun kasasına indir.",
+                         "KAMYON: kamyona geç, geri git (S) ve bağla (C).",
+                         "Yüklü römorku ileride mavi alana çek (W)."])
 
 
 def level6():
@@ -147,10 +148,10 @@ def level6():
         load(L, "CrateB", (5.06, 1.0, -7.06), kind="pallet"),
         goal(L, "Goal", (-5.1, 0.8, -7.1), (5, 1.6, 5), **two),
         goal(L, "GoalB", (7.15, 0.8, -2.0), (5, 1.6, 5), **two),
-    ], "İki yük, iki alan", ["Sandığı sağdaki, paleti soldaki mavi alana bırak.",
-                              "İki alan aynı sayacı paylaşır: iki teslimat görevi bitirir.",
-                              "Yükü bağla: ATTACH (G). Bırak: RELEASE (G).",
-                              "Çevir: Ctrl + sol / sağ ok. İp: X + yukarı / aşağı ok."])
+    ], "İki yük, iki alan", ["Sandığı arkadaki, paleti yandaki mavi alana bırak.",
+                              "İki alan bir sayaç: iki teslimat görevi bitirir.",
+                              "Bağla / bırak: ATTACH / RELEASE veya G.",
+                              "Çevir: Ctrl + sol/sağ ok. İp: X + yukarı/aşağı ok."])
 
 
 def level7():
@@ -162,7 +163,7 @@ def level7():
         load(L, "Crate", (7.15, 0.9, -2.0)),
         goal(L, "Goal", (0, 0.8, -8.9), (8, 1.6, 6), kind="kargo", count=2, pointer=True),
     ], "Ok işaretli alan", ["Önce çuval paletini, sonra sandığı oklu alana indir.",
-                             "Sandık alana girince ok kaybolur ve alan kapanır:",
+                             "Sandık girince ok kaybolur ve alan kapanır:",
                              "sandığı en son getir!"])
 
 

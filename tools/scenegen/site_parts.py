@@ -115,7 +115,7 @@ def shared_ui():
 def level_ui(level, title, lines, parking=True):
     """The level's own canvas: its hint panel and, on parking levels, its finish menu."""
     return canvas("LevelUI", order=6, children=([finish_panel(level)] if parking else []) + [
-        panel("Helper", (0.5, 0.5), (0, 40), (820, 90 + 44 * len(lines)), children=[
+        panel("Helper", (0.5, 0.5), (0, 40), (820, 130 + 44 * len(lines)), children=[
             label("Title", title, (0.5, 1), (0, -40), (780, 50), font=32, bold=True, color=AMBER),
             *[label(f"Line{i}", t, (0.5, 1), (0, -90 - 44 * i), (780, 40), font=22) for i, t in enumerate(lines)],
             button("Close", "TAMAM", (0.5, 0), (0, 10), (200, 56), on_click=[call(UI, "Success", "ActiveHelper")],
