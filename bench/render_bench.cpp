@@ -194,9 +194,11 @@ int main(int argc, char** argv) {
     UiSystem ui(rt, &input);
     BuildSite(rt, o.effects);
     if (o.panel) BuildPanel(rt);
+    auto frameStart = Clock::now();
     rt.Frame(1.0 / 60);
     glFinish();
     double firstFrame = ProcessAgeMs();
+    double firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
 
     std::vector<double> ms;
     for (int i = 0; i < o.frames; ++i) {
@@ -211,7 +213,7 @@ int main(int argc, char** argv) {
                 renderer.stats().drawCalls);
     std::printf("  frame time median %.2f ms, p95 %.2f ms (target: median <= 16.6 ms)\n", Percentile(ms, 0.5),
                 Percentile(ms, 0.95));
-    std::printf("  process start to first drawn frame %.0f ms (target: <= 300 ms): %.0f ms to main, %.0f ms to open\n",
-                firstFrame, atMain, openMs);
+    std::printf("  process start to first drawn frame %.0f ms (target: <= 300 ms): %.0f ms to main, %.0f ms to open,"
+                " %.0f ms the first frame\n", firstFrame, atMain, openMs, firstFrameMs);
     return 0;
 }

@@ -35,9 +35,12 @@ struct FontCache::Face {
     stbtt_fontinfo info{};
     bool ok = false;
     explicit Face(const char* path) {
-        std::ifstream f(path, std::ios::binary);
-        data.assign(std::istreambuf_iterator<char>(f), {});
-        ok = !data.empty() && stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0));
+        std::ifstream f(path, std::ios::binary | std::ios::ate);
+        auto size = f ? std::streamoff(f.tellg()) : 0;
+        data.resize(size_t(std::max<std::streamoff>(size, 0)));
+        f.seekg(0);
+        ok = !data.empty() && f.read(reinterpret_cast<char*>(data.data()), size) &&
+             stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0));
     }
 };
 
@@ -72,7 +75,7 @@ std::vector<uint32_t> DecodeUtf8(const std::string& s) {
     return out;
 }
 
-FontCache::FontCache() : regular_(std::make_unique<Face>(kRegularPath)), bold_(std::make_unique<Face>(kBoldPath)) {
+FontCache::FontCache() : regular_(std::make_unique<Face>(kRegularPath)) {
     if (!regular_->ok) Log::Warn("ui", std::string("cannot read the font ") + kRegularPath + ": texts are not drawn");
 }
 
@@ -93,6 +96,7 @@ FontCache::Atlas& FontCache::AtlasFor(int px, bool bold) {
         return *it->second;
     }
     if (atlases_.size() >= kMaxAtlases) ForgetLeastUsed();
+    if (bold && !bold_) bold_ = std::make_unique<Face>(kBoldPath);  // read on first use
     Face& face = bold && bold_->ok ? *bold_ : *regular_;
     auto atlas = std::make_unique<Atlas>();
     atlas->width = px <= 24 ? 512 : px <= 64 ? 1024 : 2048;

@@ -186,6 +186,14 @@ TEST(Font, GlyphsAreBakedAtTheSizeAskedFor) {
     EXPECT_GT(texels(big), texels(small) * 10);
 }
 
+TEST(Font, BoldLettersAreWider) {
+    FontCache fonts;
+    if (!fonts.ok()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    TextLayout regular = fonts.Layout("GAZ", 40, false, 0, 0), bold = fonts.Layout("GAZ", 40, true, 0, 0);
+    EXPECT_GT(bold.size.x, regular.size.x);
+    EXPECT_NE(bold.atlas, regular.atlas);
+}
+
 TEST(Font, WrapsAtSpacesAndKeepsExplicitLines) {
     FontCache fonts;
     if (!fonts.ok()) GTEST_SKIP() << "DejaVu Sans is not installed";
