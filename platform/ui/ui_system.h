@@ -6,7 +6,6 @@
 // buttons headless.
 
 #include <map>
-#include <set>
 #include <memory>
 #include <set>
 #include <string>
@@ -120,7 +119,6 @@ private:
     std::map<int, Held> held_;  // pointer id -> control; scripts use negative ids
     std::unique_ptr<FontCache> fonts_;
     std::map<std::string, Held> scriptHolds_;  // by object path
-    std::set<std::string> drivenAxes_;          // virtual axes a control set off zero last frame
     std::set<std::string> fedAxes_;  // virtual axes a control moved off zero
 };
 
