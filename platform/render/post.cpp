@@ -1,5 +1,6 @@
 #include "platform/render/post.h"
 
+#include "platform/core/log.h"
 #include "platform/render/shaders.h"
 
 namespace eng {
@@ -11,13 +12,23 @@ constexpr float kShaftGain = 0.3f;
 constexpr int kEffectDivisor = 4;  // effects run at a quarter of the scene's size
 }  // namespace
 
-bool PostChain::Init(std::string& error) {
+bool PostChain::BuildPrograms() {
+    if (composite_prog_) return true;
+    if (failed_) return false;
     using namespace shaders;
+    std::string error;
     bright_prog_ = gl::BuildProgram(kFullscreenVertex, kBrightFragment, error);
     blur_prog_ = bright_prog_ ? gl::BuildProgram(kFullscreenVertex, kBlurFragment, error) : 0;
     shaft_prog_ = blur_prog_ ? gl::BuildProgram(kFullscreenVertex, kShaftFragment, error) : 0;
     composite_prog_ = shaft_prog_ ? gl::BuildProgram(kFullscreenVertex, kCompositeFragment, error) : 0;
-    if (!composite_prog_) return false;
+    if (!composite_prog_) {
+        Log::Warn("render", "post-effects are off: " + error);
+        failed_ = true;
+    }
+    return !failed_;
+}
+
+bool PostChain::Init(std::string&) {
     glGenVertexArrays(1, &vao_);
     uint8_t px[4] = {0, 0, 0, 255};
     glGenTextures(1, &black_);
@@ -32,6 +43,7 @@ void PostChain::Free() {
     for (GLuint p : {bright_prog_, blur_prog_, shaft_prog_, composite_prog_})
         if (p) glDeleteProgram(p);
     bright_prog_ = blur_prog_ = shaft_prog_ = composite_prog_ = 0;
+    failed_ = false;
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (black_) glDeleteTextures(1, &black_);
     vao_ = black_ = 0;
@@ -66,7 +78,7 @@ void PostChain::Finish(const PostSettings& p, GLuint out, int outW, int outH) {
         glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, scene_.width, scene_.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     bool shafts = p.sunShafts && p.sunVisible;
-    if (!p.bloom && !shafts) {
+    if ((!p.bloom && !shafts) || !BuildPrograms()) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.samples > 0 ? resolved_.fbo : scene_.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, out);
         glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, outW, outH, GL_COLOR_BUFFER_BIT,

@@ -29,11 +29,14 @@ public:
     void Finish(const PostSettings& p, GLuint out, int outW, int outH);
 
 private:
+    /// Compiles the effect programs on first use; false (logged once) when they cannot be built.
+    bool BuildPrograms();
     void Pass(GLuint prog, const gl::Target& dst, GLuint srcTex);
     GLuint resolvedTexture() const { return scene_.samples > 0 ? resolved_.color : scene_.color; }
 
     gl::Target scene_, resolved_, bright_, blurA_, blurB_, shafts_;
     GLuint bright_prog_ = 0, blur_prog_ = 0, shaft_prog_ = 0, composite_prog_ = 0, vao_ = 0, black_ = 0;
+    bool failed_ = false;
 };
 
 }  // namespace eng

@@ -109,10 +109,6 @@ bool SceneDraw::Init(std::string& error) {
     shadowProg_ = gl::BuildProgram(shaders::kShadowVertex, shaders::kShadowFragment, error);
     skyProg_ = shadowProg_ ? gl::BuildProgram(shaders::kFullscreenVertex, shaders::kSkyFragment, error) : 0;
     if (!skyProg_) return false;
-    std::string header = VariantHeader(kLit), vs = header + shaders::kSceneVertex, fs = header + shaders::kSceneFragment;
-    GLuint probe = gl::BuildProgram(vs.c_str(), fs.c_str(), error);  // the common variant must build
-    if (!probe) return false;
-    variants_[kLit].program = probe;
     shadowVP_ = glGetUniformLocation(shadowProg_, "uLightViewProj");
     white_ = OnePixel(255, 255, 255, 255);
     glGenVertexArrays(1, &emptyVao_);
