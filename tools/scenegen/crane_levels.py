@@ -117,9 +117,9 @@ def level4():
         load(L, "Crate", (-7.4, 0.9, -1.9)),
         goal(L, "Goal", (0, 0.8, -9.2), (5, 1.6, 5), controls={"vinckontrol": f"{cpath}/{CANVAS}"}),
     ], "İlk kaldırma", ["POWER (P): vinci çalıştır. OPEN: ayakları aç.",
-                        "HOOK (H): kancayı bırak. Kabin: Alt + yukarı ok.",
-                        "Bomu çevir: Ctrl + sol/sağ ok veya sol joystick.",
-                        "İp: X + aşağı/yukarı ok. ATTACH (G): sandığı bağla.",
+                        "HOOK (H): kancayı bırak. Sol joystick: bomu kaldır, çevir.",
+                        "Tuşlarla: Ctrl + oklar (önce kabini kaldır: Alt + yukarı ok).",
+                        "ROPE DN / UP (X + oklar): ip. ATTACH (G): sandığı bağla.",
                         "Sandığı mavi alana indir, RELEASE (G) ile bırak."])
 
 
