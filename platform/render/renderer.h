@@ -109,9 +109,8 @@ public:
     void Draw() override;
     void AfterGui() override;
 
-    struct Impl;
-
 private:
+    struct Impl;  // window, GL passes and targets
     Runtime& rt_;
     RenderSettings settings_;
     DrawList2D overlay_;
