@@ -126,7 +126,7 @@ def level4():
 def level5():
     L = "Levels/Level5"
     c, cpath = crane(L, ["Crate"], pos=(-7.15, 1.2, 0), active=False)
-    t, tpath = truck(L, pos=(0, 0, 17), trailers=["Trailer"], enabled=False)
+    t, tpath = truck(L, pos=(0, 0, 16.8), trailers=["Trailer"], enabled=False)  # mid-window of the coupling pushes
     t["overrides"].append(override(".", "Rigidbody", constraints=126))  # frozen until it is chosen
     zone = goal(L, "Goal", (0, 1.0, 87), (7, 2.0, 8), kind="kargodozer",
                 controls={"arackontrol": f"{tpath}/Controls", "vinckontrol": f"{cpath}/{CANVAS}"})
