@@ -91,6 +91,7 @@ private:
         if (wantPixels) {
             eng::RendererOptions ro;
             ro.headless = o_.headless;
+            ro.drawOnlyForScreenshots = o_.headless;  // headless frames are drawn only when a picture is asked for
             ro.fullscreen = o_.fullscreen;
             if (!renderer_->Open(ro) && !o_.headless) {
                 std::fprintf(stderr, "santiye: no window could be opened (no display?); try --headless\n");
@@ -179,8 +180,14 @@ private:
     }
 
     void Shutdown() {
-        if (!o_.screenshot.empty() && renderer_ && !renderer_->SaveScreenshot(o_.screenshot))
-            std::fprintf(stderr, "santiye: no screenshot written to '%s' (nothing was drawn)\n", o_.screenshot.c_str());
+        if (!o_.screenshot.empty() && renderer_) {
+            // One more frame, drawn, for the picture of how the run ended.
+            renderer_->RequestScreenshot(o_.screenshot);
+            rt_.Frame(o_.headless ? o_.dt : 1.0 / 60.0);
+            if (!renderer_->IsOpen())
+                std::fprintf(stderr, "santiye: no screenshot written to '%s' (nothing could be drawn)\n",
+                             o_.screenshot.c_str());
+        }
         rt_.UnloadAll();
         if (audio_) audio_->StopWavCapture();
         store_.Flush();
