@@ -133,8 +133,8 @@ void main() {
     if (ndl > 0.0) shadow = SunShadow(ndl);
 #endif
     vec3 h = normalize(v - uSunDir);
-    float spec = pow(max(dot(n, h), 0.0), 8.0 + 120.0 * uSmooth) * uSmooth * 0.4;
-    vec3 color = base.rgb * (ambient + uSunColor * ndl * shadow) + uSunColor * spec * shadow + emission;
+    float specular = pow(max(dot(n, h), 0.0), 8.0 + 120.0 * uSmooth) * uSmooth * 0.4;
+    vec3 color = base.rgb * (ambient + uSunColor * ndl * shadow) + uSunColor * specular * shadow + emission;
 #if NUM_LIGHTS > 0
     color += LocalLights(n, v, base.rgb);
 #endif
