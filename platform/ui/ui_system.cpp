@@ -174,13 +174,20 @@ void UiSystem::PointerDown(int id, Vec2 pixels) {
             return;
         }
     Hit hit = HitControl(pixels);
-    if (!hit.control) return;
+    if (!hit.control) {
+        if (id != 0 && !hit.blocked) freeTouches_[id] = pixels;  // a finger on the scene turns and zooms the camera
+        return;
+    }
     hit.control->PointerDown(ToLocal(*hit.element, pixels), hit.element->box);
     held_[id] = {hit.control, hit.control->Life(), hit.element->obj};
 }
 
 void UiSystem::PointerMove(int id, Vec2 pixels) {
     if (input_ && id == 0) input_->SetMousePosition(pixels);
+    if (auto f = freeTouches_.find(id); f != freeTouches_.end()) {
+        MoveFreeTouch(f, pixels);
+        return;
+    }
     auto it = held_.find(id);
     if (it == held_.end()) return;
     UiControl* c = Live(it->second);
@@ -188,7 +195,24 @@ void UiSystem::PointerMove(int id, Vec2 pixels) {
     if (c && e) c->PointerDrag(ToLocal(*e, pixels), e->box);
 }
 
+void UiSystem::MoveFreeTouch(std::map<int, Vec2>::iterator touch, Vec2 pixels) {
+    if (input_ && freeTouches_.size() == 1) {
+        // One finger drags like the mouse: "Mouse X" and "Mouse Y".
+        Vec2 d = pixels - touch->second;
+        input_->AddMouseMotion(d.x, d.y);
+    } else if (input_ && freeTouches_.size() == 2) {
+        // Two fingers pinch: spreading them scrolls forward ("Mouse ScrollWheel").
+        auto other = freeTouches_.begin();
+        if (other == touch) ++other;
+        float before = glm::length(touch->second - other->second);
+        float after = glm::length(pixels - other->second);
+        input_->AddScroll((after - before) * pinchNotchesPerPixel);
+    }
+    touch->second = pixels;
+}
+
 void UiSystem::PointerUp(int id, Vec2 pixels) {
+    freeTouches_.erase(id);
     auto it = held_.find(id);
     if (it == held_.end()) return;
     Held h = it->second;

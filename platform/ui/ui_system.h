@@ -81,6 +81,9 @@ public:
     /// Recomputes every element's rectangle for the current screen size.
     void Layout();
 
+    /// Scroll notches per pixel of change in the distance of two fingers pinching on the scene.
+    float pinchNotchesPerPixel = 0.02f;
+
 private:
     struct Held {
         UiControl* control = nullptr;
@@ -99,6 +102,7 @@ private:
     Vec2 ToLocal(const Element& e, Vec2 pixels) const;
     UiControl* Live(const Held& h) const;
     void ReleaseHidden();
+    void MoveFreeTouch(std::map<int, Vec2>::iterator touch, Vec2 pixels);
     void FeedControls(float dt);
     void DrawElement(const Element& e);
     void DrawImage(const Element& e, const class Image& img, Color tint);
@@ -117,6 +121,7 @@ private:
     Renderer* out_ = nullptr;
     std::vector<Element> elements_;
     std::map<int, Held> held_;  // pointer id -> control; scripts use negative ids
+    std::map<int, Vec2> freeTouches_;  // fingers that went down outside every control, last position
     std::unique_ptr<FontCache> fonts_;
     std::map<std::string, Held> scriptHolds_;  // by object path
     std::set<std::string> fedAxes_;  // virtual axes a control moved off zero

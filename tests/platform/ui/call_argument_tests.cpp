@@ -65,6 +65,34 @@ TEST_F(UiFixture, AButtonShowsAndHidesAnObject) {
     }
 }
 
+TEST_F(UiFixture, AFingerOnTheSceneTurnsAndTwoPinchToZoom) {
+    Button& b = AddButton("B", {0.5f, 0.5f}, {0, 0});
+    Vec2 onButton = CentreOf(b);
+    // A finger dragging a control moves no camera.
+    ui.PointerDown(1, onButton);
+    ui.PointerMove(1, onButton + Vec2(40, 0));
+    ui.PointerUp(1, onButton + Vec2(40, 0));
+    rt.Frame(0.02);
+    EXPECT_EQ(input.GetAxis("Mouse X"), 0.0f);
+    // One finger on the scene drags like the mouse.
+    ui.PointerDown(2, {100, 100});
+    ui.PointerMove(2, {130, 90});
+    rt.Frame(0.02);
+    EXPECT_GT(input.GetAxis("Mouse X"), 0.0f);
+    EXPECT_LT(input.GetAxis("Mouse Y"), 0.0f);
+    // A second finger: spreading them zooms in, pinching zooms out.
+    ui.PointerDown(3, {300, 100});
+    ui.PointerMove(3, {400, 100});
+    rt.Frame(0.02);
+    EXPECT_GT(input.GetAxis("Mouse ScrollWheel"), 0.0f);
+    ui.PointerMove(3, {200, 100});
+    rt.Frame(0.02);
+    EXPECT_LT(input.GetAxis("Mouse ScrollWheel"), 0.0f);
+    EXPECT_EQ(input.GetAxis("Mouse X"), 0.0f) << "two fingers do not turn";
+    ui.PointerUp(2, {130, 90});
+    ui.PointerUp(3, {200, 100});
+}
+
 TEST_F(UiFixture, AHiddenPanelDoesNotHideTheControlsAfterIt) {
     auto& hidden = AddElement("Hidden", {0.5f, 0.5f}, {0, 200}, {200, 60});
     AddElement("Inside", {0.5f, 0.5f}, {0, 0}, {100, 30}, &hidden);
