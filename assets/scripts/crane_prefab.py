@@ -18,6 +18,7 @@ RED = [0.85, 0.1, 0.1, 1]
 CANVAS = "CraneCanvas"
 HEAD = "Turntable/Boom/Arrow1/Arrow2/Arrow3/Arrow4/Head"
 HOOK = "Turntable/Hook"
+FALLS = [(-0.1, 0.1), (0.1, 0.1), (0.1, -0.1), (-0.1, -0.1)]  # the four falls' ends, as on the hook block
 HOOK_REST = [0, 0.2, 7.6]  # under the boom head, clear of the driver's cab
 
 # Boom: four nested sections, each sliding this far; 4 x 7.875 = 31.5 units between the
@@ -106,6 +107,9 @@ def upper_works():
         if i == 4:
             head = shape("Head", "box", [0.5, 0.6, 0.5], "Steel", pos=[0, 0, SECTION_LENGTH + 0.2])
             head["components"].append(comp("Rigidbody", isKinematic=True))  # the hook's rope hangs from it
+            head["children"] = [obj("CableEndA", [-0.15, 0.3, -0.1]), obj("CableEndB", [0.15, 0.3, -0.1]),
+                                obj("Sheaves", [0, -0.45, 0], comps=[mesh("box", [0.4, 0.2, 0.4], "Dark")],
+                                    children=[obj("Fall%d" % (i + 1), [x, 0, z]) for i, (x, z) in enumerate(FALLS)])]
             kids += [obj("CheckTip"), head]
         parent = obj("Arrow%d" % i, children=kids)
     boom = obj("Boom", [0, 1.3, -1.2], children=[
@@ -133,9 +137,22 @@ def upper_works():
         dict(cylinder_toward_z("PisB1", 0.18, 1.0, "Steel"), position=[1.65, 0.2, 0.3]),
         shape("Drum1", "cylinder", [0.5, 0.9, 0.5], "Dark", pos=[0, 1.45, -1.5], rot=[0, 0, 90]),
         shape("Drum2", "cylinder", [0.5, 0.9, 0.5], "Dark", pos=[0, 1.45, -1.0], rot=[0, 0, 90]),
+        obj("CableStartA", [-0.15, 1.7, -1.5]),
+        obj("CableStartB", [0.15, 1.7, -1.0]),
         obj("HookRest", HOOK_REST),
         hook_block(),
     ] + lights)
+
+
+def cable_fields():
+    """Runs A and B from the drums up the boom to its head, four falls from the head's sheaves to the hook's."""
+    f = {"lineA1": "Turntable/CableStartA", "lineA2": HEAD + "/CableEndA",
+         "lineB1": "Turntable/CableStartB", "lineB2": HEAD + "/CableEndB", "lineMat": "Cable",
+         "lookAtLineArrow": HEAD + "/Sheaves", "lookAtLineHook": HOOK + "/Top"}
+    for i in range(1, 5):
+        f["lineArrow%d" % i] = HEAD + "/Sheaves/Fall%d" % i
+        f["lineHook%d" % i] = HOOK + "/Sheave%d" % i
+    return f
 
 
 def override(path, component, **fields):
@@ -241,7 +258,8 @@ def truck():
         "assets": [
             {"name": n, "type": "Material", "fields": {"color": c}}
             for n, c in (("Crane", YELLOW), ("Chassis", GREY), ("Dark", DARK), ("Steel", STEEL), ("Glass", GLASS),
-                         ("Red", RED), ("Tyre", DARK), ("LampGlass", [1, 0.95, 0.8, 1]))
+                         ("Red", RED), ("Tyre", DARK), ("LampGlass", [1, 0.95, 0.8, 1]),
+                         ("Cable", [0.08, 0.08, 0.09, 1]))
         ],
         "object": obj("CraneTruck", tag="Player", comps=[
             comp("Rigidbody", mass=9000, drag=0.05, angularDrag=0.5),
@@ -249,6 +267,7 @@ def truck():
             comp("ZelkCompactCar", **car_fields()),
             comp("ZelkCompactCrane", **crane_fields()),
             comp("ZelkCompactSupport", **support_fields()),
+            comp("ZelkCompactCable", **cable_fields()),
         ], children=[
             shape("Chassis", "box", [2.5, 0.6, 10.0], "Chassis"),
             shape("DriverCab", "box", [2.5, 1.8, 1.9], "Crane", pos=[0, 1.2, 4.0]),
