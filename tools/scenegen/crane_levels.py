@@ -83,7 +83,7 @@ def orbit_camera(level, start, truck_name="Truck", crane_name="CraneTruck", yaw=
 
 
 def goal(level, name, pos, size, kind="kargosistem1", count=1, pointer=False, controls=None):
-    """A painted goal zone counting loads; `pointer` adds the bobbing arrow a `kargo` zone hides."""
+    """A painted goal zone counting loads; `pointer` adds the arrow a `kargo` zone hides."""
     f = dict(kargosayisi=count, finish=f"{UI}/CargoFinish")
     if kind != "kargo":
         f.update(controls or {})
@@ -97,7 +97,9 @@ def goal(level, name, pos, size, kind="kargosistem1", count=1, pointer=False, co
                                                       sharedMaterials=["Marker"])]),
             obj("Tip", pos=(0, 0, 0), rot=(0, 45, 0), comps=[comp("MeshRenderer", mesh="box", size=[0.8, 0.5, 0.8],
                                                                    sharedMaterials=["Marker"])])]))
-    return trigger(name, pos, size, comps=[comp(kind, **f)], children=kids)
+    # The painted floor turns green while a crane load is inside.
+    return trigger(name, pos, size, comps=[comp(kind, **f), comp("targetChangeColor", _rend=[f"{level}/{name}/Paint"])],
+                   children=kids)
 
 
 def crane_level(n, children, title, lines):
