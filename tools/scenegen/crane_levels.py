@@ -21,7 +21,9 @@ def crane(level, loads, pos=(0, 1.2, 0), heading=0, active=True, name="CraneTruc
         override(f"{CANVAS}/HookControls/Bagla", "Button", onPress=[load_call(level, n, "bagla") for n in loads]),
         override(f"{CANVAS}/HookControls/Cikar", "Button", onPress=[load_call(level, n, "cikar") for n in loads]),
     ]
-    if not active:
+    if active:  # no switcher start sequence runs: its engine runs from the start
+        ovs.append(override("EngineSound", "AudioSource", playOnAwake=True))
+    else:
         ovs += [override(".", t, enabled=False) for t in ("ZelkCompactCar", "ZelkCompactCrane", "ZelkCompactSupport")]
         ovs.append(override(CANVAS, "Canvas", enabled=False))
     return prefab("prefabs/crane_truck.json", name, pos=pos, rot=(0, heading, 0), overrides=ovs), path
