@@ -95,13 +95,11 @@ def shared_ui():
         button("Menu", "MENÜ", (0.5, 0), (-150, 60), (200, 74), on_click=[call(UI, "Success", "giris")]),
     ])
     hud = [
-        panel("Hits", (0, 1), (120, -40), (200, 56), children=[
-            label("Caption", "ÇARPMA", (0, 0.5), (60, 0), (110, 40), font=20),
-            label("Count", "0", (1, 0.5), (-36, 0), (60, 40), font=28, bold=True)]),
         panel("TimeDown", (0.5, 1), (0, -40), (200, 56), active=False, children=[
             label("Text", "01:30", (0.5, 0.5), (0, 0), (190, 44), font=30, bold=True)]),
-        panel("Clock", (1, 1), (-140, -40), (240, 56), children=[
-            label("Text", "00 : 00 : 00", (0.5, 0.5), (0, 0), (230, 44), font=26)]),
+        # Between the crane's distance display and its power button.
+        panel("Clock", (1, 1), (-250, -40), (200, 48), children=[
+            label("Text", "00 : 00 : 00", (0.5, 0.5), (0, 0), (190, 40), font=22)]),
         panel("Countdown", (0.5, 0.5), (0, 160), (160, 160), active=False, radius=80, children=[
             label("Digits", "3", (0.5, 0.5), (0, 0), (150, 150), font=96, bold=True, color=GREEN)]),
         button("HelpButton", "?", (0, 1), (270, -40), (64, 56), on_click=[call(UI, "Success", "ActiveHelper")]),
@@ -112,9 +110,16 @@ def shared_ui():
 
 # --- Pieces of levels ---
 
+def hits_panel():
+    """The obstacle-hit counter of a parking level."""
+    return panel("Hits", (0, 1), (120, -40), (200, 56), children=[
+        label("Caption", "ÇARPMA", (0, 0.5), (60, 0), (110, 40), font=20),
+        label("Count", "0", (1, 0.5), (-36, 0), (60, 40), font=28, bold=True)])
+
+
 def level_ui(level, title, lines, parking=True):
-    """The level's own canvas: its hint panel and, on parking levels, its finish menu."""
-    return canvas("LevelUI", order=6, children=([finish_panel(level)] if parking else []) + [
+    """The level's own canvas: its hint panel and, on parking levels, its finish menu and hit counter."""
+    return canvas("LevelUI", order=6, children=([finish_panel(level), hits_panel()] if parking else []) + [
         panel("Helper", (0.5, 0.5), (0, 40), (820, 130 + 44 * len(lines)), children=[
             label("Title", title, (0.5, 1), (0, -40), (780, 50), font=32, bold=True, color=AMBER),
             *[label(f"Line{i}", t, (0.5, 1), (0, -90 - 44 * i), (780, 40), font=22) for i, t in enumerate(lines)],
@@ -128,7 +133,7 @@ def manager(level, zone, time_limit=None, controls=None, parking=True):
     Cargo levels keep one too (the results screen finds its hint panel through it), without a finish menu."""
     fields = dict(
         FinishMenu=f"{level}/LevelUI/Finish", TimerCountMen=f"{UI}/Countdown", FailedMenu=f"{UI}/Failed",
-        CountDownText=f"{UI}/Countdown/Digits", CollistionCountText=f"{UI}/Hits/Count",
+        CountDownText=f"{UI}/Countdown/Digits", CollistionCountText=f"{level}/LevelUI/Hits/Count",
         FinishScoreText=f"{level}/LevelUI/Finish/Reward", ParkRenderer=f"{zone}/Paint", Helper=f"{level}/LevelUI/Helper",
         AlarmSound=f"{level}/Manager", star1=f"{level}/LevelUI/Finish/Star1",
         star2=f"{level}/LevelUI/Finish/Star2", star3=f"{level}/LevelUI/Finish/Star3", clipSucces="synth:beep", clipLost="synth:alarm", TimeDownMenu=f"{UI}/TimeDown",
@@ -136,7 +141,8 @@ def manager(level, zone, time_limit=None, controls=None, parking=True):
         CollisionScore0=150, CollisionScore1=100, CollisionScore2=50, CollisionScore3=0)
     kids = None
     if not parking:
-        for k in ("FinishMenu", "FinishScoreText", "star1", "star2", "star3", "bestTime", "currentTime"):
+        for k in ("FinishMenu", "FinishScoreText", "star1", "star2", "star3", "bestTime", "currentTime",
+                  "CollistionCountText"):
             del fields[k]
         # No finish zone: the manager paints a renderer nobody sees.
         fields["ParkRenderer"] = f"{level}/Manager/Paint"
