@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "tests/game/levels/level_run.h"
 
@@ -51,6 +52,49 @@ INSTANTIATE_TEST_SUITE_P(Campaign, LevelWin,
                                            LevelCase{6, "assets/scripts/level6.txt", nullptr, 0, "Kargo Bırakıldı2"},
                                            LevelCase{7, "assets/scripts/level7.txt", nullptr, 0, "Kargo Bırakıldı2"}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+}  // namespace
+}  // namespace levels
+
+namespace levels {
+namespace {
+
+TEST(Campaign, ADamagedGameSceneIsRefusedAndTheMenuStaysUsable) {
+    LevelRun run("damaged");
+    eng::Log::BeginCapture();
+    ASSERT_TRUE(run.Start("giris", -1)) << run.error;
+    // The game scene's file is damaged on disk: it no longer parses.
+    std::string broken = (std::filesystem::temp_directory_path() / ("dozer_broken_" + std::to_string(getpid()) + ".json")).string();
+    {
+        std::ofstream(broken) << R"({"objects": [{"name": "Levels", "children": [ )";
+    }
+    run.rt().RegisterScene("dozer", [broken](eng::Runtime&, std::vector<std::unique_ptr<eng::GameObject>>& roots,
+                                             std::string& error) {
+        auto r = eng::LoadSceneFile(broken);
+        error = r.error;
+        roots = std::move(r.roots);
+        return r.ok();
+    });
+    run.Play(0.2);
+    const std::string card = "MenuCanvas/LevelSelect/Grid/Level0";
+    ASSERT_TRUE(run.ui().PressButtonByPath(card, true));
+    ASSERT_TRUE(run.ui().PressButtonByPath(card, false));
+    run.Play(3);
+    EXPECT_EQ(run.rt().ActiveSceneName(), "giris") << "the menu stays";
+    eng::GameObject* loading = run.rt().Find("LoadingCanvas/LoadingScreen");
+    ASSERT_NE(loading, nullptr);
+    EXPECT_FALSE(loading->activeSelf()) << "the loading screen does not hang over the menu";
+    EXPECT_TRUE(eng::Log::CapturedContains("dozer_broken_")) << "the message names the file";
+    EXPECT_TRUE(eng::Log::CapturedContains("not valid JSON"));
+    // Still usable: another card can be picked, and EXIT still quits.
+    ASSERT_TRUE(run.ui().PressButtonByPath("MenuCanvas/LevelSelect/Grid/Level1", true));
+    ASSERT_TRUE(run.ui().PressButtonByPath("MenuCanvas/ExitButton", true));
+    ASSERT_TRUE(run.ui().PressButtonByPath("MenuCanvas/ExitButton", false));
+    run.Play(0.1);
+    EXPECT_TRUE(run.rt().QuitRequested());
+    eng::Log::EndCapture();
+    std::filesystem::remove(broken);
+}
 
 }  // namespace
 }  // namespace levels
