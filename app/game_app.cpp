@@ -14,6 +14,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/core.h"
 #include "platform/input/input.h"
+#include "platform/input/input_recorder.h"
 #include "platform/input/input_script.h"
 #include "platform/physics/physics.h"
 #include "platform/render/renderer.h"
@@ -98,9 +99,28 @@ private:
                 return 5;
             }
         }
+        if (!o_.record.empty()) {
+            recorder_ = std::make_unique<eng::InputRecorder>(rt_, input_, o_.record);
+            if (!recorder_->Ok()) {
+                std::fprintf(stderr, "santiye: cannot write the recording '%s'\n", o_.record.c_str());
+                return 2;
+            }
+            rt_.AddSystem(recorder_.get());  // after the window, which feeds this frame's events
+        }
         rt_.AddSystem(&input_);
         rt_.SetService<eng::Input>(&input_);
         ui_ = std::make_unique<eng::UiSystem>(rt_, &input_);
+        if (recorder_) {
+            // The mouse pointer goes to the recording and on to the interface.
+            auto toUi = renderer_->onPointer;
+            renderer_->onPointer = [this, toUi](const eng::PointerEvent& e) {
+                if (e.id == 0)
+                    recorder_->OnPointer(e.position, e.phase == eng::PointerEvent::Phase::Down ? eng::PointerPhase::Down
+                                                     : e.phase == eng::PointerEvent::Phase::Up ? eng::PointerPhase::Up
+                                                                                               : eng::PointerPhase::Move);
+                if (toUi) toUi(e);
+            };
+        }
         physics_.Attach(rt_);
         audio_ = std::make_unique<eng::AudioSystem>(
             eng::AudioSettings{o_.headless ? eng::AudioOutput::Silent : eng::AudioOutput::Device});
@@ -189,6 +209,8 @@ private:
                              o_.screenshot.c_str());
         }
         rt_.UnloadAll();
+        if (recorder_) rt_.RemoveSystem(recorder_.get());
+        recorder_.reset();
         if (audio_) audio_->StopWavCapture();
         store_.Flush();
         if (o_.dumpStore) DumpStore(store_);
@@ -201,6 +223,7 @@ private:
     eng::Input input_;
     std::unique_ptr<eng::ScriptPlayer> player_;
     std::unique_ptr<eng::Renderer> renderer_;
+    std::unique_ptr<eng::InputRecorder> recorder_;
     std::unique_ptr<eng::UiSystem> ui_;
     eng::PhysicsWorld physics_;
     std::unique_ptr<eng::AudioSystem> audio_;

@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
     cli.add_option("--dt", o.dt, "Fixed frame time in seconds (headless)")->check(CLI::Range(0.001, 0.25));
     cli.add_option("--input", o.input, "Input script to play (see docs/input-script.md)")->check(CLI::ExistingFile);
+    cli.add_option("--record", o.record, "Record this session (keys, mouse, pointer) as an input script");
     cli.add_option("--store", o.store, "Progress store file (default: the player's data directory)");
     cli.add_option("--log", o.log, "Write the debug log to this file");
     cli.add_flag("--dump-store", o.dumpStore, "Print every stored key and value at exit, sorted");

@@ -11,6 +11,7 @@ struct Options {
     long frames = -1;        ///< stop after this many frames; -1 runs until quit
     double dt = 0.02;        ///< fixed frame time when headless
     std::string input;       ///< input script
+    std::string record;      ///< records the session as an input script
     std::string store;       ///< progress store file
     std::string log;         ///< debug log file
     bool dumpStore = false;

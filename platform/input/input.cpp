@@ -44,16 +44,26 @@ Vec2 Input::Joystick(std::string_view name) const {
 }
 
 void Input::PressKey(Key k) {
-    if (k != Key::None) queued_.push_back({k, true});
+    if (k == Key::None) return;
+    queued_.push_back({k, true});
+    if (observer_) observer_->OnKey(k, true);
 }
 void Input::ReleaseKey(Key k) {
-    if (k != Key::None) queued_.push_back({k, false});
+    if (k == Key::None) return;
+    queued_.push_back({k, false});
+    if (observer_) observer_->OnKey(k, false);
 }
 
 void Input::SetVirtualAxis(const std::string& name, float value) { virtualAxes_[name] = Clamp(value, -1.0f, 1.0f); }
 
-void Input::AddMouseMotion(float dx, float dy) { pendingMouse_ += Vec2(dx, dy); }
-void Input::AddScroll(float notches) { pendingScroll_ += notches; }
+void Input::AddMouseMotion(float dx, float dy) {
+    pendingMouse_ += Vec2(dx, dy);
+    if (observer_) observer_->OnMouseMotion({dx, dy});
+}
+void Input::AddScroll(float notches) {
+    pendingScroll_ += notches;
+    if (observer_) observer_->OnScroll(notches);
+}
 
 void Input::SetJoystick(const std::string& name, Vec2 value) {
     joysticks_[name] = Vec2(Clamp(value.x, -1.0f, 1.0f), Clamp(value.y, -1.0f, 1.0f));

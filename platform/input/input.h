@@ -14,6 +14,15 @@
 
 namespace eng {
 
+/// Sees what the backends feed into Input (for recording a session).
+class InputObserver {
+public:
+    virtual ~InputObserver() = default;
+    virtual void OnKey(Key k, bool down) = 0;
+    virtual void OnMouseMotion(Vec2 delta) = 0;
+    virtual void OnScroll(float notches) = 0;
+};
+
 class Input : public RuntimeSystem {
 public:
     Input();
@@ -48,6 +57,8 @@ public:
     void SetJoystick(const std::string& name, Vec2 value);
     /// Releases every key and resets axes (focus lost).
     void ReleaseAll();
+    /// Tells `observer` (nullptr: nobody) of every key, mouse motion and scroll fed from now on.
+    void SetObserver(InputObserver* observer) { observer_ = observer; }
 
     void BeginFrame(double dt) override;
 
@@ -78,6 +89,7 @@ private:
     Vec2 pendingMouse_{0}, mouseDelta_{0};
     float pendingScroll_ = 0, scroll_ = 0;
     Vec2 mousePosition_{0};
+    InputObserver* observer_ = nullptr;
 };
 
 }  // namespace eng

@@ -65,7 +65,7 @@ std::string ParseLine(std::istringstream& in, double& lastTime, ScriptEvent& e) 
         e.name = args[1];
     } else if (verb == "pointer") {
         if (auto err = need(3); !err.empty()) return err;
-        if (args[0] != "down" && args[0] != "up") return "pointer needs 'down' or 'up'";
+        if (args[0] != "down" && args[0] != "up" && args[0] != "move") return "pointer needs 'down', 'move' or 'up'";
         e.kind = K::Pointer;
         e.name = args[0];
         if (!num(1, e.value.x) || !num(2, e.value.y)) return "bad pointer position";
@@ -153,7 +153,7 @@ void ScriptPlayer::Apply(const ScriptEvent& e) {
                 Log::Warn("script", "line " + std::to_string(e.line) + ": no on-screen button '" + e.name + "'");
             break;
         case K::Pointer:
-            if (onPointer) onPointer(e.value, e.name == "down");
+            if (onPointer) onPointer(e.value, e.name == "down" ? PointerPhase::Down : e.name == "up" ? PointerPhase::Up : PointerPhase::Move);
             break;
         case K::Screenshot:
             if (onScreenshot)

@@ -15,6 +15,8 @@ namespace eng {
 
 class Input;
 
+enum class PointerPhase { Down, Move, Up };
+
 struct ScriptEvent {
     enum class Kind { KeyDown, KeyUp, Axis, Joystick, ButtonDown, ButtonUp, Pointer, Mouse, Scroll, Screenshot, Log, Stop };
     double time = 0;  ///< seconds since start
@@ -40,8 +42,8 @@ public:
 
     /// On-screen button press (down) or release by object path; false when no such button.
     std::function<bool(const std::string& path, bool down)> onButton;
-    /// Pointer down/up at a screen position (pixels, origin bottom-left); id 0.
-    std::function<void(Vec2 pos, bool down)> onPointer;
+    /// Pointer down, move or up at a screen position (pixels, origin bottom-left); id 0.
+    std::function<void(Vec2 pos, PointerPhase phase)> onPointer;
     /// Screenshot request to a PNG file.
     std::function<void(const std::string& file)> onScreenshot;
 

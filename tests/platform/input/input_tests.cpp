@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/core/core.h"
 #include "platform/input/input.h"
@@ -142,6 +143,67 @@ TEST_F(InputFixture, PlayerAppliesEventsAtTheirFrame) {
     EXPECT_EQ(in2.Joystick("vincyan"), Vec2(0, 1));
     EXPECT_TRUE(rt2.QuitRequested());
     EXPECT_TRUE(player.Finished());
+}
+
+}  // namespace
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/input/input_recorder.h"
+
+namespace {
+
+TEST(InputRecorder, ARecordedSessionPlaysBackTheSame) {
+    std::string path = (std::filesystem::temp_directory_path() / ("recorded_" + std::to_string(getpid()) + ".txt")).string();
+    // What the keys and the mouse did, frame by frame, while playing.
+    std::vector<std::string> live;
+    std::vector<Vec2> pointer;
+    {
+        Runtime rt;
+        Input input;
+        InputRecorder rec(rt, input, path);
+        ASSERT_TRUE(rec.Ok());
+        rt.AddSystem(&rec);
+        rt.AddSystem(&input);
+        for (int f = 1; f <= 40; ++f) {
+            if (f == 3) input.PressKey(Key::W);
+            if (f == 5) input.AddMouseMotion(12, -4);
+            if (f == 8) rec.OnPointer({100, 200}, PointerPhase::Down);
+            if (f == 9) rec.OnPointer({130, 200}, PointerPhase::Move);
+            if (f == 9) rec.OnPointer({150, 210}, PointerPhase::Move);
+            if (f == 12) rec.OnPointer({150, 210}, PointerPhase::Up);
+            if (f == 20) input.ReleaseKey(Key::W);
+            if (f == 25) input.AddScroll(2);
+            rt.Frame(0.02);
+            live.push_back(std::to_string(input.GetKey(Key::W)) + std::to_string(input.GetAxis("Mouse X")) +
+                           std::to_string(input.GetAxis("Mouse ScrollWheel")));
+        }
+    }
+    std::string err;
+    auto script = LoadInputScript(path, err);
+    ASSERT_TRUE(script) << err;
+    ASSERT_FALSE(script->events.empty());
+    EXPECT_EQ(script->events.back().kind, ScriptEvent::Kind::Stop);
+
+    Runtime rt;
+    Input input;
+    ScriptPlayer player(rt, input, *script);
+    player.onPointer = [&](Vec2 p, PointerPhase) { pointer.push_back(p); };
+    rt.AddSystem(&player);
+    rt.AddSystem(&input);
+    std::vector<std::string> replayed;
+    for (int f = 1; f <= 40; ++f) {
+        rt.Frame(0.02);
+        replayed.push_back(std::to_string(input.GetKey(Key::W)) + std::to_string(input.GetAxis("Mouse X")) +
+                           std::to_string(input.GetAxis("Mouse ScrollWheel")));
+    }
+    EXPECT_EQ(replayed, live);
+    // Down, the last move of the drag's frame, up.
+    EXPECT_EQ(pointer, (std::vector<Vec2>{{100, 200}, {150, 210}, {150, 210}}));
+    std::filesystem::remove(path);
 }
 
 }  // namespace
