@@ -244,7 +244,14 @@ bool UiSystem::PressButtonByPath(const std::string& path, bool down) {
 
 void UiSystem::Connect(ScriptPlayer& player) {
     player.onButton = [this](const std::string& path, bool down) { return PressButtonByPath(path, down); };
-    player.onPointer = [this](Vec2 pos, bool down) { down ? PointerDown(0, pos) : PointerUp(0, pos); };
+    player.onPointer = [this](Vec2 pos, PointerPhase phase) {
+        if (phase == PointerPhase::Down)
+            PointerDown(0, pos);
+        else if (phase == PointerPhase::Move)
+            PointerMove(0, pos);
+        else
+            PointerUp(0, pos);
+    };
 }
 
 // --- Frame ---
