@@ -13,7 +13,10 @@ for script in assets/scripts/menu-*.txt $(ls assets/scripts/level[0-9]*.txt | so
   echo "== $name (scene ${scene:-giris}${level:+, level $level}) =="
   args=(--headless --scene "${scene:-giris}" --input "$script" --store "$store")
   [ -n "$level" ] && args+=(--level "$level")
-  "$game" "${args[@]}" 2>&1 | sed 's/^/  /'
+  # The run's log, then what it left in the store: the level's stars and the unlock counter.
+  "$game" "${args[@]}" 2>&1 | sed "s/^/  /"
+  "$game" --headless --scene "${DEMO_SCENE:-demo}" --frames 1 --store "$store" --dump-store 2>/dev/null |
+    grep -E "^(Star${level:-x}|TruckLevelNum|Coins) = " | tr '\n' ' ' | sed 's/^/  store: /; s/ $/\n/'
   ran=$((ran + 1))
 done
 echo "== progress after the demo =="
