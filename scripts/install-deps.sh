@@ -5,7 +5,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake pkg-config git
+  build-essential cmake pkg-config git python3
   libbullet-dev
   libsdl2-dev libgles-dev libegl-dev
   libglm-dev nlohmann-json3-dev libsqlite3-dev libfmt-dev libstb-dev libcli11-dev

@@ -171,5 +171,3 @@ def level7():
                              "Sandık girince ok kaybolur ve alan kapanır:",
                              "sandığı en son getir!"])
 
-
-LEVELS = [level4, level5, level6, level7]

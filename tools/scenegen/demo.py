@@ -1,6 +1,6 @@
 """The demo scene: a small yard with a crate, a camera and the first-run store values."""
 
-from sg import box, comp, material, obj, write
+from sg import box, comp, material, obj
 
 
 def build():
@@ -23,5 +23,5 @@ def build():
     }
 
 
-if __name__ == "__main__":
-    write("assets/scenes/demo.json", build())
+def files():
+    return {"assets/scenes/demo.json": build()}

@@ -1,90 +1,14 @@
 """The game scene "dozer": the construction site, the shared results interface and one level root
-per level under the level loader. docs/levels.md tells how to add a level."""
+per entry of levels.py under the level loader. docs/levels.md tells how to add a level."""
 
-from sg import box, comp, obj, trigger, write
-from site_parts import (UI, chase_camera, cones, level_ui, manager, parking_zone, shared_ui, site, trailer, truck,
-                        truck_switcher)
-import crane_levels
-
-# --- The levels ---
-
-def level0():
-    L = "Levels/Level0"
-    t, tpath = truck(L)
-    return obj(L.split("/")[-1], active=False, children=[
-        manager(L, f"{L}/Zone", controls=f"{tpath}/Controls"),
-        truck_switcher(L), t, chase_camera(L, "Truck"),
-        parking_zone(L, "Zone", (0, 0, 40), 10, 4.2),
-        *cones("Cone", (-2.9, 2.9), range(12, 56, 6)),
-        level_ui(L, "Kamyonu park et", ["İleri: W veya GAZ pedalı. Fren: Space veya FREN.",
-                                         "Direksiyon: A / D veya direksiyon simidi.",
-                                         "Kamyonu beyaz alana sok ve 3 saniye dur."]),
-    ])
-
-
-def level1():
-    L = "Levels/Level1"
-    t, tpath = truck(L)
-    car = obj("ParkedCar", pos=(3.4, 0.75, 34), children=[
-        box("Body", (0, 0, 0), (1.9, 1.1, 4.4), "CarBody", comps=[comp("CollisionItemCar", AlarmDelay=0.4,
-                                                                        AlarmLights=[f"{L}/ParkedCar/LampL",
-                                                                                     f"{L}/ParkedCar/LampR"]),
-                                                                   comp("AudioSource", clip="synth:alarm",
-                                                                        playOnAwake=False)]),
-        obj("LampL", pos=(-0.7, 0.3, 2.25), comps=[comp("Light", type="Point", intensity=1.5, range=4,
-                                                         color=[1, 0.6, 0.1, 1])]),
-        obj("LampR", pos=(0.7, 0.3, 2.25), comps=[comp("Light", type="Point", intensity=1.5, range=4,
-                                                        color=[1, 0.6, 0.1, 1])])])
-    return obj(L.split("/")[-1], active=False, children=[
-        manager(L, f"{L}/Zone", time_limit=(1, 30), controls=f"{tpath}/Controls"),
-        truck_switcher(L), t, chase_camera(L, "Truck"), car,
-        parking_zone(L, "Zone", (0, 0, 64), 10, 4.2),
-        *cones("Cone", (-2.9,), range(12, 76, 6)), *cones("ConeR", (2.9,), list(range(12, 28, 6)) + [46, 52, 58, 70]),
-        level_ui(L, "Zamana karşı", ["Süre bitmeden kamyonu park et.",
-                                       "Park etmiş arabaya çarpma: alarmı çalar!"]),
-    ])
-
-
-def level2():
-    L = "Levels/Level2"
-    t, tpath = truck(L, trailers=["Trailer"])
-    return obj(L.split("/")[-1], active=False, children=[
-        manager(L, f"{L}/Zone", controls=f"{tpath}/Controls"),
-        truck_switcher(L), t, chase_camera(L, "Truck"),
-        trailer(L, "Trailer", (0, 1.4, -14), parks=True),
-        # The rig parks with the truck's nose 8.1 ahead of the zone's centre and the trailer's tail 8.1 behind;
-        # two triggers sit under the truck, two under the trailer.
-        parking_zone(L, "Zone", (0, 0, 48), 20, 4.6, front=8.1, back=-8.1,
-                     parks=((-0.7, 6), (0.7, 6), (-0.7, -6, 1.7), (0.7, -6, 1.7))),
-        *cones("Cone", (-3.1, 3.1), range(24, 66, 7)),
-        level_ui(L, "Römorku bağla", ["Geri git (S) ve römorkun altına gir.",
-                                        "Bağla: C veya BAĞLA düğmesi (yeşil yanınca).",
-                                        "Sonra römorkla birlikte beyaz alana park et."]),
-    ])
-
-
-def level3():
-    L = "Levels/Level3"
-    t, tpath = truck(L, trailers=["Trailer"])
-    goal = trigger("Goal", (0, 1.0, 70), (7, 2.0, 8), comps=[
-        comp("kargosistem1", kargosayisi=1, finish=f"{UI}/CargoFinish", arackontrol=f"{tpath}/Controls")], children=[
-        obj("Paint", pos=(0, -0.97, 0), comps=[comp("MeshRenderer", mesh="box", size=[7, 0.02, 8],
-                                                     sharedMaterials=["GoalZone"], castShadows=False)])])
-    return obj(L.split("/")[-1], active=False, children=[
-        manager(L, f"{L}/Goal", controls=f"{tpath}/Controls", parking=False),
-        truck_switcher(L), t, chase_camera(L, "Truck"),
-        trailer(L, "Trailer", (0, 1.4, -14)), goal,
-        level_ui(L, "Römorku hedefe çek", ["Römorku bağla (C) ve mavi hedefe çek.",
-                                             "Römorkun kasası hedefe girince görev biter."], parking=False),
-    ])
-
-
-LEVELS = [level0, level1, level2, level3] + crane_levels.LEVELS
+from sg import comp, obj
+from site_parts import shared_ui, site
+import levels
 
 
 def build():
     mats, site_obj = site()
-    levels = [f() for f in LEVELS]
+    roots = [lv.build() for lv in levels.LEVELS]
     return {
         "assets": mats,
         "objects": [
@@ -92,11 +16,11 @@ def build():
             obj("Sun", rot=(48, -35, 0), comps=[comp("Light", type="Directional", intensity=1.1, shadows=True)]),
             site_obj,
             shared_ui(),
-            obj("Levels", comps=[comp("LevelLoader", Levels=[f"Levels/{lv['name']}" for lv in levels])],
-                children=levels),
+            obj("Levels", comps=[comp("LevelLoader", Levels=[f"Levels/{r['name']}" for r in roots])],
+                children=roots),
         ],
     }
 
 
-if __name__ == "__main__":
-    write("assets/scenes/dozer.json", build())
+def files():
+    return {"assets/scenes/dozer.json": build()}

@@ -1,29 +1,20 @@
-#!/usr/bin/env python3
 """Writes the menu scene "giris": assets/scenes/giris.json.
 
 A building site seen from the road (ground, a tower crane, a building going up, site cabins,
 materials, the truck and the crane truck parked as decoration) behind the menu: the title, the
-eight level cards of the level-select screen, PLAY, EXIT and RESET PROGRESS, and the loading
-screens of the scene loader and of the menu. `python3 tools/scenegen/make.py giris` (or this
-script) writes it; the JSON is committed.
+level cards of the level-select screen (one per entry of levels.py), PLAY, EXIT and RESET PROGRESS,
+and the loading screens of the scene loader and of the menu. `python3 tools/scenegen/make.py giris` writes it;
+the JSON is committed.
 """
 
 import math
 
+import levels
 import sg
 from sg import call, comp, obj, shape
 
-# Level cards: caption per level id (the game scene "dozer" holds the levels themselves).
-LEVELS = [
-    "Kamyonu park et",
-    "Zamana karşı",
-    "Römorku bağla",
-    "Bölgeye çek",
-    "İlk kaldırış",
-    "Vinç ve kamyon",
-    "İki yük",
-    "İkinci yük türü",
-]
+# One card per level, in level id order: the captions come from the list of levels.
+CAPTIONS = [lv.card for lv in levels.LEVELS]
 
 MENU = "Menu"  # object with MainUtility, LevelSelect and MainMenu
 LOADER = "SceneLoader"
@@ -323,18 +314,24 @@ def level_card(i, caption, size):
     ])
 
 
-CARD_SIZE, CARD_GAP = (196, 168), 20
-CARD_POS = [((i % 4 - 1.5) * (CARD_SIZE[0] + CARD_GAP), (0.5 - i // 4) * (CARD_SIZE[1] + CARD_GAP))
-            for i in range(len(LEVELS))]
+# Two rows of cards; past eight levels the rows grow longer and the cards narrower, up to the screen's
+# width (twelve cards still show their best time in full).
+CARD_GAP, CARD_ROWS = 20, 2
+CARD_COLUMNS = max(4, math.ceil(len(CAPTIONS) / CARD_ROWS))
+CARD_SIZE = (min(196, (1184 - (CARD_COLUMNS - 1) * CARD_GAP) / CARD_COLUMNS), 168)
+CARD_POS = [((i % CARD_COLUMNS - (CARD_COLUMNS - 1) / 2) * (CARD_SIZE[0] + CARD_GAP),
+             ((CARD_ROWS - 1) / 2 - i // CARD_COLUMNS) * (CARD_SIZE[1] + CARD_GAP)) for i in range(len(CAPTIONS))]
 
 
 def level_select():
     w, h = CARD_SIZE
-    cards = [level_card(i, caption, CARD_SIZE) for i, caption in enumerate(LEVELS)]
-    grid = obj("Grid", comps=[sg.rect((0.5, 0.5), (0, -22), (4 * w + 3 * CARD_GAP, 2 * h + CARD_GAP))],
+    cards = [level_card(i, caption, CARD_SIZE) for i, caption in enumerate(CAPTIONS)]
+    grid_w = CARD_COLUMNS * w + (CARD_COLUMNS - 1) * CARD_GAP
+    grid = obj("Grid", comps=[sg.rect((0.5, 0.5), (0, -22), (grid_w, CARD_ROWS * h + (CARD_ROWS - 1) * CARD_GAP))],
                children=cards)
     header = sg.label("Header", "BÖLÜM SEÇ", anchor=(0.5, 1), pos=(0, -26), size=(600, 36), font=26, bold=True)
-    return sg.panel("LevelSelect", (0.5, 0.5), (0, -26), (900, 440), color=PANEL, children=[header, grid], radius=22)
+    return sg.panel("LevelSelect", (0.5, 0.5), (0, -26), (grid_w + 56, 440), color=PANEL, children=[header, grid],
+                    radius=22)
 
 
 def bottom_bar():
@@ -388,11 +385,11 @@ def menu_objects():
     menu = obj(MENU, comps=[
         comp("MainUtility", startingScore=500),
         comp("LevelSelect",
-             Locks=["%s/Level%d/Lock" % (GRID, i) for i in range(len(LEVELS))],
-             star1Level=["%s/Level%d/Stars/Star1" % (GRID, i) for i in range(len(LEVELS))],
-             star2Level=["%s/Level%d/Stars/Star2" % (GRID, i) for i in range(len(LEVELS))],
-             star3Level=["%s/Level%d/Stars/Star3" % (GRID, i) for i in range(len(LEVELS))],
-             bestTime=["%s/Level%d/BestTime" % (GRID, i) for i in range(len(LEVELS))]),
+             Locks=["%s/Level%d/Lock" % (GRID, i) for i in range(len(CAPTIONS))],
+             star1Level=["%s/Level%d/Stars/Star1" % (GRID, i) for i in range(len(CAPTIONS))],
+             star2Level=["%s/Level%d/Stars/Star2" % (GRID, i) for i in range(len(CAPTIONS))],
+             star3Level=["%s/Level%d/Stars/Star3" % (GRID, i) for i in range(len(CAPTIONS))],
+             bestTime=["%s/Level%d/BestTime" % (GRID, i) for i in range(len(CAPTIONS))]),
         comp("MainMenu", Loading="LoadingCanvas/Loading"),
     ])
     screen = "LoadingCanvas/LoadingScreen/"
@@ -413,5 +410,5 @@ def build():
     return {"assets": materials(), "objects": objects}
 
 
-if __name__ == "__main__":
-    sg.write("assets/scenes/giris.json", build())
+def files():
+    return {"assets/scenes/giris.json": build()}

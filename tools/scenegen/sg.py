@@ -1,7 +1,8 @@
-"""Small builders for scene files (docs/scene-format.md).
+"""Small builders for scene and prefab files (docs/scene-format.md).
 
-Scene files are JSON; writing them by hand repeats a lot, so the shipped scenes are made by the
-scripts beside this module and committed as JSON. Run `python3 tools/scenegen/make.py` after a change.
+Scene files are JSON; writing them by hand repeats a lot, so the shipped scenes and prefabs are made by
+the generators beside this module and committed as JSON. Every generator builds on these helpers. Run
+`python3 tools/scenegen/make.py` after a change (docs/levels.md).
 """
 
 import json
@@ -82,8 +83,14 @@ def material(name, color, **fields):
 
 # --- 3D pieces ---
 
-def mesh(kind, size, mat, shadows=True):
-    return comp("MeshRenderer", mesh=kind, size=list(size), sharedMaterials=[mat], castShadows=shadows)
+def mesh(kind, size, mat, shadows=True, center=None):
+    """`shadows` None leaves castShadows out (it defaults to on); `center` offsets the mesh in its object."""
+    f = {"mesh": kind, "size": list(size), "sharedMaterials": [mat]}
+    if shadows is not None:
+        f["castShadows"] = shadows
+    if center is not None:
+        f["center"] = list(center)
+    return comp("MeshRenderer", **f)
 
 
 def box(name, pos, size, mat, collider=True, rot=None, tag=None, layer=None, comps=None, children=None):
@@ -170,10 +177,14 @@ def button(name, text, anchor, pos, size, on_click=None, on_press=None, on_relea
                                                           alignment="MiddleCenter", bold=True)])])
 
 
-def write(rel_path, doc):
-    path = os.path.join(ROOT, rel_path)
+def dumps(doc):
+    """The text of a scene or prefab file, as committed."""
+    return json.dumps(doc, indent=1, ensure_ascii=False) + "\n"
+
+
+def write(rel_path, doc, root=ROOT):
+    """Writes `doc` to `rel_path` under `root` (the repository unless a check writes elsewhere)."""
+    path = os.path.join(root, rel_path)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
-        json.dump(doc, f, indent=1, ensure_ascii=False)
-        f.write("\n")
-    print("wrote", rel_path)
+        f.write(dumps(doc))

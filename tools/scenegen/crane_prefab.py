@@ -1,13 +1,11 @@
-#!/usr/bin/env python3
 """Writes the crane truck's prefab file assets/prefabs/crane_truck.json: the machine, built of
 primitives, with its on-screen controls ("CraneCanvas"), the hook block, its controls, ground
 marker and boom-tip camera as children. Every path in it starts at the prefab's own root, so the
 crane works wherever a level places it; a level sets only the hook's switcher (`g1`) and the
 loads the attach and release buttons call.
-Run from the repository root after changing a measure here (and after hook-prefabs.py); the JSON
-file is kept in git."""
-import json
-import os
+`python3 tools/scenegen/make.py` writes it with the hook's prefabs; the JSON file is kept in git."""
+import sg
+from sg import comp, obj, override, rect
 
 YELLOW = [1.0, 0.75, 0.1, 1]
 GREY = [0.35, 0.36, 0.38, 1]
@@ -28,33 +26,17 @@ SECTION_LENGTH = 8.5  # long enough that a section fully out still overlaps the 
 SLIDE_HOME_Z, SLIDE_OUT_Z = 3.0, 1.4  # the interlock reads "slid out" below z 2.62
 
 
-def obj(name, pos=None, rot=None, comps=None, children=None, **kw):
-    o = {"name": name}
-    if pos: o["position"] = pos
-    if rot: o["rotation"] = rot
-    o.update(kw)
-    if comps: o["components"] = comps
-    if children: o["children"] = children
-    return o
-
-
-def comp(type_, **fields):
-    return {"type": type_, "fields": fields}
-
-
 def mesh(kind, size, material, center=None):
-    f = {"mesh": kind, "size": size, "sharedMaterials": [material]}
-    if center: f["center"] = center
-    return comp("MeshRenderer", **f)
+    return sg.mesh(kind, size, material, shadows=None, center=center)
 
 
-def shape(name, kind, size, material, pos=None, rot=None, center=None):
-    return obj(name, pos, rot, [mesh(kind, size, material, center)])
+def part(name, kind, size, material, pos=None, rot=None, center=None):
+    return obj(name, pos, rot, comps=[mesh(kind, size, material, center)])
 
 
 def cylinder_toward_z(name, diameter, length, material):
     """A cylinder that extends along +Z from its object's origin (for the hydraulic cylinders)."""
-    return obj(name, children=[shape("Rod", "cylinder", [diameter, length, diameter], material,
+    return obj(name, children=[part("Rod", "cylinder", [diameter, length, diameter], material,
                                      pos=[0, 0, length / 2], rot=[90, 0, 0])])
 
 
@@ -66,7 +48,7 @@ def wheels():
             "WheelCollider", radius=0.55, suspensionDistance=0.35, mass=40,
             suspensionSpring={"spring": 90000, "damper": 9000, "targetPosition": 0.5})]))
         out.append(obj("Wheel" + n, [x, -0.6, z], children=[
-            shape("Tyre", "cylinder", [1.1, 0.45, 1.1], "Tyre", rot=[0, 0, 90])]))
+            part("Tyre", "cylinder", [1.1, 0.45, 1.1], "Tyre", rot=[0, 0, 90])]))
     return out
 
 
@@ -75,16 +57,16 @@ def outrigger(corner, side, front):
     (lowered 0.4 it stands on the ground with the truck at rest)."""
     z = 2.4 * front
     beam = obj("Support" + corner, [side * 1.0, -0.15, z], children=[
-        shape("BeamBox", "box", [1.8, 0.3, 0.3], "Crane", center=[side * -0.3, 0, 0]),
+        part("BeamBox", "box", [1.8, 0.3, 0.3], "Crane", center=[side * -0.3, 0, 0]),
         obj("Lift" + corner, [side * 0.55, 0, 0], children=[
-            shape("JackBox", "box", [0.25, 0.6, 0.25], "Steel", center=[0, -0.2, 0])]),
+            part("JackBox", "box", [0.25, 0.6, 0.25], "Steel", center=[0, -0.2, 0])]),
         obj("PointLift" + corner, [side * 0.55, -0.96, 0]),
     ])
     return [
         beam,
         obj("DisSupport" + corner, [side * 1.0, -0.15, z]),
         obj("PointCrane" + corner, [side * 1.32, 0.05, z - front * 0.8], children=[
-            obj("Stand" + corner, children=[shape("Pad", "box", [0.6, 0.12, 0.6], "Dark")])]),
+            obj("Stand" + corner, children=[part("Pad", "box", [0.6, 0.12, 0.6], "Dark")])]),
     ]
 
 
@@ -102,10 +84,10 @@ def upper_works():
     sections, parent = [], None
     for i in range(4, 0, -1):  # innermost first, so each wraps the next
         w = 0.3 + 0.1 * i
-        kids = [shape("Box", "box", [w, w, SECTION_LENGTH], "Crane", center=[0, 0, 0.1 + SECTION_LENGTH / 2])]
+        kids = [part("Box", "box", [w, w, SECTION_LENGTH], "Crane", center=[0, 0, 0.1 + SECTION_LENGTH / 2])]
         if parent: kids.append(parent)
         if i == 4:
-            head = shape("Head", "box", [0.5, 0.6, 0.5], "Steel", pos=[0, 0, SECTION_LENGTH + 0.2])
+            head = part("Head", "box", [0.5, 0.6, 0.5], "Steel", pos=[0, 0, SECTION_LENGTH + 0.2])
             head["components"].append(comp("Rigidbody", isKinematic=True))  # the hook's rope hangs from it
             head["children"] = [obj("CableEndA", [-0.15, 0.3, -0.1]), obj("CableEndB", [0.15, 0.3, -0.1]),
                                 obj("Sheaves", [0, -0.45, 0], comps=[mesh("box", [0.4, 0.2, 0.4], "Dark")],
@@ -113,15 +95,15 @@ def upper_works():
             kids += [obj("CheckTip"), head]
         parent = obj("Arrow%d" % i, children=kids)
     boom = obj("Boom", [0, 1.3, -1.2], children=[
-        obj("CheckBase"), shape("BaseBox", "box", [0.8, 0.8, SECTION_LENGTH], "Crane", center=[0, 0, SECTION_LENGTH / 2]), parent,
+        obj("CheckBase"), part("BaseBox", "box", [0.8, 0.8, SECTION_LENGTH], "Crane", center=[0, 0, SECTION_LENGTH / 2]), parent,
         cylinder_toward_z("PisC2", 0.18, 2.2, "Steel"),
     ])
     boom["children"][-1]["position"] = [0, -0.45, 3.0]
     arm = obj("CabinArm", [1.55, 0.45, -0.6], children=[
-        shape("ArmBox", "box", [0.25, 0.25, 3.4], "Crane", center=[0, 0, 1.7]),
+        part("ArmBox", "box", [0.25, 0.25, 3.4], "Crane", center=[0, 0, 1.7]),
         obj("CabinSlide", [0, 0.3, SLIDE_HOME_Z], children=[
-            obj("Cabin", children=[shape("Body", "box", [1.0, 1.4, 1.5], "Crane", center=[0, 0.7, 0]),
-                                   shape("Glass", "box", [1.02, 0.7, 1.0], "Glass", center=[0, 0.95, 0.3])])]),
+            obj("Cabin", children=[part("Body", "box", [1.0, 1.4, 1.5], "Crane", center=[0, 0.7, 0]),
+                                   part("Glass", "box", [1.02, 0.7, 1.0], "Glass", center=[0, 0.95, 0.3])])]),
         dict(cylinder_toward_z("PisA2", 0.12, 1.0, "Steel"), position=[-0.1, -0.05, 1.3]),
         dict(cylinder_toward_z("PisB2", 0.12, 1.0, "Steel"), position=[0.1, -0.05, 1.3]),
     ])
@@ -129,14 +111,14 @@ def upper_works():
         comp("Light", type="Point", color=[1, 0.6, 0.1, 1], intensity=2, range=8)], active=True)
         for i, x in ((1, -0.9), (2, 0.9))]
     return obj("Turntable", [0, 0.55, -2.0], children=[
-        shape("Ring", "cylinder", [2.4, 0.3, 2.4], "Dark"),
-        shape("Housing", "box", [2.2, 1.1, 3.2], "Crane", center=[0, 0.7, -0.4]),
+        part("Ring", "cylinder", [2.4, 0.3, 2.4], "Dark"),
+        part("Housing", "box", [2.2, 1.1, 3.2], "Crane", center=[0, 0.7, -0.4]),
         boom, arm,
         dict(cylinder_toward_z("PisC1", 0.3, 2.2, "Steel"), position=[0, 0.4, 0.9]),
         dict(cylinder_toward_z("PisA1", 0.18, 1.0, "Steel"), position=[1.45, 0.2, 0.3]),
         dict(cylinder_toward_z("PisB1", 0.18, 1.0, "Steel"), position=[1.65, 0.2, 0.3]),
-        shape("Drum1", "cylinder", [0.5, 0.9, 0.5], "Dark", pos=[0, 1.45, -1.5], rot=[0, 0, 90]),
-        shape("Drum2", "cylinder", [0.5, 0.9, 0.5], "Dark", pos=[0, 1.45, -1.0], rot=[0, 0, 90]),
+        part("Drum1", "cylinder", [0.5, 0.9, 0.5], "Dark", pos=[0, 1.45, -1.5], rot=[0, 0, 90]),
+        part("Drum2", "cylinder", [0.5, 0.9, 0.5], "Dark", pos=[0, 1.45, -1.0], rot=[0, 0, 90]),
         obj("CableStartA", [-0.15, 1.7, -1.5]),
         obj("CableStartB", [0.15, 1.7, -1.0]),
         obj("HookRest", HOOK_REST),
@@ -155,10 +137,6 @@ def cable_fields():
     return f
 
 
-def override(path, component, **fields):
-    return {"path": path, "component": component, "fields": fields}
-
-
 def hook_block():
     """The hook block prefab stowed at its rest, tied to this truck's boom head, drum, marker and lamp."""
     return {"prefab": "prefabs/hook-block.json", "name": "Hook", "position": HOOK_REST, "overrides": [
@@ -170,7 +148,7 @@ def hook_block():
 def hook_controls():
     """The hook's buttons on the crane canvas, pointed at this truck's hook and boom-tip camera."""
     def hook_call(op):
-        return [{"target": HOOK, "component": "ZelkCompactHook", "operation": op}]
+        return [sg.call(HOOK, "ZelkCompactHook", op)]
     presses = {"Sistemac": ("sistemac", None), "IpUzat": ("butonipuzat", "butonipuzatdur"),
                "IpKisalt": ("butonipksalt", "butonipksaltdur"), "YukSol": ("butonyuksol", "butonyuksoldur"),
                "YukSag": ("butonyuksag", "butonyuksagdur")}
@@ -180,7 +158,7 @@ def hook_controls():
         if release: f["onRelease"] = hook_call(release)
         ovs.append(override(name, "Button", **f))
     ovs.append(override("HookCamButton", "Button",
-                        onPress=[{"target": "HookCam", "component": "HookCamera", "operation": "kancakamera"}]))
+                        onPress=[sg.call("HookCam", "HookCamera", "kancakamera")]))
     ovs.append(override("HookHeight", "HookHeight", hook=HOOK))
     for name in list(presses) + ["Bagla", "Cikar", "HookCamButton"]:  # dark labels on the white buttons
         ovs.append(override(name + "/Label", "Text", color=[0.1, 0.1, 0.1, 1]))
@@ -256,7 +234,7 @@ def truck():
         outriggers += outrigger(c, side, front)
     return {
         "assets": [
-            {"name": n, "type": "Material", "fields": {"color": c}}
+            sg.material(n, c)
             for n, c in (("Crane", YELLOW), ("Chassis", GREY), ("Dark", DARK), ("Steel", STEEL), ("Glass", GLASS),
                          ("Red", RED), ("Tyre", DARK), ("LampGlass", [1, 0.95, 0.8, 1]),
                          ("Cable", [0.08, 0.08, 0.09, 1]))
@@ -269,12 +247,12 @@ def truck():
             comp("ZelkCompactSupport", **support_fields()),
             comp("ZelkCompactCable", **cable_fields()),
         ], children=[
-            shape("Chassis", "box", [2.5, 0.6, 10.0], "Chassis"),
-            shape("DriverCab", "box", [2.5, 1.8, 1.9], "Crane", pos=[0, 1.2, 4.0]),
-            shape("Windscreen", "box", [2.3, 0.8, 0.1], "Glass", pos=[0, 1.5, 4.96]),
+            part("Chassis", "box", [2.5, 0.6, 10.0], "Chassis"),
+            part("DriverCab", "box", [2.5, 1.8, 1.9], "Crane", pos=[0, 1.2, 4.0]),
+            part("Windscreen", "box", [2.3, 0.8, 0.1], "Glass", pos=[0, 1.5, 4.96]),
             obj("CenterOfMass", [0, -0.5, 0]),
             obj("EngineSound", comps=[comp("AudioSource", clip="synth:engine", loop=True, playOnAwake=False)]),
-            obj("BoomStand", [0, 0.3, 2.6], children=[shape("Post", "box", [0.3, 1.3, 0.3], "Dark",
+            obj("BoomStand", [0, 0.3, 2.6], children=[part("Post", "box", [0.3, 1.3, 0.3], "Dark",
                                                               center=[0, 0.65, 0])]),
             obj("Lamps", children=[obj("Brake" + s, [x, 0.1, -5.02], comps=[comp(
                 "Light", type="Point", color=[1, 0, 0, 1], intensity=1, range=3)]) for s, x in (("L", -1.0),
@@ -292,13 +270,9 @@ def truck():
 
 # --- The on-screen canvas -------------------------------------------------------------
 
-def rect(anchor, pos, size):
-    return comp("UiRect", anchorMin=anchor, anchorMax=anchor, anchoredPosition=pos, sizeDelta=size)
-
-
 def stretch():
     """A group that covers its parent, so its children anchor to the screen's edges."""
-    return comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 1], anchoredPosition=[0, 0], sizeDelta=[0, 0])
+    return sg.fill()
 
 
 def image(name, anchor, pos, size, color=None, children=None, extra=None):
@@ -312,7 +286,7 @@ def text(name, anchor, pos, size, value="", font=18, color=None):
 
 
 def call(component, op):
-    return {"target": ".", "component": component, "operation": op}
+    return sg.call(".", component, op)
 
 
 def button(name, anchor, pos, size, component, press, release=None, label="", color=None):
@@ -367,12 +341,5 @@ def canvas():
     ])
 
 
-def main():
-    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "prefabs")
-    with open(os.path.join(out, "crane_truck.json"), "w", encoding="utf-8") as f:
-        json.dump(truck(), f, indent=1, ensure_ascii=False)
-        f.write("\n")
-
-
-if __name__ == "__main__":
-    main()
+def files():
+    return {"assets/prefabs/crane_truck.json": truck()}

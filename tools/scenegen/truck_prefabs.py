@@ -1,39 +1,19 @@
 """Writes assets/prefabs/truck.json and trailer.json: the truck (cab, chassis, six wheels, lamps, sounds
 and its control canvas) and the trailer (bed, coupling, support leg, detail objects, wheels, lamps), both
-made of primitives. Run it after changing a tuning value here, then run the truck tests."""
+made of primitives. After changing a tuning value here, run `python3 tools/scenegen/make.py`, then the truck
+tests."""
 
-import json
-import os
-import re
-
-def obj(name, pos=None, comps=None, children=None, rot=None, tag=None, layer=None, active=None):
-    o = {"name": name}
-    if tag: o["tag"] = tag
-    if layer is not None: o["layer"] = layer
-    if active is not None: o["active"] = active
-    if pos: o["position"] = pos
-    if rot: o["rotation"] = rot
-    if comps: o["components"] = comps
-    if children: o["children"] = children
-    return o
-
-def comp(t, enabled=None, **fields):
-    c = {"type": t}
-    if enabled is not None: c["enabled"] = enabled
-    if fields: c["fields"] = fields
-    return c
+import sg
+from sg import comp, obj
 
 def mesh(kind, size, mat, center=None):
-    f = {"mesh": kind, "size": size, "sharedMaterials": [mat]}
-    if center: f["center"] = center
-    return comp("MeshRenderer", **f)
+    return sg.mesh(kind, size, mat, shadows=None, center=center)
 
-def mat(name, color, emission=None, keywords=None, shader=None):
-    f = {"color": color}
+def mat(name, color, emission=None, keywords=None):
+    f = {}
     if emission: f["emissionColor"] = emission
     if keywords: f["keywords"] = keywords
-    if shader: f["shader"] = shader
-    return {"name": name, "type": "Material", "fields": f}
+    return sg.material(name, color, **f)
 
 def wheel_col(spring, damper):
     return comp("WheelCollider", radius=0.5, suspensionDistance=0.3, mass=60,
@@ -57,10 +37,8 @@ def point(color, rng=3.0, intensity=1.5):
 
 RED, WHITE, AMBER = [1, 0.1, 0.05, 1], [1, 1, 0.95, 1], [1, 0.6, 0.05, 1]
 
-def ui(name, anchor, pos, size, comps, children=None, pivot=None):
-    r = {"anchorMin": anchor, "anchorMax": anchor, "anchoredPosition": pos, "sizeDelta": size}
-    if pivot: r["pivot"] = pivot
-    return obj(name, comps=[comp("UiRect", **r)] + comps, children=children)
+def ui(name, anchor, pos, size, comps, children=None):
+    return obj(name, comps=[sg.rect(anchor, pos, size)] + comps, children=children)
 
 def label(text, size=22):
     return obj("Label", comps=[comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
@@ -70,7 +48,7 @@ def label(text, size=22):
 OFF = [1, 1, 1, 0.9607843]
 
 def button(name, pos, op, text, image_enabled=True):
-    calls = lambda o: [{"target": "Controls", "component": "TruckButtons", "operation": o}]
+    calls = lambda o: [sg.call("Controls", "TruckButtons", o)]
     return ui(name, [1, 0], pos, [110, 80], [
         comp("Image", enabled=image_enabled, color=OFF, cornerRadius=12),
         comp("Button", onPress=calls(op), onRelease=calls(op + "dur")),
@@ -226,10 +204,5 @@ def trailer():
     ]
     return {"assets": assets, "object": root}
 
-for name, data in (("truck", truck()), ("trailer", trailer())):
-    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "prefabs", name + ".json")
-    with open(out, "w") as f:
-        text = json.dumps(data, indent=1, ensure_ascii=False)
-        text = re.sub(r"\[\s*([-0-9.e,\s]+?)\s*\]", lambda m: "[" + ", ".join(x.strip() for x in m.group(1).split(",")) + "]", text)
-        text = re.sub(r'\[\s*("[^"]*"(?:,\s*"[^"]*")*)\s*\]', lambda m: "[" + ", ".join(x.strip() for x in m.group(1).split(",")) + "]", text)
-        f.write(text + "\n")
+def files():
+    return {"assets/prefabs/truck.json": truck(), "assets/prefabs/trailer.json": trailer()}

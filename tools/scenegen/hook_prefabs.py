@@ -1,15 +1,14 @@
-#!/usr/bin/env python3
 """Writes the hook's and the loads' prefab files into assets/prefabs/:
 hook-block.json (the hook block with its rope point and fall ends), hook-marker.json (the
 ground marker), hook-controls.json (the hook's on-screen controls, placed under the crane
 canvas), hook-camera.json (the boom-tip camera) and cargo-crate.json, cargo-pallet.json,
 cargo-pipes.json (loads with four lifting points each).
-Run from the repository root after changing a measure here; the JSON files are kept in git.
+`python3 tools/scenegen/make.py` writes them after a change here; the JSON files are kept in git.
 
 Every load keeps its origin at the middle of its top face: the hook's ray measures the
 distance to that face, and the load hangs from that point, so attaching does not jerk it."""
-import json
-import os
+import sg
+from sg import call, comp, obj, rect
 
 HOOK = "/CraneTruck/Turntable/Hook"  # where the crane truck carries the hook block
 BOOM_TIP = "/CraneTruck/Turntable/Boom/Arrow1/Arrow2/Arrow3/Arrow4/Head"
@@ -19,37 +18,12 @@ CARGO_KEY = "G"
 CAMERA_KEY = "V"
 
 
-def obj(name, pos=None, rot=None, comps=None, children=None, **kw):
-    o = {"name": name}
-    if pos: o["position"] = pos
-    if rot: o["rotation"] = rot
-    o.update(kw)
-    if comps: o["components"] = comps
-    if children: o["children"] = children
-    return o
-
-
-def comp(type_, enabled=None, **fields):
-    c = {"type": type_, "fields": fields}
-    if enabled is not None: c["enabled"] = enabled
-    return c
-
-
 def mesh(kind, size, material, center=None):
-    f = {"mesh": kind, "size": size, "sharedMaterials": [material]}
-    if center: f["center"] = center
-    return comp("MeshRenderer", **f)
+    return sg.mesh(kind, size, material, shadows=None, center=center)
 
 
 def material(name, color, shader="Standard"):
-    return {"name": name, "type": "Material", "fields": {"color": color, "shader": shader}}
-
-
-def write(name, data):
-    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "prefabs", name)
-    with open(out, "w", encoding="utf-8") as f:
-        json.dump(data, f, indent=1, ensure_ascii=False)
-        f.write("\n")
+    return sg.material(name, color, shader=shader)
 
 
 # --- The hook block ---------------------------------------------------------------------
@@ -87,18 +61,10 @@ def hook_marker():
 
 # --- On-screen controls -----------------------------------------------------------------
 
-def rect(anchor, pos, size):
-    return comp("UiRect", anchorMin=anchor, anchorMax=anchor, anchoredPosition=pos, sizeDelta=size)
-
-
 def text(name, anchor, pos, size, value="", font=16, extra=None):
     comps = [rect(anchor, pos, size),
              comp("Text", text=value, fontSize=font, alignment="MiddleCenter", color=[1, 1, 1, 1])]
     return obj(name, comps=comps + (extra or []))
-
-
-def call(target, component, op):
-    return {"target": target, "component": component, "operation": op}
 
 
 def button(name, pos, label, press=None, release=None, component="ZelkCompactHook", target=HOOK, **kw):
@@ -174,19 +140,14 @@ def pallet():
 
 def pipes():
     size = [0.9, 0.6, 4.0]
-    body = [obj("Pipe%d" % i, [x, -y, 0], [90, 0, 0], [mesh("cylinder", [0.28, 4.0, 0.28], "CargoBody")])
+    body = [obj("Pipe%d" % i, [x, -y, 0], [90, 0, 0], comps=[mesh("cylinder", [0.28, 4.0, 0.28], "CargoBody")])
             for i, (x, y) in enumerate(((-0.3, 0.15), (0, 0.15), (0.3, 0.15), (-0.15, 0.45), (0.15, 0.45)))]
     return cargo("PipeBundle", size, 50, body, [[-0.35, 0, 1.6], [0.35, 0, 1.6], [0.35, 0, -1.6], [-0.35, 0, -1.6]],
                  [0.3, 0.32, 0.36, 1])
 
 
-def main():
-    for name, data in (("hook-block.json", hook_block()), ("hook-marker.json", hook_marker()),
-                       ("hook-controls.json", hook_controls()), ("hook-camera.json", hook_camera()),
-                       ("cargo-crate.json", crate()), ("cargo-pallet.json", pallet()),
-                       ("cargo-pipes.json", pipes())):
-        write(name, data)
-
-
-if __name__ == "__main__":
-    main()
+def files():
+    return {"assets/prefabs/" + name: data for name, data in (
+        ("hook-block.json", hook_block()), ("hook-marker.json", hook_marker()),
+        ("hook-controls.json", hook_controls()), ("hook-camera.json", hook_camera()),
+        ("cargo-crate.json", crate()), ("cargo-pallet.json", pallet()), ("cargo-pipes.json", pipes()))}

@@ -1,0 +1,25 @@
+"""The list of levels, in their order: an entry's index is its level id (the store's "TruckLevelID").
+
+The game scene (dozer.py) builds one level root per entry under its level loader, and the menu
+(giris.py) draws one level card per entry with its caption. A new level is one entry appended here;
+shipped levels keep their ids, so never insert or reorder. docs/levels.md tells the rest.
+"""
+
+from collections import namedtuple
+
+import crane_levels
+import truck_levels
+
+# build: makes the level root; card: the caption on the level's card in the menu.
+Level = namedtuple("Level", "build card")
+
+LEVELS = [
+    Level(truck_levels.level0, "Kamyonu park et"),
+    Level(truck_levels.level1, "Zamana karşı"),
+    Level(truck_levels.level2, "Römorku bağla"),
+    Level(truck_levels.level3, "Bölgeye çek"),
+    Level(crane_levels.level4, "İlk kaldırış"),
+    Level(crane_levels.level5, "Vinç ve kamyon"),
+    Level(crane_levels.level6, "İki yük"),
+    Level(crane_levels.level7, "İkinci yük türü"),
+]
