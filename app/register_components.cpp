@@ -4,6 +4,7 @@
 #include "game/crane/register.h"
 #include "game/flow/register.h"
 #include "game/truck/register.h"
+#include "platform/anim/register.h"
 #include "platform/audio/register.h"
 #include "platform/physics/register.h"
 #include "platform/render/register.h"
@@ -17,6 +18,7 @@ void RegisterAllComponents(eng::ComponentRegistry& registry) {
     eng::RegisterRenderComponents(registry);
     eng::RegisterUiComponents(registry);
     eng::RegisterAudioComponents(registry);
+    eng::RegisterAnimComponents(registry);
     eng::RegisterServiceComponents(registry);
     RegisterFlowComponents(registry);
     RegisterTruckComponents(registry);

@@ -36,6 +36,9 @@ public:
     virtual const char* TypeName() const = 0;
     /// Declares fields and operations by name.
     virtual void Bind(FieldVisitor&) {}
+    /// Checks data that needs the whole loaded tree, once the scene file's references are
+    /// resolved; a non-empty reason refuses the file.
+    virtual std::string CheckLoaded() const { return {}; }
 
     // Call points, in the order of the frame.
     virtual void OnCreate() {}     ///< when the object first becomes active in a scene
@@ -43,6 +46,7 @@ public:
     virtual void OnStart() {}      ///< once, before its first frame or physics step
     virtual void OnPhysicsStep() {}  ///< every fixed step (0.02 s)
     virtual void OnFrame() {}      ///< every frame
+    virtual void OnAnimate() {}    ///< every frame after the timed sequences, before the after-frames steps
     virtual void OnAfterFrame() {}  ///< every frame after all frame steps
     virtual void OnDrawGui() {}    ///< immediate-mode drawing, after the scene is drawn
     virtual void OnDisabled() {}   ///< each time it stops being enabled and active

@@ -203,6 +203,7 @@ void Runtime::Frame(double dt) {
     RunStarts();                                          // 3. start steps
     ForEachLive("frame step", &Component::OnFrame);       // 4. frame steps
     ResumeSequences(false);                               // 5. timed sequences
+    ForEachLive("animation step", &Component::OnAnimate);  // 5b. animators
     ForEachLive("after-frames step", &Component::OnAfterFrame);  // 6.
     for (RuntimeSystem* s : systems_) s->Draw();          // 7. drawing
     ForEachLive("drawing step", &Component::OnDrawGui);

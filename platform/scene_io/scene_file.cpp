@@ -125,6 +125,7 @@ public:
         for (size_t i = 0; i < j->size(); ++i) {
             Json wrapper = Json::object({{"item", (*j)[i]}});
             JsonFieldReader sub(l_, wrapper, place_ + "." + n + "[" + std::to_string(i) + "]", prefix_);
+            sub.element_ = true;
             v.VisitElement(i, "item", sub);
             sub.CheckAllUsed("");
         }
@@ -133,7 +134,7 @@ public:
         const Json* j = Take(n);
         if (!j) return;
         if (!j->is_object()) Fail(n, "expected an object of fields");
-        JsonFieldReader sub(l_, *j, place_ + "." + n, prefix_);
+        JsonFieldReader sub(l_, *j, At(n), prefix_);
         v.Visit(sub);
         sub.CheckAllUsed("field");
     }
@@ -146,6 +147,10 @@ public:
     [[noreturn]] void Fail(const std::string& field, const std::string& reason) const;
 
 private:
+    // The place of a field; a list element is its own place ("clips[0]", not "clips[0].item").
+    std::string At(const std::string& field) const { return element_ && field == "item" ? place_ : place_ + "." + field; }
+    bool element_ = false;
+
     const Json* Take(const char* n) {
         auto it = fields_.find(n);
         if (it == fields_.end()) return nullptr;
@@ -244,7 +249,7 @@ struct Loader {
 };
 
 void JsonFieldReader::Fail(const std::string& field, const std::string& reason) const {
-    l_.Fail(place_ + "." + field, reason);
+    l_.Fail(At(field), reason);
 }
 
 void JsonFieldReader::SetAsset(const Json& j, const char* n, AssetRefBase& v) {
@@ -482,6 +487,8 @@ public:
         for (auto& c : o.components()) {
             where = "object '" + o.Path() + "', component " + c->TypeName();
             c->Bind(*this);
+            if (!error.empty()) return;
+            if (std::string why = c->CheckLoaded(); !why.empty()) error = where + ": " + why;
         }
         for (auto& ch : o.children()) Walk(*ch);
     }
