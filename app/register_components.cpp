@@ -2,6 +2,7 @@
 
 #include "game/control/register.h"
 #include "game/crane/register.h"
+#include "game/excavator/register.h"
 #include "game/flow/register.h"
 #include "game/truck/register.h"
 #include "platform/anim/register.h"
@@ -24,4 +25,5 @@ void RegisterAllComponents(eng::ComponentRegistry& registry) {
     RegisterTruckComponents(registry);
     RegisterCraneComponents(registry);
     RegisterControlComponents(registry);
+    RegisterExcavatorComponents(registry);
 }

@@ -1,0 +1,6 @@
+#pragma once
+// Registers the excavator's components by name for scene files.
+
+#include "platform/core/registry.h"
+
+void RegisterExcavatorComponents(eng::ComponentRegistry& registry);
