@@ -4,6 +4,7 @@
 
 #include "game/excavator/buyukdozer.h"
 #include "platform/core/core.h"
+#include "platform/core/registry.h"
 
 namespace {
 
@@ -33,21 +34,21 @@ protected:
 
 struct TurnCase {
     const char* name;
-    void (buyukdozer::*press)();
+    const char* press;
     float degrees;
 };
 
 class BuyukdozerTurn : public Buyukdozer, public ::testing::WithParamInterface<TurnCase> {};
 
 TEST_P(BuyukdozerTurn, AQuarterTurnIn4Point5Seconds) {
-    (d->*GetParam().press)();
+    eng::FindOperation(*d, GetParam().press)();
     rt.Simulate(4.5, 0.02);
     EXPECT_NEAR(UpperYaw(), GetParam().degrees, 1e-3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BuyukdozerTurn,
-                         ::testing::Values(TurnCase{"left", &buyukdozer::butonsol, -90},
-                                           TurnCase{"right", &buyukdozer::butonsag, 90}),
+                         ::testing::Values(TurnCase{"left", "butonsol", -90},
+                                           TurnCase{"right", "butonsag", 90}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Buyukdozer, BothButtonsCancel) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/registry.h"
 #include "tests/game/excavator/excavator_rig.h"
 
 using namespace excavator_test;
@@ -33,10 +34,9 @@ TEST_F(Excavator, StartPlaysBigOpenFastToTheBoomsUpperEnd) {
     EXPECT_NEAR(fresh.T("Excavator/Upper/Boom").localEulerAngles().x, 330, 0.01);
 }
 
-using Op = void (ExcavatorScript::*)();
 struct PairCase {
     const char* name;
-    Op first, second;
+    const char *first, *second;  // press operations, called by name as buttons call them
     const char* speed;
     float expected;
 };
@@ -45,8 +45,8 @@ class ExcavatorPair : public Excavator, public ::testing::WithParamInterface<Pai
 
 TEST_P(ExcavatorPair, BothButtonsHeldTheLaterWorkWins) {
     const PairCase& c = GetParam();
-    (x.ex->*c.first)();
-    (x.ex->*c.second)();
+    eng::FindOperation(*x.ex, c.first)();
+    eng::FindOperation(*x.ex, c.second)();
     x.Frame();
     EXPECT_FLOAT_EQ(x.F(c.speed), c.expected);
     x.Frame();
@@ -56,11 +56,11 @@ TEST_P(ExcavatorPair, BothButtonsHeldTheLaterWorkWins) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExcavatorPair,
     ::testing::Values(
-        PairCase{"stickRaises", &ExcavatorScript::anakolonkaldirac, &ExcavatorScript::anakolonindirac, "SmallArmSpeed", 0.4f},
-        PairCase{"slewGoesLeft", &ExcavatorScript::gobeksagacac, &ExcavatorScript::gobeksolacac, "RotateSpeed", 0.2f},
-        PairCase{"boomLowers", &ExcavatorScript::anakolkaldirac, &ExcavatorScript::anakolindirac, "BigArmSpeed", -0.5f},
-        PairCase{"bucketCloses", &ExcavatorScript::kovaacac, &ExcavatorScript::kovakapatac, "ShovelSpeed", -0.3f},
-        PairCase{"stickLowersByTheSecondPair", &ExcavatorScript::anakolonac, &ExcavatorScript::kovaacac, "SmallArmSpeed",
+        PairCase{"stickRaises", "anakolonkaldirac", "anakolonindirac", "SmallArmSpeed", 0.4f},
+        PairCase{"slewGoesLeft", "gobeksagacac", "gobeksolacac", "RotateSpeed", 0.2f},
+        PairCase{"boomLowers", "anakolkaldirac", "anakolindirac", "BigArmSpeed", -0.5f},
+        PairCase{"bucketCloses", "kovaacac", "kovakapatac", "ShovelSpeed", -0.3f},
+        PairCase{"stickLowersByTheSecondPair", "anakolonac", "kovaacac", "SmallArmSpeed",
                  -0.4f}),
     CaseName());
 
@@ -241,7 +241,7 @@ TEST_F(Excavator, FTogglesTheDoorInBothModes) {
 
 struct ResetCase {
     const char* name;
-    void (ResetSpeed::*op)(int);
+    const char* op;  // called by name, as the clip events call it
     const char *position, *speed;
 };
 
@@ -251,7 +251,7 @@ TEST_P(ExcavatorReset, WritesThePositionAndStopsTheJoint) {
     const ResetCase& c = GetParam();
     for (int pos : {0, 2}) {
         x.anim->SetFloat(c.speed, 0.7f);
-        (x.reset->*c.op)(pos);
+        eng::FindIntOperation(*x.reset, c.op)(pos);
         EXPECT_EQ(x.I(c.position), pos);
         EXPECT_FLOAT_EQ(x.F(c.speed), 0);
     }
@@ -259,9 +259,9 @@ TEST_P(ExcavatorReset, WritesThePositionAndStopsTheJoint) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExcavatorReset,
-    ::testing::Values(ResetCase{"boom", &ResetSpeed::BigArmPosition, "BigArmPosition", "BigArmSpeed"},
-                      ResetCase{"stick", &ResetSpeed::SmallArmPosition, "SmallArmPosition", "SmallArmSpeed"},
-                      ResetCase{"bucket", &ResetSpeed::ShovelPosition, "ShovelPosition", "ShovelSpeed"}),
+    ::testing::Values(ResetCase{"boom", "BigArmPosition", "BigArmPosition", "BigArmSpeed"},
+                      ResetCase{"stick", "SmallArmPosition", "SmallArmPosition", "SmallArmSpeed"},
+                      ResetCase{"bucket", "ShovelPosition", "ShovelPosition", "ShovelSpeed"}),
     CaseName());
 
 TEST_F(Excavator, AMissingAnimatorEndsTheFrameStepAndIsLoggedOnce) {

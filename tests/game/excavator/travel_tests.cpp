@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/core/registry.h"
 #include "platform/render/render.h"
 #include "tests/game/excavator/excavator_rig.h"
 
@@ -125,7 +126,7 @@ TEST_F(Travel, QAndATogetherLeaveTheRightTreadAlone) {
 
 struct PivotCase {
     const char* name;
-    void (ExcavatorScript::*press)();
+    const char* press;
     float heading;  // after one second
     bool forwardOffset;
 };
@@ -135,7 +136,7 @@ class TravelPivot : public Travel, public ::testing::WithParamInterface<PivotCas
 TEST_P(TravelPivot, TurnButtonsPivotAboutTheRightTrackAndScrollOnlyTheLeftTread) {
     const PivotCase& c = GetParam();
     Vec3 right = Pivot("Excavator/RightPivot");
-    (x.ex->*c.press)();
+    eng::FindOperation(*x.ex, c.press)();
     x.Simulate(1);
     EXPECT_NEAR(Heading(x.root->transform()), c.heading, 0.01f);
     EXPECT_NEAR(eng::Distance(Pivot("Excavator/RightPivot"), right), 0, 1e-4);
@@ -149,8 +150,8 @@ TEST_P(TravelPivot, TurnButtonsPivotAboutTheRightTrackAndScrollOnlyTheLeftTread)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TravelPivot,
-                         ::testing::Values(PivotCase{"kodsagTurnsRight", &ExcavatorScript::sagileriac, 10, true},
-                                           PivotCase{"kodsolTurnsLeft", &ExcavatorScript::solileriac, -10, false}),
+                         ::testing::Values(PivotCase{"kodsagTurnsRight", "sagileriac", 10, true},
+                                           PivotCase{"kodsolTurnsLeft", "solileriac", -10, false}),
                          CaseName());
 
 TEST_F(Travel, ForwardSpinsBothWheelPairsByFourTimesTheTurn) {
