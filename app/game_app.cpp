@@ -94,6 +94,8 @@ private:
             ro.headless = o_.headless;
             ro.drawOnlyForScreenshots = o_.headless;  // headless frames are drawn only when a picture is asked for
             ro.fullscreen = o_.fullscreen;
+            ro.width = o_.width;
+            ro.height = o_.height;
             if (!renderer_->Open(ro) && !o_.headless) {
                 std::fprintf(stderr, "santiye: no window could be opened (no display?); try --headless\n");
                 return 5;

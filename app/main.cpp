@@ -1,6 +1,8 @@
 // santiye: construction machines on a building site.
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
+
 #include "app/options.h"
 
 int main(int argc, char** argv) {
@@ -9,6 +11,18 @@ int main(int argc, char** argv) {
                  "Without options it opens a window with the main menu."};
     cli.add_flag("--headless", o.headless, "Run without a window, at a fixed frame time, deterministically");
     cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
+    cli.add_option_function<std::string>(
+           "--size",
+           [&o](const std::string& v) {
+               int w = 0, h = 0;
+               char x = 0, rest = 0;
+               if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' || w < 320 || h < 240 ||
+                   w > 7680 || h > 4320)
+                   throw CLI::ValidationError("--size", "expected WIDTHxHEIGHT from 320x240 to 7680x4320, got '" + v + "'");
+               o.width = w;
+               o.height = h;
+           },
+           "Window or picture size in pixels, WIDTHxHEIGHT (default 1280x720)");
     cli.add_option("--scene", o.scene, "Scene to start (\"giris\": main menu, \"dozer\": the game)");
     cli.add_option("--level", o.level, "Level id written to \"TruckLevelID\" before the scene starts")
         ->check(CLI::Range(0, 1000));

@@ -6,6 +6,8 @@
 struct Options {
     bool headless = false;
     bool fullscreen = false;
+    int width = 1280;        ///< window or picture size, pixels
+    int height = 720;
     std::string scene = "giris";
     int level = -1;          ///< written to "TruckLevelID" before the scene starts when >= 0
     long frames = -1;        ///< stop after this many frames; -1 runs until quit
