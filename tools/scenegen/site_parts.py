@@ -94,15 +94,19 @@ def shared_ui():
         button("Retry", "TEKRAR", (0.5, 0), (90, 60), (220, 74), on_click=[call(UI, "Success", "Retry")], color=GREEN),
         button("Menu", "MENÜ", (0.5, 0), (-150, 60), (200, 74), on_click=[call(UI, "Success", "giris")]),
     ])
+    # The shared top bar (docs/hud-layout.md): pause and help top left, the level's clock, the time left and
+    # the parking hold at the top centre; the machines keep the top right and the bottom corners.
     hud = [
-        panel("TimeDown", (0.5, 1), (0, -40), (200, 56), active=False, children=[
-            label("Text", "01:30", (0.5, 0.5), (0, 0), (190, 44), font=30, bold=True)]),
-        # Between the crane's distance display and its power button.
-        panel("Clock", (1, 1), (-250, -40), (200, 48), children=[
-            label("Text", "00 : 00 : 00", (0.5, 0.5), (0, 0), (190, 40), font=22)]),
-        panel("Countdown", (0.5, 0.5), (0, 160), (160, 160), active=False, radius=80, children=[
-            label("Digits", "3", (0.5, 0.5), (0, 0), (150, 150), font=96, bold=True, color=GREEN)]),
-        button("HelpButton", "?", (0, 1), (270, -40), (64, 56), on_click=[call(UI, "Success", "ActiveHelper")]),
+        panel("Clock", (0.5, 1), (-130, -40), (240, 56), children=[
+            label("Caption", "SÜRE", (0, 0.5), (40, 0), (64, 40), font=18),
+            label("Text", "00 : 00 : 00", (1, 0.5), (-80, 0), (150, 40), font=22)]),
+        panel("TimeDown", (0.5, 1), (130, -40), (240, 56), active=False, children=[
+            label("Caption", "KALAN", (0, 0.5), (44, 0), (72, 40), font=18, color=AMBER),
+            label("Text", "01:30", (1, 0.5), (-70, 0), (120, 44), font=30, bold=True)]),
+        panel("Countdown", (0.5, 1), (0, -104), (300, 52), active=False, children=[
+            label("Caption", "PARK: BEKLE", (0, 0.5), (100, 0), (180, 40), font=20),
+            label("Digits", "3", (1, 0.5), (-50, 0), (80, 48), font=36, bold=True, color=GREEN)]),
+        button("HelpButton", "?", (0, 1), (120, -40), (64, 56), on_click=[call(UI, "Success", "ActiveHelper")]),
     ]
     return obj(UI, comps=[comp("Canvas", sortOrder=5), comp("Success"), comp("Timer", timerLabel=f"{UI}/Clock/Text")],
                children=hud + [cargo_finish, failed])
@@ -112,9 +116,9 @@ def shared_ui():
 
 def hits_panel():
     """The obstacle-hit counter of a parking level."""
-    return panel("Hits", (0, 1), (120, -40), (200, 56), children=[
-        label("Caption", "ÇARPMA", (0, 0.5), (60, 0), (110, 40), font=20),
-        label("Count", "0", (1, 0.5), (-36, 0), (60, 40), font=28, bold=True)])
+    return panel("Hits", (0, 1), (116, -98), (200, 44), children=[
+        label("Caption", "ÇARPMA", (0, 0.5), (60, 0), (110, 36), font=20),
+        label("Count", "0", (1, 0.5), (-36, 0), (60, 36), font=26, bold=True)])
 
 
 def level_ui(level, title, lines, parking=True):
@@ -214,7 +218,7 @@ def trailer(level, name, king_pin, heading=0, truck_name="Truck", switcher="Swit
         kids = [obj("ParkBody", tag="Trailer", pos=(0, 0.3, -5), comps=[comp("BoxCollider", size=[2.0, 0.2, 10.5])]),
                 obj("Back", tag="Back", pos=(0, 0.3, -10.8), comps=[comp("BoxCollider", size=[0.4, 0.2, 0.2])])]
     return prefab("prefabs/trailer.json", name, pos=king_pin, rot=(0, heading, 0), overrides=[
-        override(".", "ZelkTrailer", mScript=f"{level}/{switcher}", truck=t, connectedImWhite=f"{t}/Controls/Coupled"),
+        override(".", "ZelkTrailer", mScript=f"{level}/{switcher}", truck=t, connectedImWhite=f"{t}/Controls/Coupling/Coupled"),
     ], children=kids)
 
 

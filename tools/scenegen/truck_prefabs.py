@@ -46,43 +46,61 @@ def label(text, size=22):
                                     alignment="MiddleCenter", bold=True)])
 
 OFF = [1, 1, 1, 0.9607843]
+PANEL = [0.08, 0.09, 0.11, 0.88]
 
-def button(name, pos, op, text, image_enabled=True):
+# The truck's HUD follows docs/hud-layout.md: the steering wheel bottom left with the lights and wheel
+# lift above it, the pedals bottom right with the brake, sport and coupling above them, the speed top
+# right; the middle of the screen stays clear.
+
+def button(name, anchor, pos, op, text, image_enabled=True):
     calls = lambda o: [sg.call("Controls", "TruckButtons", o)]
-    return ui(name, [1, 0], pos, [110, 80], [
+    return ui(name, anchor, pos, [110, 60], [
         comp("Image", enabled=image_enabled, color=OFF, cornerRadius=12),
         comp("Button", onPress=calls(op), onRelease=calls(op + "dur")),
-    ], children=[label(text)])
+    ], children=[label(text, 20)])
+
+def caption(name, text, anchor, pos, size, font=16, align="MiddleLeft"):
+    return ui(name, anchor, pos, size, [comp("Text", text=text, fontSize=font, color=[1, 1, 1, 1],
+                                             alignment=align)])
+
+def dash_lamp(name, y, text, color):
+    """A dashboard lamp: a dark socket, the lamp the game lights, and its caption beside it."""
+    return [ui(name + "Socket", [0, 0.5], [16, y], [18, 18], [comp("Image", color=[0.42, 0.42, 0.45, 1], cornerRadius=9)]),
+            ui(name, [0, 0.5], [16, y], [18, 18], [comp("Image", enabled=False, color=color, cornerRadius=9)]),
+            caption(name + "Caption", text, [0, 0.5], [66, y], [80, 24])]
 
 def controls():
     return obj("Controls", comps=[
         comp("Canvas", sortOrder=1),
         comp("TruckButtons", truck=".", connectedKey="C"),
     ], children=[
-        ui("Throttle", [1, 0], [-90, 150], [130, 220], [
+        ui("Throttle", [1, 0], [-80, 130], [120, 200], [
             comp("Image", color=[0.3, 0.85, 0.35, 0.85], cornerRadius=16),
             comp("AxisButton", axisName="Vertical", value=1.0)], children=[label("GAZ")]),
-        ui("BrakePedal", [1, 0], [-240, 120], [130, 160], [
+        ui("BrakePedal", [1, 0], [-220, 105], [120, 150], [
             comp("Image", color=[0.9, 0.3, 0.3, 0.85], cornerRadius=16),
-            comp("AxisButton", axisName="Vertical", value=-1.0)], children=[label("FREN")]),
-        ui("Steering", [0, 0], [170, 170], [260, 260], [
-            comp("Image", color=[0.2, 0.2, 0.22, 0.75], cornerRadius=130),
+            comp("AxisButton", axisName="Vertical", value=-1.0)], children=[label("FREN\nGERİ", 20)]),
+        ui("Steering", [0, 0], [150, 150], [240, 240], [
+            comp("Image", color=[0.2, 0.2, 0.22, 0.75], cornerRadius=120),
             comp("SteeringWheel", axisName="Horizontal", maxAngle=180, returnSpeed=400)],
-           children=[obj("Spoke", comps=[comp("UiRect", sizeDelta=[240, 30]),
+           children=[obj("Spoke", comps=[comp("UiRect", sizeDelta=[220, 28]),
                                          comp("Image", color=[0.85, 0.85, 0.85, 0.9], raycastTarget=False)])]),
-        button("Brake", [-420, 80], "butonfren", "FREN"),
-        button("Sport", [-420, 180], "butonspor", "SPOR"),
-        button("Lights", [-540, 80], "butonfar", "FAR"),
-        button("TurnSignal", [-540, 180], "butonsinyal", "SiNYAL"),
-        button("WheelUp", [-660, 180], "butontekerkaldir", "TEKER +"),
-        button("WheelDown", [-660, 80], "butontekerindir", "TEKER -"),
-        button("Couple", [-420, 280], "butonbaglan", "BAGLA"),
-        ui("CouplingReady", [1, 0], [-420, 345], [110, 24], [
-            comp("Image", enabled=False, color=[0.28235295, 1, 0.29803923, 0.9607843], cornerRadius=8)]),
-        ui("Coupled", [1, 0], [-540, 345], [110, 24], [
-            comp("Image", enabled=False, color=[1, 1, 1, 0.9607843], cornerRadius=8)]),
-        ui("Speed", [0.5, 1], [0, -50], [200, 70], [
-            comp("Text", text="0", fontSize=48, color=[1, 1, 1, 1], alignment="MiddleCenter", bold=True)]),
+        # Lights and wheel lift, above the steering wheel.
+        button("Lights", [0, 0], [85, 320], "butonfar", "FAR"),
+        button("TurnSignal", [0, 0], [205, 320], "butonsinyal", "SİNYAL"),
+        button("WheelUp", [0, 0], [85, 390], "butontekerkaldir", "TEKER +"),
+        button("WheelDown", [0, 0], [205, 390], "butontekerindir", "TEKER −"),
+        # Hand brake, sport and coupling, above the pedals.
+        button("Brake", [1, 0], [-85, 280], "butonfren", "EL FRENİ"),
+        button("Sport", [1, 0], [-205, 280], "butonspor", "SPOR"),
+        button("Couple", [1, 0], [-85, 350], "butonbaglan", "BAĞLA"),
+        ui("Coupling", [1, 0], [-205, 350], [110, 60], [comp("Image", color=PANEL, cornerRadius=12)],
+           children=dash_lamp("CouplingReady", 14, "HAZIR", [0.28235295, 1, 0.29803923, 0.9607843]) +
+                    dash_lamp("Coupled", -14, "BAĞLI", [0.3, 0.75, 1, 1])),
+        ui("SpeedPanel", [1, 1], [-110, -40], [180, 56], [comp("Image", color=PANEL, cornerRadius=14)], children=[
+            ui("Speed", [0, 0.5], [60, 0], [100, 48], [
+                comp("Text", text="0", fontSize=34, color=[1, 1, 1, 1], alignment="MiddleRight", bold=True)]),
+            caption("Unit", "km/h", [1, 0.5], [-38, 0], [60, 30], font=18)]),
     ])
 
 WHEELS = {"FL": [-1.05, 0.8, 2.6], "FR": [1.05, 0.8, 2.6], "BL1": [-1.05, 0.8, -1.3], "BL2": [-1.05, 0.8, -2.7],
@@ -103,8 +121,8 @@ def truck():
                   trunSignal=["Lamps/SignalFL", "Lamps/SignalFR", "Lamps/SignalBL", "Lamps/SignalBR"],
                   matLight="HeadlightGlass", headlightsSound="Sounds/Headlights",
                   trunSignalSound="Sounds/TurnSignal", motorSound=".", turnSignalIm="Controls/TurnSignal",
-                  lightIm="Controls/Lights", brakeIm="Controls/Brake", connectedImGreen="Controls/CouplingReady",
-                  speedTruck="Controls/Speed", rayTruck="RayTruck", trailerScript=[])
+                  lightIm="Controls/Lights", brakeIm="Controls/Brake", connectedImGreen="Controls/Coupling/CouplingReady",
+                  speedTruck="Controls/SpeedPanel/Speed", rayTruck="RayTruck", trailerScript=[])
     head = {"type": "Spot", "color": [1, 0.95, 0.8, 1], "range": 35, "spotAngle": 55, "intensity": 2.5}
     root = obj("Truck", tag="Player", comps=[
         comp("Rigidbody", mass=8000, drag=0.02, angularDrag=0.3),

@@ -252,7 +252,7 @@ TEST(TrailerFaults, CouplingColliderWithoutATrailerEndsTheTruckStepThere) {
     s.Run(0.5);
     EXPECT_TRUE(s.truck().connectedImGreen->enabled());  // the steps after the ray did not run
     EXPECT_EQ(eng::Log::CapturedCount("missing reference: ZelkTruckController"), 1);
-    EXPECT_EQ(s.Child("Controls/Speed").GetComponent<eng::Text>()->text, "0");  // earlier steps ran
+    EXPECT_EQ(s.Child("Controls/SpeedPanel/Speed").GetComponent<eng::Text>()->text, "0");  // earlier steps ran
     eng::Log::EndCapture();
 }
 

@@ -30,7 +30,7 @@ TEST_F(TruckDrive, AtRestHoldsRearWheelsWithT) {
     EXPECT_FALSE(s.Lamp("Lamps/BrakeL").enabled());
     EXPECT_FALSE(s.Lamp("Lamps/ReverseL").enabled());
     EXPECT_LT(eng::Length(s.truckBody().velocity()), 0.05f);
-    EXPECT_EQ(s.Child("Controls/Speed").GetComponent<eng::Text>()->text, "0");
+    EXPECT_EQ(s.Child("Controls/SpeedPanel/Speed").GetComponent<eng::Text>()->text, "0");
 }
 
 TEST_F(TruckDrive, BackwardInputFromRestReversesAtOnce) {
@@ -150,7 +150,7 @@ TEST_F(TruckDrive, OnScreenControlsFeedTheTruck) {
     ASSERT_TRUE(s.ui->PressButtonByPath("Truck/Controls/Throttle", true));
     s.Run(2);
     EXPECT_GT(ForwardSpeed(), 1);
-    EXPECT_NE(s.Child("Controls/Speed").GetComponent<eng::Text>()->text, "0");
+    EXPECT_NE(s.Child("Controls/SpeedPanel/Speed").GetComponent<eng::Text>()->text, "0");
     s.ui->PressButtonByPath("Truck/Controls/Throttle", false);
     ASSERT_TRUE(s.ui->PressButtonByPath("Truck/Controls/Brake", true));
     s.Run(0.1);

@@ -82,7 +82,7 @@ eng::GameObject& TruckScene::AddTrailer(eng::Vec3 kingPin, float yaw) {
     auto* t = o.GetComponent<ZelkTrailer>();
     t->mScript = menu;
     t->truck = truckObj_;
-    t->connectedImWhite = truckObj_->Find("Controls/Coupled")->GetComponent<eng::Image>();
+    t->connectedImWhite = truckObj_->Find("Controls/Coupling/Coupled")->GetComponent<eng::Image>();
     truck_->trailerScript.push_back(t);
     trailers_.push_back(&o);
     return o;

@@ -1,0 +1,98 @@
+#include "tests/game/hud/hud_layout.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "platform/ui/font.h"
+#include "platform/ui/widgets.h"
+
+namespace hud {
+namespace {
+
+struct Item {
+    const eng::UiSystem::Element* e;
+    eng::ScreenRect r;
+};
+
+/// A label inside a control is part of it: checked for fit, while the control is checked for room.
+bool InsideControl(const eng::GameObject& o) {
+    for (const eng::GameObject* p = o.parent(); p; p = p->parent())
+        if (auto* c = p->GetComponent<eng::UiControl>(); c && c->enabled()) return true;
+    return false;
+}
+
+bool IsAncestor(const eng::GameObject* a, const eng::GameObject* b) {
+    for (const eng::GameObject* p = b->parent(); p; p = p->parent())
+        if (p == a) return true;
+    return false;
+}
+
+eng::ScreenRect Rect(const eng::UiSystem::Element& e) {
+    glm::vec3 a = e.toScreen * glm::vec3(e.box.min(), 1.0f), b = e.toScreen * glm::vec3(e.box.max(), 1.0f);
+    eng::Vec2 lo = glm::min(eng::Vec2(a), eng::Vec2(b)), hi = glm::max(eng::Vec2(a), eng::Vec2(b));
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+float OverlapArea(const eng::ScreenRect& a, const eng::ScreenRect& b) {
+    float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+    float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+    return w > 0 && h > 0 ? w * h : 0.0f;
+}
+
+std::string Show(const eng::ScreenRect& r) {
+    return fmt::format("({:.0f},{:.0f} {:.0f}x{:.0f})", r.x, r.y, r.width, r.height);
+}
+
+const eng::Text* ShownText(const eng::GameObject& o) {
+    auto* t = o.GetComponent<eng::Text>();
+    return t && t->enabled() && !t->text.empty() && t->color.a > 0 ? t : nullptr;
+}
+
+}  // namespace
+
+eng::ScreenRect CentreZone(eng::Vec2 screen) {
+    return {screen.x * 0.3f, screen.y * 0.2f, screen.x * 0.4f, screen.y * 0.58f};
+}
+
+std::vector<std::string> LayoutProblems(const eng::UiSystem& ui, eng::Vec2 screen, LayoutCheck check) {
+    std::vector<std::string> out;
+    std::vector<Item> items;
+    eng::FontCache fonts;
+    const float slack = 0.5f;
+    for (const auto& e : ui.Elements()) {
+        if (!e.shown || !e.obj->GetComponent<eng::UiRect>()) continue;
+        auto* c = e.obj->GetComponent<eng::UiControl>();
+        const eng::Text* t = ShownText(*e.obj);
+        if (!(c && c->enabled()) && !t) continue;
+        eng::ScreenRect r = Rect(e);
+        if (r.x < -slack || r.y < -slack || r.x + r.width > screen.x + slack || r.y + r.height > screen.y + slack)
+            out.push_back(fmt::format("{} {} reaches off the screen", e.obj->Path(), Show(r)));
+        if (t) {
+            eng::TextLayout l = fonts.Layout(t->text, float(t->fontSize) * e.scale, t->bold, r.width, 0.5f);
+            if (l.size.x > r.width + 1 || l.size.y > r.height + 1)
+                out.push_back(fmt::format("{} text \"{}\" needs {:.0f}x{:.0f} px in a {:.0f}x{:.0f} box", e.obj->Path(),
+                                          t->text, l.size.x, l.size.y, r.width, r.height));
+        }
+        if ((c && c->enabled()) || !InsideControl(*e.obj)) items.push_back({&e, r});
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+        for (size_t j = i + 1; j < items.size(); ++j) {
+            const Item &a = items[i], &b = items[j];
+            if (IsAncestor(a.e->obj, b.e->obj) || IsAncestor(b.e->obj, a.e->obj)) continue;
+            if (OverlapArea(a.r, b.r) > 1.0f)
+                out.push_back(fmt::format("{} {} overlaps {} {}", a.e->obj->Path(), Show(a.r), b.e->obj->Path(),
+                                          Show(b.r)));
+        }
+    }
+    if (check.centreClear) {
+        eng::ScreenRect zone = CentreZone(screen);
+        for (const Item& it : items)
+            if (OverlapArea(it.r, zone) > 1.0f)
+                out.push_back(fmt::format("{} {} sits in the middle of the screen {}", it.e->obj->Path(), Show(it.r),
+                                          Show(zone)));
+    }
+    return out;
+}
+
+}  // namespace hud

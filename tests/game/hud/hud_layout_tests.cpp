@@ -1,0 +1,164 @@
+// The HUD layout rules: the checker itself on small canvases, then every machine's HUD in every
+// level of the game scene at the screen sizes the game is played on.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include <fmt/format.h>
+
+#include "game/control/MenuSceneSym.h"
+#include "platform/render/render_settings.h"
+#include "platform/ui/ui.h"
+#include "tests/game/hud/hud_layout.h"
+#include "tests/game/levels/level_run.h"
+
+namespace hud {
+namespace {
+
+const eng::Vec2 kScreens[] = {{1280, 720}, {1920, 1080}, {2400, 1080}, {1024, 768}};
+
+std::string Join(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const auto& l : lines) s += "  " + l + "\n";
+    return s;
+}
+
+// --- The checker on hand-made canvases ---
+
+struct CheckerCase {
+    const char* name;
+    eng::Vec2 anchorA, posA, sizeA;
+    eng::Vec2 anchorB, posB, sizeB;
+    const char* textB;  // nullptr: B is a button
+    const char* expected;  // part of the one problem, nullptr for none
+};
+
+class Checker : public ::testing::TestWithParam<CheckerCase> {};
+
+TEST_P(Checker, FindsTheBrokenRule) {
+    const CheckerCase& c = GetParam();
+    eng::Log::SetStderr(false);
+    eng::Runtime rt;
+    eng::Input input;
+    eng::RenderSettings settings;
+    settings.screenSize = {1280, 720};
+    rt.SetService<eng::RenderSettings>(&settings);
+    eng::UiSystem ui(rt, &input);
+    auto& canvas = rt.CreateObject("HUD");
+    canvas.AddComponent<eng::Canvas>();
+    auto place = [&](const char* name, eng::Vec2 anchor, eng::Vec2 pos, eng::Vec2 size) -> eng::GameObject& {
+        auto& o = canvas.CreateChild(name);
+        auto& r = o.AddComponent<eng::UiRect>();
+        r.anchorMin = r.anchorMax = anchor;
+        r.anchoredPosition = pos;
+        r.sizeDelta = size;
+        return o;
+    };
+    place("A", c.anchorA, c.posA, c.sizeA).AddComponent<eng::Button>();
+    auto& b = place("B", c.anchorB, c.posB, c.sizeB);
+    if (c.textB) {
+        auto& t = b.AddComponent<eng::Text>();
+        t.text = c.textB;
+        t.fontSize = 24;
+    } else {
+        b.AddComponent<eng::Button>();
+    }
+    ui.Layout();
+    auto problems = LayoutProblems(ui, settings.screenSize);
+    if (!c.expected) {
+        EXPECT_TRUE(problems.empty()) << Join(problems);
+    } else {
+        ASSERT_EQ(problems.size(), 1u) << Join(problems);
+        EXPECT_NE(problems[0].find(c.expected), std::string::npos) << problems[0];
+    }
+    eng::Log::SetStderr(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, Checker,
+    ::testing::Values(
+        CheckerCase{"SideBySide", {0, 0}, {100, 100}, {100, 60}, {0, 0}, {210, 100}, {100, 60}, nullptr, nullptr},
+        CheckerCase{"Overlapping", {0, 0}, {100, 100}, {100, 60}, {0, 0}, {180, 100}, {100, 60}, nullptr, "overlaps"},
+        CheckerCase{"OffTheRightEdge", {0, 0}, {100, 100}, {100, 60}, {1, 0}, {-20, 100}, {100, 60}, nullptr,
+                    "off the screen"},
+        CheckerCase{"InTheMiddle", {0, 0}, {100, 100}, {100, 60}, {0.5f, 0.5f}, {0, 0}, {100, 60}, nullptr,
+                    "middle of the screen"},
+        CheckerCase{"TextTooLongForItsBox", {0, 0}, {100, 100}, {100, 60}, {0, 1}, {200, -40}, {80, 30},
+                    "ÇARPMA SAYISI", "needs"},
+        CheckerCase{"TextThatFits", {0, 0}, {100, 100}, {100, 60}, {0, 1}, {200, -40}, {220, 40}, "ÇARPMA", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Every machine's HUD in the game scene ---
+
+/// The machine canvases of the running level: every canvas under its root but the level's own
+/// interface and the switchers' menus.
+std::vector<eng::Canvas*> MachineCanvases(eng::GameObject& level) {
+    std::vector<eng::Canvas*> menus, out;
+    for (auto* s : level.GetComponentsInChildren<MenuSceneSym>(true))
+        if (auto* m = s->menuCanvas.TryGet()) menus.push_back(m);
+    for (auto* c : level.GetComponentsInChildren<eng::Canvas>(true)) {
+        if (c->gameObject().name == "LevelUI" || std::find(menus.begin(), menus.end(), c) != menus.end()) continue;
+        out.push_back(c);
+    }
+    return out;
+}
+
+/// Canvases whose HUD is being laid out anew to these rules: their problems are printed, not failed.
+/// Empty this list when they are done.
+const char* const kBeingRedone[] = {"CraneCanvas"};
+
+bool BeingRedone(const eng::Canvas& c) {
+    for (const char* n : kBeingRedone)
+        if (c.gameObject().name == n) return true;
+    return false;
+}
+
+/// Checks the machine canvases of one level at every screen size; the problems found, one line each.
+std::vector<std::string> CheckLevel(int level, int& levelCount) {
+    std::vector<std::string> out;
+    levels::LevelRun run("hud" + std::to_string(level));
+    if (!run.Start("dozer", level)) return {run.error};
+    levelCount = run.LevelCount();
+    eng::RenderSettings settings;
+    run.rt().SetService<eng::RenderSettings>(&settings);
+    run.Play(0.1);
+    eng::GameObject* root = run.rt().Find(fmt::format("Levels/Level{}", level));
+    if (!root) return {"no level root"};
+    // The HUD while playing: the hint closed, the timed-level readout and the parking countdown shown.
+    if (auto* helper = root->Find("LevelUI/Helper")) helper->SetActive(false);
+    for (const char* always : {"UI/Countdown", "UI/TimeDown"})
+        if (auto* o = run.rt().Find(always)) o->SetActive(true);
+    auto canvases = MachineCanvases(*root);
+    if (canvases.empty()) return {"no machine canvas"};
+    for (eng::Canvas* shown : canvases) {
+        for (eng::Canvas* c : canvases) c->SetEnabled(c == shown);
+        for (eng::Vec2 screen : kScreens) {
+            settings.screenSize = screen;
+            run.ui().Layout();
+            auto problems = LayoutProblems(run.ui(), screen);
+            if (BeingRedone(*shown)) {
+                if (!problems.empty())
+                    std::printf("note: %s at %gx%g breaks %zu layout rules (being redone)\n",
+                                shown->gameObject().Path().c_str(), screen.x, screen.y, problems.size());
+                continue;
+            }
+            for (auto& p : problems)
+                out.push_back(fmt::format("{} at {}x{}: {}", shown->gameObject().Path(), screen.x, screen.y, p));
+        }
+    }
+    run.rt().SetService<eng::RenderSettings>(nullptr);
+    return out;
+}
+
+// Every level the game scene holds, so a new level or machine is checked as soon as it is added.
+TEST(MachineHud, EveryLevelKeepsTheLayoutRulesOnEveryScreen) {
+    int count = 1;
+    for (int level = 0; level < count; ++level) {
+        auto problems = CheckLevel(level, count);
+        EXPECT_TRUE(problems.empty()) << "level " << level << ":\n" << Join(problems);
+    }
+    EXPECT_GE(count, 8);
+}
+
+}  // namespace
+}  // namespace hud
