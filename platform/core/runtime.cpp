@@ -178,6 +178,7 @@ bool Runtime::SwapScene(const std::string& name, std::string* error) {
                           pendingDestroy_.end());
     activeScene_ = name;
     lastSceneError_.clear();
+    time_.timeScale = 1.0f;  // a new scene never starts paused
     AddRoots(std::move(fresh));
     return true;
 }
@@ -193,13 +194,15 @@ void Runtime::ApplySceneLoad() {
 
 void Runtime::Frame(double dt) {
     time_.frameCount++;
-    time_.time += dt;
-    time_.deltaTime = float(dt);
+    time_.realTime += dt;
+    const double gameDt = dt * double(std::max(0.0f, time_.timeScale));
+    time_.time += gameDt;
+    time_.deltaTime = float(gameDt);
 
     for (RuntimeSystem* s : systems_) s->BeginFrame(dt);  // 1. input
     RunStarts();
-    RunPhysicsSteps(dt);                                  // 2. fixed steps and events
-    time_.deltaTime = float(dt);
+    RunPhysicsSteps(gameDt);                              // 2. fixed steps and events
+    time_.deltaTime = float(gameDt);
     RunStarts();                                          // 3. start steps
     ForEachLive("frame step", &Component::OnFrame);       // 4. frame steps
     ResumeSequences(false);                               // 5. timed sequences
@@ -330,6 +333,7 @@ bool Runtime::Resume(RunningSequence& s) {
 }
 
 void Runtime::ResumeSequences(bool endOfFrame) {
+    if (time_.timeScale <= 0.0f) return;  // paused: every sequence waits where it is
     const int frame = time_.frameCount;
     size_t count = sequences_.size();
     for (size_t i = 0; i < count; ++i) {

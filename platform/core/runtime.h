@@ -18,7 +18,10 @@ namespace eng {
 
 /// Frame time as components see it.
 struct Time {
-    double time = 0;              ///< seconds since start, at this frame (or fixed step)
+    double time = 0;              ///< game seconds since start, at this frame (or fixed step); stands while paused
+    double realTime = 0;          ///< seconds since start as frames were given, paused or not (scripts, menus)
+    /// Game seconds per real second: 0 pauses game time, physics and timed sequences. A scene load sets it to 1.
+    float timeScale = 1.0f;
     float deltaTime = 0;          ///< this frame's seconds; the fixed step inside physics steps
     float fixedDeltaTime = 0.02f;  ///< physics step, seconds
     int frameCount = 0;           ///< frames begun so far

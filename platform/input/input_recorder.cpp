@@ -28,7 +28,7 @@ InputRecorder::~InputRecorder() {
     if (!file_) return;
     input_.SetObserver(nullptr);
     BeginFrame(0);
-    std::fprintf(file_, "%.3f stop\n", rt_.time().time);
+    std::fprintf(file_, "%.3f stop\n", rt_.time().realTime);
     std::fclose(file_);
 }
 
@@ -65,7 +65,7 @@ void InputRecorder::BeginFrame(double) {
     if (scroll_ != 0) pending_.push_back("scroll " + Number(scroll_));
     motion_ = Vec2(0.0f);
     scroll_ = 0;
-    for (const std::string& line : pending_) std::fprintf(file_, "%.3f %s\n", rt_.time().time, line.c_str());
+    for (const std::string& line : pending_) std::fprintf(file_, "%.3f %s\n", rt_.time().realTime, line.c_str());
     pending_.clear();
 }
 

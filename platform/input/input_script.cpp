@@ -134,7 +134,7 @@ ScriptPlayer::ScriptPlayer(Runtime& rt, Input& input, InputScript script)
 
 void ScriptPlayer::BeginFrame(double) {
     // Events are applied before the input system reads them, so register the player first.
-    const double now = rt_.time().time + 1e-6;
+    const double now = rt_.time().realTime + 1e-6;
     while (next_ < script_.events.size() && script_.events[next_].time <= now) Apply(script_.events[next_++]);
 }
 

@@ -136,3 +136,51 @@ TEST_F(SequenceFixture, MissingReferenceEndsTheSequence) {
 }
 
 }  // namespace
+
+namespace {
+
+class StepCount : public Component {
+    ENG_COMPONENT(StepCount)
+public:
+    int physics = 0, frames = 0;
+    void OnPhysicsStep() override { ++physics; }
+    void OnFrame() override { ++frames; }
+};
+
+// A pause (time scale 0) holds game time, physics steps and every waiting sequence; real time and the
+// frame steps go on, and a scene load starts unpaused.
+TEST(Pause, HoldsGameTimePhysicsAndSequences) {
+    Runtime rt;
+    auto& o = rt.CreateObject("O");
+    auto& s = o.AddComponent<Seq>();
+    auto& steps = o.AddComponent<StepCount>();
+    rt.Frame(0.02);
+    s.StartSequence("frames", s.Frames());
+    s.StartSequence("wait", s.Waits(0.1));
+    auto sequenceMarks = [&] {
+        std::vector<std::string> m;
+        for (auto& [name, t] : s.marks)
+            if (name != "after-frames") m.push_back(name);
+        return m;
+    };
+    rt.mutableTime().timeScale = 0;
+    const double game = rt.time().time;
+    const auto marks = sequenceMarks();
+    const int physics = steps.physics, frames = steps.frames;
+    for (int i = 0; i < 50; ++i) rt.Frame(0.02);
+    EXPECT_EQ(steps.physics, physics) << "no physics step while paused";
+    EXPECT_EQ(steps.frames, frames + 50) << "frame steps go on (menus, the camera)";
+    EXPECT_DOUBLE_EQ(rt.time().time, game);
+    EXPECT_NEAR(rt.time().realTime, 1.02, 1e-9);
+    EXPECT_EQ(rt.time().deltaTime, 0.0f);
+    EXPECT_EQ(sequenceMarks(), marks) << "no sequence moved on while paused";
+    rt.mutableTime().timeScale = 1;
+    for (int i = 0; i < 6; ++i) rt.Frame(0.02);
+    EXPECT_EQ(sequenceMarks().back(), "after wait") << "the wait ends 0.1 s of game time after it began";
+    rt.RegisterScene("next", [](Runtime&, std::vector<std::unique_ptr<GameObject>>&, std::string&) { return true; });
+    rt.mutableTime().timeScale = 0;
+    ASSERT_TRUE(rt.LoadSceneNow("next"));
+    EXPECT_EQ(rt.time().timeScale, 1.0f);
+}
+
+}  // namespace
