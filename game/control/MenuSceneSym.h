@@ -1,11 +1,13 @@
 #pragma once
-// The machine switcher of a level with the crane truck and the truck. Two buttons
+// The machine switcher of a level with the crane truck and the truck (its two canvases,
+// `canvasCompact` and `canvasTruck`, are declared in game/shared for the machines). Two buttons
 // pick a machine: the one in use stops (stop sound, then its components, canvas and
 // body switch off) and the other starts (components and canvas on, start sound, then
 // the running engine loop). Which control canvas is enabled is the level's record of
 // the active machine. It also shows the in-game menu and the information pictures
 // while their keys are held.
 
+#include "game/shared/machine_switcher.h"
 #include "platform/audio/audio.h"
 #include "platform/core/core.h"
 #include "platform/ui/ui.h"
@@ -16,7 +18,7 @@ class ZelkCompactSupport;
 class ZelkCompactHook;
 class ZelkTruckController;
 
-class MenuSceneSym : public eng::Component {
+class MenuSceneSym : public shared::MachineSwitcher {
     ENG_COMPONENT(MenuSceneSym)
 public:
     eng::Key onMenu = eng::Key::None;
@@ -26,9 +28,7 @@ public:
     eng::Ref<ZelkCompactCrane> scriptC2;
     eng::Ref<ZelkCompactSupport> scriptC4;
     eng::Ref<ZelkCompactHook> scriptC5;
-    eng::Ref<eng::Canvas> canvasCompact;  // enabled: crane mode
     eng::Ref<ZelkTruckController> scriptT1;
-    eng::Ref<eng::Canvas> canvasTruck;  // enabled: truck mode
     eng::AssetRef<eng::AudioClip> startEngine;
     eng::AssetRef<eng::AudioClip> stopEngine;
     eng::AssetRef<eng::AudioClip> engine;

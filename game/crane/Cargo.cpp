@@ -1,7 +1,7 @@
 // Cargo: attaching to and releasing from the hook, the rope lines, the trailer landing.
 #include "game/crane/Cargo.h"
 
-#include "game/control/MenuSceneSym.h"
+#include "game/shared/machine_switcher.h"
 #include "game/crane/ZelkCompactHook.h"
 #include "platform/input/input.h"
 

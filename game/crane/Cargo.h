@@ -4,7 +4,7 @@
 // to its lifting points (layer 8); set down on a trailer bed while touching an
 // "OnCargoTrailer" or "Platform" collider, it loses its body and rides with the trailer.
 
-#include "game/control/MenuSceneSym.h"
+#include "game/shared/machine_switcher.h"
 #include "platform/core/core.h"
 #include "platform/physics/physics.h"
 #include "platform/render/line_renderer.h"
@@ -16,7 +16,7 @@ class Cargo : public eng::Component {
     ENG_COMPONENT(Cargo)
 public:
     eng::Ref<ZelkCompactHook> scriptM2;
-    eng::Ref<MenuSceneSym> scriptM3;
+    eng::Ref<shared::MachineSwitcher> scriptM3;
     eng::Key connectedKey = eng::Key::None;
     bool connectedS_Bool = true;
     bool blockKey = true;

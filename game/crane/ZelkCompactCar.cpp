@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "game/crane/crane_colors.h"
-#include "game/truck/truck_rules.h"
+#include "game/shared/button_colors.h"
+#include "game/shared/vehicle_rules.h"
 #include "platform/input/input.h"
 
 namespace {
@@ -58,7 +58,7 @@ void ZelkCompactCar::Motor() {
     const float torque = (spotrMotor_Bool ? motor : spotrMotor) * m_Vertical;
     for (auto* w : {&wColL1, &wColL2, &wColL3, &wColR1, &wColR2, &wColR3}) (*w)->motorTorque = torque;
     const eng::Vec3 v = rigCrane->velocity();
-    const eng::Vec3 capped = truck::CapSpeed(v, maxMotor);
+    const eng::Vec3 capped = shared::CapSpeed(v, maxMotor);
     if (capped != v) rigCrane->SetVelocity(capped);
     UpdateWheelPoses();
     const auto& in = Get<eng::Input>();
@@ -120,13 +120,13 @@ void ZelkCompactCar::Brace() {
         SetBrakes(maxBrace, maxBrace);
         brakeLightL->SetEnabled(true);
         brakeLightR->SetEnabled(true);
-        brakeIm->color = crane_colors::kBrakeHeld;
+        brakeIm->color = shared::kBrakeHeld;
         bracKey_Bool = false;
     } else if (in.GetKeyUp(braceKeye)) {
         SetBrakes(0, 0);
         brakeLightL->SetEnabled(false);
         brakeLightR->SetEnabled(false);
-        brakeIm->color = crane_colors::kBrakeFree;
+        brakeIm->color = shared::kBrakeFree;
         bracKey_Bool = true;
     }
 }
@@ -138,7 +138,7 @@ void ZelkCompactCar::SoundEngine() {
     const float x = eng::Clamp01((engineRPM - minEngineRPM / kIdleRpmDivisor) / (minEngineRPM + maxEngineRPM));
     const float target = pitchSoundCrane + (kMaxPitch - pitchSoundCrane) * x;
     eng::AudioSource& sound = *motorSound;
-    sound.pitch = truck::NextPitch(sound.pitch, target, time().deltaTime);
+    sound.pitch = shared::NextPitch(sound.pitch, target, time().deltaTime);
 }
 
-void ZelkCompactCar::ShowSpeed() { speedCraneText->text = truck::SpeedText(rigCrane->velocity()); }
+void ZelkCompactCar::ShowSpeed() { speedCraneText->text = shared::SpeedText(rigCrane->velocity()); }

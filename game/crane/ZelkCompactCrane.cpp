@@ -2,7 +2,7 @@
 // the touch flags from the joysticks and the cylinder alignment.
 #include "game/crane/ZelkCompactCrane.h"
 
-#include "game/crane/crane_colors.h"
+#include "game/shared/button_colors.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
 
@@ -94,7 +94,7 @@ bool ZelkCompactCrane::HookReleased() const { return hookC1->GetComponent<eng::R
 void ZelkCompactCrane::SlewBy(float aboutUp) {
     rotCrane->Rotate(Dir::Up, aboutUp, eng::Space::Self);
     rotationImage -= aboutUp;  // the dial turns opposite to the upper works
-    aR->color = crane_colors::kActive;
+    aR->color = shared::kActive;
     SoundPitchCrane();
 }
 
@@ -107,7 +107,7 @@ void ZelkCompactCrane::RotationCrane() {
     else if (Held(rightRotKey, aBRot) && allowed())
         SlewBy(-step);
     else if (in.GetKeyUp(leftRotKey) || in.GetKeyUp(rightRotKey))
-        aR->color = crane_colors::kIdle;
+        aR->color = shared::kIdle;
     UpdateSlewDial();
 }
 
@@ -126,7 +126,7 @@ void ZelkCompactCrane::kod_sag() { SlewBy(speedRot * Dt()); }
 void ZelkCompactCrane::LuffBy(float sign) {
     arrowUp_Float = eng::Clamp(arrowUp_Float + sign * speedArrowUp * Dt(), minValuearrowUp, maxValuearrowUp);
     arrowUp->SetLocalRotation(eng::AngleAxis(arrowUp_Float, -Dir::Right));
-    aU->color = crane_colors::kActive;
+    aU->color = shared::kActive;
     displayArrow += sign * speedArrowDislpay * Dt();
     SoundPitchCrane();
 }
@@ -139,7 +139,7 @@ void ZelkCompactCrane::ArrowUp() {
         else if (Held(downArrow, AB_UpEndDown))
             LuffBy(-1.0f);
         else if (in.GetKeyUp(upArrow) || in.GetKeyUp(downArrow))
-            aU->color = crane_colors::kIdle;
+            aU->color = shared::kIdle;
     }
     displayArrow = eng::Clamp(displayArrow, 0.0f, kLuffDialMax);
     arrowUpIm->transform().SetRotation(eng::AngleAxis(displayArrow, Dir::Forward));

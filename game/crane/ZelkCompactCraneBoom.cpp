@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/crane/ZelkCompactCrane.h"
-#include "game/crane/crane_colors.h"
+#include "game/shared/button_colors.h"
 #include "platform/input/input.h"
 
 namespace Dir = eng::Dir;
@@ -43,7 +43,7 @@ void ZelkCompactCrane::DrumStep(bool towardMax) {
 void ZelkCompactCrane::TelescopeStep(bool towardMax) {
     SectionStep(towardMax);
     DrumStep(towardMax);
-    aF->color = crane_colors::kActive;
+    aF->color = shared::kActive;
     SoundPitchCrane();
 }
 
@@ -55,7 +55,7 @@ void ZelkCompactCrane::ArrowForward() {
     else if (Held(backArrowKey, aBKeyArrowFor) && HookReleased())
         TelescopeStep(true);
     else if (in.GetKeyUp(forArrowKey) || in.GetKeyUp(backArrowKey))
-        aF->color = crane_colors::kIdle;
+        aF->color = shared::kIdle;
     endPos1 = arrow1->localPosition();
     endPos2 = arrow2->localPosition();
     endPos3 = arrow3->localPosition();

@@ -3,7 +3,7 @@
 #include "game/crane/ZelkCompactCar.h"
 #include "game/crane/ZelkCompactCrane.h"
 #include "game/crane/ZelkCompactSupport.h"
-#include "game/crane/crane_colors.h"
+#include "game/shared/button_colors.h"
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
 
@@ -65,7 +65,7 @@ void ZelkCompactCrane::PowerOn() {
     ZelkCompactCar& car = Car();
     car.powerCarBool = false;
     onCraneCom_Bool = true;
-    powerCrane->color = crane_colors::kPowerOn;
+    powerCrane->color = shared::kPowerOn;
     StartSequence("LightCrane", LightCrane());
     car.pitchSoundCrane = kPitchPowered;
     ShowPanel(true);

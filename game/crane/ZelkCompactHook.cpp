@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "game/control/MenuSceneSym.h"
+#include "game/shared/machine_switcher.h"
 #include "game/crane/ZelkCompactCrane.h"
 #include "platform/input/input.h"
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "game/control/MenuSceneSym.h"
+#include "game/shared/machine_switcher.h"
 #include "platform/core/core.h"
 #include "platform/physics/physics.h"
 #include "platform/ui/ui.h"
@@ -33,7 +33,7 @@ public:
     float speedRotCable = 0;
     eng::Ref<eng::Transform> decalPoint;
     eng::Ref<eng::Image> connectedIm;
-    eng::Ref<MenuSceneSym> g1;
+    eng::Ref<shared::MachineSwitcher> g1;
     /// Last hookable hit (empty on a miss); the cargo reads its distance.
     eng::RaycastHit hitSupportPlatform;
     std::string nameSupportPaltform;

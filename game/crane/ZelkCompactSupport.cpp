@@ -1,7 +1,7 @@
 #include "game/crane/ZelkCompactSupport.h"
 
 #include "game/crane/ZelkCompactCrane.h"
-#include "game/crane/crane_colors.h"
+#include "game/shared/button_colors.h"
 #include "platform/input/input.h"
 
 using eng::Vec3;
@@ -163,10 +163,10 @@ void ZelkCompactSupport::SupportMoveLift() {
 
 void ZelkCompactSupport::ToggleCorner(Corner c) {
     if (*c.deselected) {
-        (*c.light)->color = crane_colors::kActive;
+        (*c.light)->color = shared::kActive;
         *c.deselected = false;
     } else {
-        (*c.light)->color = crane_colors::kIdle;
+        (*c.light)->color = shared::kIdle;
         *c.deselected = true;
         detalsSupport = true;
     }

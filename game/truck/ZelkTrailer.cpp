@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "game/control/MenuSceneSym.h"
+#include "game/shared/machine_switcher.h"
 #include "game/truck/ZelkTruckController.h"
-#include "game/truck/wheel_pose.h"
+#include "game/shared/wheel_pose.h"
 #include "platform/input/input.h"
 
 namespace {
@@ -134,7 +134,7 @@ void ZelkTrailer::UpdateWheelPoses() {
 }
 
 void ZelkTrailer::UpdateWheel(eng::WheelCollider& col, eng::Transform& visible) {
-    PutOnWheel(col, visible);
+    shared::PutOnWheel(col, visible);
 }
 
 void ZelkTrailer::FollowTruckLamps() {

@@ -4,7 +4,7 @@
 // support leg and detail objects, copies the truck's lamps and turns kinematic
 // while another machine is active.
 
-#include "game/control/MenuSceneSym.h"
+#include "game/shared/machine_switcher.h"
 #include "platform/audio/audio.h"
 #include "platform/core/core.h"
 #include "platform/physics/physics.h"
@@ -25,7 +25,7 @@ public:
     void DET();
     void UpdateWheelPoses();
 
-    eng::Ref<MenuSceneSym> mScript;
+    eng::Ref<shared::MachineSwitcher> mScript;
     eng::Ref<eng::WheelCollider> wColL1, wColL2, wColL3, wColR1, wColR2, wColR3;
     eng::Ref<eng::Transform> wTransformL1, wTransformL2, wTransformL3, wTransformR1, wTransformR2, wTransformR3;
     eng::Ref<eng::Rigidbody> rigTrailer;

@@ -1,16 +1,11 @@
 #include "game/truck/ZelkTruckController.h"
 
+#include "game/shared/button_colors.h"
+#include "game/shared/wheel_pose.h"
 #include "game/truck/ZelkTrailer.h"
-#include "game/truck/wheel_pose.h"
 #include "platform/input/input.h"
 
-using eng::Color;
 using eng::Key;
-
-namespace {
-const Color kBrakeHeld{1, 0.2509804f, 0.2509804f, 0.9607843f};
-const Color kOff{1, 1, 1, 0.9607843f};
-}  // namespace
 
 void ZelkTruckController::Bind(eng::FieldVisitor& f) {
     ENG_FIELD(f, trucRig);
@@ -120,13 +115,13 @@ void ZelkTruckController::UpdateWheelPoses() {
 }
 
 void ZelkTruckController::UpdateWheel(eng::WheelCollider& col, eng::Transform& visible) {
-    PutOnWheel(col, visible);
+    shared::PutOnWheel(col, visible);
 }
 
 void ZelkTruckController::Motor() {
     float factor = spotrMotor_Bool ? motor : spotrMotor;
     for (eng::WheelCollider* w : RearWheels()) w->motorTorque = factor * m_Vertical;
-    trucRig->SetVelocity(truck::CapSpeed(trucRig->velocity(), maxMotor));
+    trucRig->SetVelocity(shared::CapSpeed(trucRig->velocity(), maxMotor));
     SportKey();
 }
 
@@ -162,7 +157,7 @@ void ZelkTruckController::Brace() {
     bool on = lamps == truck::LampSwitch::On;
     braceBL->SetEnabled(on);
     braceBR->SetEnabled(on);
-    brakeIm->color = on ? kBrakeHeld : kOff;
+    brakeIm->color = on ? shared::kBrakeHeld : shared::kOff;
 }
 
 void ZelkTruckController::ApplyBrakeTorques() {
@@ -172,12 +167,12 @@ void ZelkTruckController::ApplyBrakeTorques() {
 }
 
 void ZelkTruckController::SoundEngine() {
-    engineRPM = truck::EngineRpm(wheelColFL->rpm(), wheelColBR1->rpm(), engine_);
-    float target = truck::TargetPitch(engineRPM, engine_);
-    motorSound->pitch = truck::NextPitch(motorSound->pitch, target, time().deltaTime);
+    engineRPM = shared::EngineRpm(wheelColFL->rpm(), wheelColBR1->rpm(), engine_);
+    float target = shared::TargetPitch(engineRPM, engine_);
+    motorSound->pitch = shared::NextPitch(motorSound->pitch, target, time().deltaTime);
 }
 
-void ZelkTruckController::ShowSpeed() { speedTruck->text = truck::SpeedText(trucRig->velocity()); }
+void ZelkTruckController::ShowSpeed() { speedTruck->text = shared::SpeedText(trucRig->velocity()); }
 
 std::vector<eng::WheelCollider*> ZelkTruckController::AllWheels() const {
     return {wheelColFL.Get(), wheelColFR.Get(), wheelColBL1.Get(), wheelColBL2.Get(), wheelColBR1.Get(),

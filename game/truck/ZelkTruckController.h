@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "game/shared/vehicle_rules.h"
 #include "game/truck/truck_rules.h"
 #include "platform/audio/audio.h"
 #include "platform/core/core.h"
@@ -96,6 +97,6 @@ private:
     bool headlightsKey_Bool = true;
     bool bracKeye_Bool = true;
     truck::BrakeTorques brakeTorques_;
-    truck::EngineSpeeds engine_;  // maxEngineRPM 6000, minEngineRPM 1000, gearShiftRate 12, currentGear 0
+    shared::EngineSpeeds engine_;  // maxEngineRPM 6000, minEngineRPM 1000, gearShiftRate 12, currentGear 0
     float engineRPM = 0;
 };

@@ -1,13 +1,13 @@
 // ZelkTruckController: lamp rule, headlights, turn signals and the wheel lift.
 
+#include "game/shared/button_colors.h"
 #include "game/truck/ZelkTruckController.h"
 #include "platform/input/input.h"
 
-using eng::Color;
+using shared::kOff;
+using shared::kOn;
 
 namespace {
-const Color kOn{0.28235295f, 1, 0.29803923f, 0.9607843f};
-const Color kOff{1, 1, 1, 0.9607843f};
 constexpr double kBlinkHalfPeriod = 0.3;  // seconds on, then off
 }  // namespace
 

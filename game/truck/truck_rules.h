@@ -1,11 +1,8 @@
 #pragma once
 // The truck's driving rules as plain functions of this frame's readings: brake
-// torques, the brake and reversing lamps, the engine pitch, the speed display and
-// the top-speed cap. ZelkTruckController gathers the readings and applies the results.
-
-#include <string>
-
-#include "platform/core/math.h"
+// torques and the brake and reversing lamps. ZelkTruckController gathers the readings
+// and applies the results; the engine pitch, speed display and top-speed cap are the
+// vehicle rules of game/shared.
 
 namespace truck {
 
@@ -59,25 +56,5 @@ LampSwitches LampRule(int checkRevers, float v);
 
 /// Front left rpm truncated toward zero, as the lamp rule reads it.
 int CheckRevers(float rpmFL);
-
-/// Engine speed range and gearing of the truck's engine sound.
-struct EngineSpeeds {
-    float minEngineRPM = 1000;
-    float maxEngineRPM = 6000;
-    float gearShiftRate = 12;
-    int currentGear = 0;
-};
-
-/// Engine speed in rpm from the two wheels' rpm, clamped to the engine's range.
-float EngineRpm(float rpmFL, float rpmBR1, const EngineSpeeds& e);
-/// Target pitch for an engine speed: 1..2.
-float TargetPitch(float engineRPM, const EngineSpeeds& e);
-/// Pitch after one frame of `dt` seconds heading for `target`.
-float NextPitch(float pitch, float target, float dt);
-
-/// Speed display: integer km/h of |velocity| (m/s), truncated, no unit.
-std::string SpeedText(eng::Vec3 velocity);
-/// Velocity scaled down to `maxSpeed` m/s when faster, all three components counted.
-eng::Vec3 CapSpeed(eng::Vec3 velocity, float maxSpeed);
 
 }  // namespace truck

@@ -80,12 +80,12 @@ TEST(Carrier, BrakeKeyHoldsAllSixAndFreesThemAtOnce) {
     rig.Step();
     for (auto* w : Wheels(rig)) EXPECT_FLOAT_EQ(w->brakeTorque, 20000);
     EXPECT_TRUE(rig.car->brakeLightL->enabled());
-    EXPECT_EQ(rig.car->brakeIm->color, crane_colors::kBrakeHeld);
+    EXPECT_EQ(rig.car->brakeIm->color, shared::kBrakeHeld);
     rig.Release({eng::Key::Space});
     rig.Step();
     for (auto* w : Wheels(rig)) EXPECT_FLOAT_EQ(w->brakeTorque, 0);
     EXPECT_FALSE(rig.car->brakeLightR->enabled());
-    EXPECT_EQ(rig.car->brakeIm->color, crane_colors::kBrakeFree);
+    EXPECT_EQ(rig.car->brakeIm->color, shared::kBrakeFree);
 }
 
 TEST(Carrier, PoweredCraneKeepsTheLastDrivingValues) {

@@ -65,7 +65,7 @@ TEST_P(Telescoping, SectionsSlideOneAfterAnotherFromSectionOne) {
     for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(Travel(rig, i), out ? kSectionTravel : 0.0f);
     EXPECT_EQ(rig.crane->disArrowInt, out ? 113 : 0);
     EXPECT_EQ(rig.crane->distanceArrow->text, out ? "113" : "0");
-    EXPECT_EQ(rig.crane->aF->color, crane_colors::kActive);
+    EXPECT_EQ(rig.crane->aF->color, shared::kActive);
 }
 
 INSTANTIATE_TEST_SUITE_P(Crane, Telescoping, ::testing::Values(TeleCase{"out", true}, TeleCase{"home", false}),
@@ -79,7 +79,7 @@ TEST(CraneTelescoping, ReleasingTheKeyTurnsTheLampAmber) {
     rig.Run(0.2);
     rig.Release({keys::teleOut});
     rig.Step();
-    EXPECT_EQ(rig.crane->aF->color, crane_colors::kIdle);
+    EXPECT_EQ(rig.crane->aF->color, shared::kIdle);
 }
 
 TEST(CraneTelescoping, NothingMovesWithTheHookStowedOrPowerOff) {

@@ -96,7 +96,7 @@ TEST_P(KeyboardSlewing, NeedsPowerCabinAndReleasedHook) {
     if (c.turns) {
         EXPECT_NEAR(turned, 20 * 0.5f, 0.05f);
         EXPECT_NEAR(rig.Private("rotationImage"), -10.0f, 1e-3f);
-        EXPECT_EQ(rig.crane->aR->color, crane_colors::kActive);
+        EXPECT_EQ(rig.crane->aR->color, shared::kActive);
     } else {
         EXPECT_FLOAT_EQ(turned, 0.0f);
         EXPECT_FLOAT_EQ(rig.Private("rotationImage"), 0.0f);

@@ -26,7 +26,7 @@ TEST(CranePower, OnAndOffSwitchTheCarrierPanelAndBoomRest) {
     EXPECT_TRUE(rig.crane->onCraneCom_Bool);
     EXPECT_FALSE(rig.car->powerCarBool);
     EXPECT_FLOAT_EQ(rig.car->pitchSoundCrane, 1.05f);
-    EXPECT_EQ(rig.crane->powerCrane->color, crane_colors::kPowerOn);
+    EXPECT_EQ(rig.crane->powerCrane->color, shared::kPowerOn);
     for (auto& im : rig.crane->panelCrane) EXPECT_TRUE(im->enabled());
     EXPECT_TRUE(rig.crane->displayRot->enabled());
     EXPECT_NEAR(eng::AngleBetween(rig.crane->boomStand->localRotation(), eng::AngleAxis(-68, eng::Dir::Right)), 0,

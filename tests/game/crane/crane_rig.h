@@ -12,7 +12,7 @@
 #include "game/crane/ZelkCompactCar.h"
 #include "game/crane/ZelkCompactCrane.h"
 #include "game/crane/ZelkCompactSupport.h"
-#include "game/crane/crane_colors.h"
+#include "game/shared/button_colors.h"
 #include "platform/audio/audio.h"
 #include "platform/core/core.h"
 #include "platform/input/input.h"

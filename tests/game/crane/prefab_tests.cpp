@@ -36,12 +36,12 @@ TEST_F(CranePrefab, CanvasControlsDriveTheCrane) {
     rt.Simulate(0.5);
     Press("CraneTruck/CraneCanvas/Power", 0.1);
     ASSERT_TRUE(crane->onCraneCom_Bool);
-    EXPECT_EQ(crane->powerCrane->color, crane_colors::kPowerOn);
+    EXPECT_EQ(crane->powerCrane->color, shared::kPowerOn);
     Press("CraneTruck/CraneCanvas/Open", 2.0);
     EXPECT_NEAR(support->disFloat_FL, 1.6f, 1e-3f);
     EXPECT_FLOAT_EQ(support->liftBR->localPosition().y, -0.4f);
     Press("CraneTruck/CraneCanvas/Corners/ButtonFR", 0.02);
-    EXPECT_EQ(support->lightFR->color, crane_colors::kIdle);
+    EXPECT_EQ(support->lightFR->color, shared::kIdle);
     Press("CraneTruck/CraneCanvas/StandButton", 0.02);  // deselecting made this a placing action
     EXPECT_EQ(support->supportDetFL->gameObject().parent(), &support->pointLiftFL->gameObject());
     EXPECT_EQ(support->supportDetFR->gameObject().parent(), &support->pointCraneFR->gameObject());

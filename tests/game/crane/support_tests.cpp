@@ -40,7 +40,7 @@ TEST(Outriggers, StartSelectsAllCornersGreen) {
     rig.Step();
     for (const char* c : {"FL", "FR", "BL", "BR"}) {
         EXPECT_FALSE(Deselected(rig, c)) << c;
-        EXPECT_EQ(rig.Img("CraneCanvas/Light" + std::string(c)).color, crane_colors::kActive) << c;
+        EXPECT_EQ(rig.Img("CraneCanvas/Light" + std::string(c)).color, shared::kActive) << c;
     }
     EXPECT_FALSE(FieldOf<bool>(*rig.support, "detalsSupport"));  // the first stand action stows
     for (int i = 0; i < 4; ++i) EXPECT_EQ(Corner(rig, i).standObj.gameObject().parent(), &Corner(rig, i).placeCrane.gameObject());
@@ -158,11 +158,11 @@ TEST(Outriggers, CornerButtonTogglesColourAndMakesTheNextStandActionPlace) {
     CraneRig rig;
     rig.Step();
     rig.support->ButtonFR();
-    EXPECT_EQ(rig.support->lightFR->color, crane_colors::kIdle);
+    EXPECT_EQ(rig.support->lightFR->color, shared::kIdle);
     EXPECT_TRUE(Deselected(rig, "FR"));
     EXPECT_TRUE(FieldOf<bool>(*rig.support, "detalsSupport"));
     rig.support->ButtonFR();
-    EXPECT_EQ(rig.support->lightFR->color, crane_colors::kActive);
+    EXPECT_EQ(rig.support->lightFR->color, shared::kActive);
     EXPECT_FALSE(Deselected(rig, "FR"));
 }
 
