@@ -21,9 +21,9 @@ void RegisterAllComponents(eng::ComponentRegistry& registry) {
     eng::RegisterAudioComponents(registry);
     eng::RegisterAnimComponents(registry);
     eng::RegisterServiceComponents(registry);
-    RegisterFlowComponents(registry);
-    RegisterTruckComponents(registry);
-    RegisterCraneComponents(registry);
-    RegisterControlComponents(registry);
+    flow::RegisterFlowComponents(registry);
+    truck::RegisterTruckComponents(registry);
+    crane::RegisterCraneComponents(registry);
+    control::RegisterControlComponents(registry);
     RegisterExcavatorComponents(registry);
 }

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+namespace control {
+
 namespace {
 
 // The first chase camera of the scene, or nothing.
@@ -62,3 +64,5 @@ void kameravinc::OnStart() {
 void dozerkamera::OnStart() { Apply(*vinc, {.pitch = 15.4f, .distance = 10.35f}); }
 
 void paletcamera::OnStart() { Apply(*vinc, {.pitch = 14.2f, .distance = 12.12f, .height = 6.72f}); }
+
+}  // namespace control

@@ -6,6 +6,8 @@
 #include "platform/core/core.h"
 #include "platform/services/chase_camera.h"
 
+namespace control {
+
 // A slider value applied every frame to the scene's first chase camera, `kamera`.
 class ChaseSlider : public eng::Component {
 public:
@@ -73,3 +75,5 @@ class paletcamera : public CameraFraming {
 public:
     void OnStart() override;
 };
+
+}  // namespace control

@@ -1,5 +1,7 @@
 #include "game/control/orbit.h"
 
+namespace control {
+
 void OrbitRig::Bind(eng::FieldVisitor& f) {
     ENG_FIELD(f, distance, "m");
     ENG_FIELD(f, x, "deg");
@@ -45,3 +47,5 @@ void OrbitRig::Resume() {
     xSpeed = kXSpeed;
     ySpeed = kYSpeed;
 }
+
+}  // namespace control

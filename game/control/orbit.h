@@ -5,6 +5,8 @@
 
 #include "platform/core/core.h"
 
+namespace control {
+
 class OrbitRig {
 public:
     static constexpr float kXSpeed = 250;  // yaw gain while the pointer drives the orbit
@@ -36,3 +38,5 @@ public:
     /// Pitch after wrapping once by 360 and clamping to the limits.
     static float LimitPitch(float pitch, float lo, float hi);
 };
+
+}  // namespace control

@@ -1,10 +1,12 @@
 #include "game/control/register.h"
 
-#include "game/control/Cabin.h"
-#include "game/control/CameraOrbitEx.h"
-#include "game/control/CameraZelk.h"
-#include "game/control/MenuSceneSym.h"
+#include "game/control/cabin.h"
+#include "game/control/camera_orbit_ex.h"
+#include "game/control/camera_zelk.h"
+#include "game/control/menu_scene_sym.h"
 #include "game/control/camera_adjusters.h"
+
+namespace control {
 
 // The chase camera the adjusters tune comes with them.
 void RegisterControlComponents(eng::ComponentRegistry& registry) {
@@ -19,3 +21,5 @@ void RegisterControlComponents(eng::ComponentRegistry& registry) {
     registry.Register<paletcamera>();
     registry.Register<Cabin>();
 }
+
+}  // namespace control

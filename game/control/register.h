@@ -3,4 +3,8 @@
 
 #include "platform/core/registry.h"
 
+namespace control {
+
 void RegisterControlComponents(eng::ComponentRegistry& registry);
+
+}  // namespace control

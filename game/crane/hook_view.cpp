@@ -5,6 +5,8 @@
 
 #include "platform/input/input.h"
 
+namespace crane {
+
 void HookHeight::Bind(eng::FieldVisitor& f) { ENG_FIELD(f, hook), ENG_FIELD(f, heightText); }
 
 void HookHeight::OnAfterFrame() {
@@ -45,3 +47,5 @@ void HookCamera::OnAfterFrame() {
     cam.SetPosition(eye);
     cam.SetRotation(eng::LookRotation(hook->pointLineHook->position() - eye, boomTip->forward()));
 }
+
+}  // namespace crane

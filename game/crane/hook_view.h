@@ -2,10 +2,12 @@
 // What the crane player sees of the hook beyond the hook itself: a readout of the
 // hook's height above the ground and a camera that looks down from the boom tip.
 
-#include "game/crane/ZelkCompactHook.h"
+#include "game/crane/zelk_compact_hook.h"
 #include "platform/core/core.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui.h"
+
+namespace crane {
 
 /// Shows the metres from the hook's rope point down to what the ground-marker ray hits,
 /// "--" while the hook is stowed or the ray finds nothing.
@@ -43,3 +45,5 @@ private:
     void Show(bool show);
     bool on = false;
 };
+
+}  // namespace crane

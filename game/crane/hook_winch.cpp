@@ -2,10 +2,12 @@
 // and hookable rays, the "vincyan" joystick and the load-turning keys.
 #include <cmath>
 
-#include "game/crane/ZelkCompactCrane.h"
-#include "game/crane/ZelkCompactHook.h"
+#include "game/crane/zelk_compact_crane.h"
+#include "game/crane/zelk_compact_hook.h"
 #include "platform/input/input.h"
 #include "platform/render/line_renderer.h"
+
+namespace crane {
 
 using eng::Vec3;
 namespace Dir = eng::Dir;
@@ -145,3 +147,5 @@ void ZelkCompactHook::EndTouchTurn() {
     touchTurn = 0;
     rotPlatformBool = false;
 }
+
+}  // namespace crane

@@ -1,12 +1,14 @@
 #include "game/crane/register.h"
 
-#include "game/crane/Cargo.h"
-#include "game/crane/ZelkCompactCable.h"
-#include "game/crane/ZelkCompactCar.h"
-#include "game/crane/ZelkCompactCrane.h"
-#include "game/crane/ZelkCompactHook.h"
-#include "game/crane/ZelkCompactSupport.h"
+#include "game/crane/cargo.h"
+#include "game/crane/zelk_compact_cable.h"
+#include "game/crane/zelk_compact_car.h"
+#include "game/crane/zelk_compact_crane.h"
+#include "game/crane/zelk_compact_hook.h"
+#include "game/crane/zelk_compact_support.h"
 #include "game/crane/hook_view.h"
+
+namespace crane {
 
 void RegisterCraneComponents(eng::ComponentRegistry& registry) {
     registry.Register<ZelkCompactCar>();
@@ -18,3 +20,5 @@ void RegisterCraneComponents(eng::ComponentRegistry& registry) {
     registry.Register<HookHeight>();
     registry.Register<HookCamera>();
 }
+
+}  // namespace crane

@@ -17,8 +17,9 @@
 #include "game/flow/timer.h"
 #include "platform/services/scene_loader.h"  // the "aclan" operation
 
+namespace flow {
+
 void RegisterFlowComponents(eng::ComponentRegistry& registry) {
-    using namespace flow;
     registry.Register<LevelLoader>();
     registry.Register<LevelSelect>();
     registry.Register<MainMenu>();
@@ -40,3 +41,5 @@ void RegisterFlowComponents(eng::ComponentRegistry& registry) {
     registry.Register<pushNotificationManager>();
     eng::SceneLoader::AddOperation("aclan", aclan);
 }
+
+}  // namespace flow

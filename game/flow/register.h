@@ -3,4 +3,8 @@
 
 #include "platform/core/registry.h"
 
+namespace flow {
+
 void RegisterFlowComponents(eng::ComponentRegistry& registry);
+
+}  // namespace flow

@@ -1,9 +1,11 @@
 #include "game/truck/register.h"
 
-#include "game/truck/LampGlass.h"
-#include "game/truck/ZelkTrailer.h"
-#include "game/truck/ZelkTruckController.h"
+#include "game/truck/lamp_glass.h"
+#include "game/truck/zelk_trailer.h"
+#include "game/truck/zelk_truck_controller.h"
 #include "game/truck/truck_buttons.h"
+
+namespace truck {
 
 void RegisterTruckComponents(eng::ComponentRegistry& registry) {
     registry.Register<ZelkTruckController>();
@@ -11,3 +13,5 @@ void RegisterTruckComponents(eng::ComponentRegistry& registry) {
     registry.Register<TruckButtons>();
     registry.Register<LampGlass>();
 }
+
+}  // namespace truck

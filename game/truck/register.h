@@ -3,4 +3,8 @@
 
 #include "platform/core/registry.h"
 
+namespace truck {
+
 void RegisterTruckComponents(eng::ComponentRegistry& registry);
+
+}  // namespace truck

@@ -1,7 +1,9 @@
 #include "game/truck/truck_buttons.h"
 
-#include "game/truck/ZelkTruckController.h"
+#include "game/truck/zelk_truck_controller.h"
 #include "platform/input/input.h"
+
+namespace truck {
 
 void TruckButtons::Bind(eng::FieldVisitor& f) {
     ENG_FIELD(f, truck);
@@ -44,3 +46,5 @@ void TruckButtons::butontekerindir() { Hold(truck->wheelDownKey, true); }
 void TruckButtons::butontekerindirdur() { Hold(truck->wheelDownKey, false); }
 void TruckButtons::butonbaglan() { Hold(connectedKey, true); }
 void TruckButtons::butonbaglandur() { Hold(connectedKey, false); }
+
+}  // namespace truck

@@ -6,6 +6,8 @@
 
 #include "platform/core/core.h"
 
+namespace truck {
+
 class ZelkTruckController;
 
 class TruckButtons : public eng::Component {
@@ -35,3 +37,5 @@ public:
 private:
     void Hold(eng::Key k, bool down);
 };
+
+}  // namespace truck

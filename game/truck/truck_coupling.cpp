@@ -1,7 +1,9 @@
 // ZelkTruckController: finding trailers with the coupling ray.
 
-#include "game/truck/ZelkTrailer.h"
-#include "game/truck/ZelkTruckController.h"
+#include "game/truck/zelk_trailer.h"
+#include "game/truck/zelk_truck_controller.h"
+
+namespace truck {
 
 namespace {
 constexpr float kCouplingRayLength = 1.0f;  // metres, straight up from rayTruck
@@ -32,3 +34,5 @@ void ZelkTruckController::ShowCouplingChance() {
         if (joint && joint->connectedBody) connectedImGreen->SetEnabled(false);
     }
 }
+
+}  // namespace truck

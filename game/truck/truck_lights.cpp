@@ -1,8 +1,10 @@
 // ZelkTruckController: lamp rule, headlights, turn signals and the wheel lift.
 
 #include "game/shared/button_colors.h"
-#include "game/truck/ZelkTruckController.h"
+#include "game/truck/zelk_truck_controller.h"
 #include "platform/input/input.h"
+
+namespace truck {
 
 using shared::kOff;
 using shared::kOn;
@@ -99,3 +101,5 @@ void ZelkTruckController::WheelUpTruck() {
         maxminWheelUp = c.y;
     }
 }
+
+}  // namespace truck

@@ -1,8 +1,10 @@
 // Cab doors and windows: the swing about each part's own up axis, the easing per
 // frame, the toggle back, the door sound and what an empty field does.
 
-#include "game/control/Cabin.h"
+#include "game/control/cabin.h"
 #include "tests/game/control/control_fixture.h"
+
+using namespace control;
 
 using namespace eng;
 using namespace controltest;

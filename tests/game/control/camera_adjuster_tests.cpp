@@ -8,6 +8,8 @@
 #include "platform/ui/ui.h"
 #include "tests/game/control/control_fixture.h"
 
+using namespace control;
+
 using namespace eng;
 using namespace controltest;
 

@@ -1,10 +1,12 @@
 // The machine levels' orbit camera: the target named by the switcher's canvases,
 // the free cursor on the switcher's keys, and a frame with no target.
 
-#include "game/control/CameraZelk.h"
-#include "game/control/MenuSceneSym.h"
+#include "game/control/camera_zelk.h"
+#include "game/control/menu_scene_sym.h"
 #include "platform/ui/ui.h"
 #include "tests/game/control/control_fixture.h"
+
+using namespace control;
 
 using namespace eng;
 using namespace controltest;

@@ -1,8 +1,10 @@
 // The plain orbit camera: pitch limits, yaw, placement behind the target, zoom by
 // scroll steps without limits, and the right Shift pause.
 
-#include "game/control/CameraOrbitEx.h"
+#include "game/control/camera_orbit_ex.h"
 #include "tests/game/control/control_fixture.h"
+
+using namespace control;
 
 using namespace eng;
 using namespace controltest;

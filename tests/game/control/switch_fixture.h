@@ -3,15 +3,19 @@
 // switched off at the start as a level sets them, the switcher's canvases,
 // pictures, keys and clips.
 
-#include "game/control/MenuSceneSym.h"
-#include "game/crane/ZelkCompactCar.h"
-#include "game/crane/ZelkCompactCrane.h"
-#include "game/crane/ZelkCompactHook.h"
-#include "game/crane/ZelkCompactSupport.h"
-#include "game/truck/ZelkTrailer.h"
-#include "game/truck/ZelkTruckController.h"
+#include "game/control/menu_scene_sym.h"
+#include "game/crane/zelk_compact_car.h"
+#include "game/crane/zelk_compact_crane.h"
+#include "game/crane/zelk_compact_hook.h"
+#include "game/crane/zelk_compact_support.h"
+#include "game/truck/zelk_trailer.h"
+#include "game/truck/zelk_truck_controller.h"
 #include "platform/physics/physics.h"
 #include "tests/game/control/control_fixture.h"
+
+using namespace control;
+using namespace crane;
+using namespace truck;
 
 namespace controltest {
 

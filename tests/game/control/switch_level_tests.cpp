@@ -4,14 +4,14 @@
 
 #include <memory>
 
-#include "game/control/CameraZelk.h"
-#include "game/control/MenuSceneSym.h"
-#include "game/crane/ZelkCompactCar.h"
-#include "game/crane/ZelkCompactCrane.h"
-#include "game/crane/ZelkCompactHook.h"
-#include "game/crane/ZelkCompactSupport.h"
-#include "game/truck/ZelkTrailer.h"
-#include "game/truck/ZelkTruckController.h"
+#include "game/control/camera_zelk.h"
+#include "game/control/menu_scene_sym.h"
+#include "game/crane/zelk_compact_car.h"
+#include "game/crane/zelk_compact_crane.h"
+#include "game/crane/zelk_compact_hook.h"
+#include "game/crane/zelk_compact_support.h"
+#include "game/truck/zelk_trailer.h"
+#include "game/truck/zelk_truck_controller.h"
 #include "game/control/register.h"
 #include "game/crane/register.h"
 #include "game/truck/register.h"
@@ -23,6 +23,10 @@
 #include "platform/ui/register.h"
 #include "platform/ui/ui.h"
 #include "tests/game/control/control_fixture.h"
+
+using namespace control;
+using namespace crane;
+using namespace truck;
 
 using namespace eng;
 using namespace controltest;

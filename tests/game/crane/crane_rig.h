@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "game/crane/ZelkCompactCar.h"
-#include "game/crane/ZelkCompactCrane.h"
-#include "game/crane/ZelkCompactSupport.h"
+#include "game/crane/zelk_compact_car.h"
+#include "game/crane/zelk_compact_crane.h"
+#include "game/crane/zelk_compact_support.h"
 #include "game/shared/button_colors.h"
 #include "platform/audio/audio.h"
 #include "platform/core/core.h"
@@ -20,6 +20,8 @@
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
 #include "tests/game/crane/field_access.h"
+
+using namespace crane;
 
 namespace crane_test {
 

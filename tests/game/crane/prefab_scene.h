@@ -12,6 +12,8 @@
 #include "platform/ui/register.h"
 #include "tests/game/crane/crane_rig.h"
 
+using namespace crane;
+
 namespace crane_test {
 
 /// Registers the component types the crane prefabs use (once per process) and the asset root.

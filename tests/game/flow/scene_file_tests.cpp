@@ -44,7 +44,7 @@ TEST_F(FlowTest, ComponentsLoadFromASceneFileByTheirOwnNames) {
     eng::RegisterUiComponents(registry);
     eng::RegisterAudioComponents(registry);
     eng::RegisterServiceComponents(registry);
-    RegisterFlowComponents(registry);
+    flow::RegisterFlowComponents(registry);
     eng::SceneFileContext ctx;
     ctx.registry = &registry;
     auto result = eng::LoadSceneText(kScene, "level.json", ctx);
@@ -73,7 +73,7 @@ TEST_F(FlowTest, ComponentsLoadFromASceneFileByTheirOwnNames) {
 
 TEST_F(FlowTest, AMisspelledFieldIsRefusedWithItsPlace) {
     eng::ComponentRegistry registry;
-    RegisterFlowComponents(registry);
+    flow::RegisterFlowComponents(registry);
     eng::SceneFileContext ctx;
     ctx.registry = &registry;
     auto result = eng::LoadSceneText(

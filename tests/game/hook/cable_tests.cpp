@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "game/crane/ZelkCompactCable.h"
+#include "game/crane/zelk_compact_cable.h"
 #include "game/crane/hook_view.h"
 #include "tests/game/hook/hook_rig.h"
+
+using namespace crane;
 
 using eng::Vec3;
 using hook_test::HookRig;

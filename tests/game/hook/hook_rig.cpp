@@ -5,6 +5,8 @@
 #include "platform/render/register.h"
 #include "platform/ui/register.h"
 
+using namespace crane;
+
 using eng::Vec3;
 
 namespace hook_test {

@@ -8,17 +8,20 @@
 
 #include <string>
 
-#include "game/control/MenuSceneSym.h"
-#include "game/crane/Cargo.h"
-#include "game/crane/ZelkCompactCar.h"
-#include "game/crane/ZelkCompactCrane.h"
-#include "game/crane/ZelkCompactHook.h"
+#include "game/control/menu_scene_sym.h"
+#include "game/crane/cargo.h"
+#include "game/crane/zelk_compact_car.h"
+#include "game/crane/zelk_compact_crane.h"
+#include "game/crane/zelk_compact_hook.h"
 #include "platform/audio/audio.h"
 #include "platform/core/core.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
+
+using namespace control;
+using namespace crane;
 
 namespace hook_test {
 

@@ -15,6 +15,8 @@
 #include "tests/game/crane/crane_rig.h"
 #include "tests/game/hook/hook_rig.h"
 
+using namespace crane;
+
 namespace {
 
 using eng::Vec3;

@@ -2,15 +2,19 @@
 // what the zones did, and how the two-machine level starts.
 #include <gtest/gtest.h>
 
-#include "game/control/MenuSceneSym.h"
-#include "game/crane/Cargo.h"
-#include "game/crane/ZelkCompactCar.h"
-#include "game/crane/ZelkCompactCrane.h"
-#include "game/crane/ZelkCompactHook.h"
-#include "game/crane/ZelkCompactSupport.h"
-#include "game/truck/ZelkTruckController.h"
+#include "game/control/menu_scene_sym.h"
+#include "game/crane/cargo.h"
+#include "game/crane/zelk_compact_car.h"
+#include "game/crane/zelk_compact_crane.h"
+#include "game/crane/zelk_compact_hook.h"
+#include "game/crane/zelk_compact_support.h"
+#include "game/truck/zelk_truck_controller.h"
 #include "platform/ui/widgets.h"
 #include "tests/game/levels/level_run.h"
+
+using namespace control;
+using namespace crane;
+using namespace truck;
 
 namespace levels {
 namespace {

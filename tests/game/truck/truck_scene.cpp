@@ -10,6 +10,8 @@
 #include "platform/scene_io/scene_file.h"
 #include "platform/ui/register.h"
 
+using namespace truck;
+
 namespace {
 void RegisterOnce() {
     static bool done = false;

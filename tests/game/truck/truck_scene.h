@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "game/control/MenuSceneSym.h"
-#include "game/truck/ZelkTrailer.h"
-#include "game/truck/ZelkTruckController.h"
+#include "game/control/menu_scene_sym.h"
+#include "game/truck/zelk_trailer.h"
+#include "game/truck/zelk_truck_controller.h"
 #include "platform/audio/audio.h"
 #include "platform/core/core.h"
 #include "platform/input/input.h"
@@ -15,6 +15,9 @@
 #include "platform/physics/physics.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
+
+using namespace control;
+using namespace truck;
 
 class TruckScene {
 public:

@@ -7,6 +7,8 @@
 #include "platform/audio/audio.h"
 #include "platform/core/core.h"
 
+namespace control {
+
 class Cabin : public eng::Component {
     ENG_COMPONENT(Cabin)
 public:
@@ -46,3 +48,5 @@ private:
     bool d = true;
     eng::Ref<eng::AudioSource> sound_Door;
 };
+
+}  // namespace control

@@ -1,12 +1,14 @@
-#include "game/control/MenuSceneSym.h"
+#include "game/control/menu_scene_sym.h"
 
-#include "game/crane/ZelkCompactCar.h"
-#include "game/crane/ZelkCompactCrane.h"
-#include "game/crane/ZelkCompactHook.h"
-#include "game/crane/ZelkCompactSupport.h"
-#include "game/truck/ZelkTruckController.h"
+#include "game/crane/zelk_compact_car.h"
+#include "game/crane/zelk_compact_crane.h"
+#include "game/crane/zelk_compact_hook.h"
+#include "game/crane/zelk_compact_support.h"
+#include "game/truck/zelk_truck_controller.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
+
+namespace control {
 
 MenuSceneSym::MenuSceneSym() = default;
 MenuSceneSym::~MenuSceneSym() = default;
@@ -155,3 +157,5 @@ void MenuSceneSym::ShowInfo(bool on) {
     craneCompact->SetEnabled(!on);
     truck->SetEnabled(!on);
 }
+
+}  // namespace control

@@ -8,10 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "game/crane/ZelkCompactSupport.h"
+#include "game/crane/zelk_compact_support.h"
 #include "platform/core/core.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
+
+namespace crane {
 
 class ZelkCompactCar;
 
@@ -163,3 +165,5 @@ private:
     bool detSupport_S1 = true;
     bool hook_S1 = true;
 };
+
+}  // namespace crane

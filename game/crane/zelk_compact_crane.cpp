@@ -1,10 +1,12 @@
 // ZelkCompactCrane: fields, the per-frame dispatch, slewing, luffing, the cabin,
 // the touch flags from the joysticks and the cylinder alignment.
-#include "game/crane/ZelkCompactCrane.h"
+#include "game/crane/zelk_compact_crane.h"
 
 #include "game/shared/button_colors.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
+
+namespace crane {
 
 namespace Dir = eng::Dir;
 using eng::Vec3;
@@ -217,3 +219,5 @@ void ZelkCompactCrane::AlignCylinders() {
         b->LookAt(a->position(), b->up());
     }
 }
+
+}  // namespace crane

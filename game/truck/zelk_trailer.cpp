@@ -1,11 +1,13 @@
-#include "game/truck/ZelkTrailer.h"
+#include "game/truck/zelk_trailer.h"
 
 #include <cmath>
 
 #include "game/shared/machine_switcher.h"
-#include "game/truck/ZelkTruckController.h"
+#include "game/truck/zelk_truck_controller.h"
 #include "game/shared/wheel_pose.h"
 #include "platform/input/input.h"
+
+namespace truck {
 
 namespace {
 constexpr float kRollingTorque = 0.02f;      // N·m on every trailer wheel, keeps them rolling
@@ -171,3 +173,5 @@ ZelkTruckController& ZelkTrailer::TruckController() const {
     if (!t) throw eng::MissingReference("truck", "ZelkTruckController");
     return *t;
 }
+
+}  // namespace truck

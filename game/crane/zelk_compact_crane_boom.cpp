@@ -2,9 +2,11 @@
 // cable drums and the boom distance display.
 #include <string>
 
-#include "game/crane/ZelkCompactCrane.h"
+#include "game/crane/zelk_compact_crane.h"
 #include "game/shared/button_colors.h"
 #include "platform/input/input.h"
+
+namespace crane {
 
 namespace Dir = eng::Dir;
 using eng::Vec3;
@@ -76,3 +78,5 @@ void ZelkCompactCrane::kod_koduzat() {
 void ZelkCompactCrane::kod_kodukisalt() {
     if (HookReleased()) TelescopeStep(true);
 }
+
+}  // namespace crane

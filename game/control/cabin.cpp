@@ -1,6 +1,8 @@
-#include "game/control/Cabin.h"
+#include "game/control/cabin.h"
 
 #include "platform/input/input.h"
+
+namespace control {
 
 void Cabin::Bind(eng::FieldVisitor& f) {
     ENG_FIELD(f, Door_Left);
@@ -65,3 +67,5 @@ void Cabin::Toggle(eng::Key key, float angle, eng::Quat& target, bool& openNext)
 void Cabin::Ease(eng::Transform& part, const eng::Quat& target, float t) {
     part.SetLocalRotation(eng::Nlerp(part.localRotation(), target, t));
 }
+
+}  // namespace control

@@ -5,6 +5,8 @@
 #include "game/control/orbit.h"
 #include "platform/core/core.h"
 
+namespace control {
+
 class CameraOrbitEx : public eng::Component {
     ENG_COMPONENT(CameraOrbitEx)
 public:
@@ -17,3 +19,5 @@ public:
 private:
     void PauseKey();
 };
+
+}  // namespace control

@@ -14,6 +14,8 @@
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
 
+namespace truck {
+
 class ZelkTrailer;
 
 class ZelkTruckController : public eng::Component {
@@ -100,3 +102,5 @@ private:
     shared::EngineSpeeds engine_;  // maxEngineRPM 6000, minEngineRPM 1000, gearShiftRate 12, currentGear 0
     float engineRPM = 0;
 };
+
+}  // namespace truck

@@ -1,5 +1,7 @@
 // ZelkCompactCable: six straight cable lines and the sheave block facing the hook.
-#include "game/crane/ZelkCompactCable.h"
+#include "game/crane/zelk_compact_cable.h"
+
+namespace crane {
 
 namespace {
 constexpr float kRunAWidth = 0.037f;
@@ -57,3 +59,5 @@ void ZelkCompactCable::Draw(eng::Transform& from, eng::Transform& to, float widt
     line->SetWidth(width, width);
     line->material = lineMat;
 }
+
+}  // namespace crane

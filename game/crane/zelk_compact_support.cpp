@@ -1,8 +1,10 @@
-#include "game/crane/ZelkCompactSupport.h"
+#include "game/crane/zelk_compact_support.h"
 
-#include "game/crane/ZelkCompactCrane.h"
+#include "game/crane/zelk_compact_crane.h"
 #include "game/shared/button_colors.h"
 #include "platform/input/input.h"
+
+namespace crane {
 
 using eng::Vec3;
 
@@ -209,3 +211,5 @@ ZelkCompactCrane& ZelkCompactSupport::Crane() const {
 }
 
 bool ZelkCompactSupport::Powered() const { return Crane().onCraneCom_Bool; }
+
+}  // namespace crane

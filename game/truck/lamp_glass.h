@@ -4,8 +4,12 @@
 
 #include "platform/core/core.h"
 
+namespace truck {
+
 class LampGlass : public eng::Component {
     ENG_COMPONENT(LampGlass)
 public:
     void OnAfterFrame() override;
 };
+
+}  // namespace truck

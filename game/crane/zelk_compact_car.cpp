@@ -1,10 +1,12 @@
-#include "game/crane/ZelkCompactCar.h"
+#include "game/crane/zelk_compact_car.h"
 
 #include <cmath>
 
 #include "game/shared/button_colors.h"
 #include "game/shared/vehicle_rules.h"
 #include "platform/input/input.h"
+
+namespace crane {
 
 namespace {
 constexpr float kRearBrakeShare = 1.8f;    // third axle brakes with 1/1.8 of the pedal torque
@@ -142,3 +144,5 @@ void ZelkCompactCar::SoundEngine() {
 }
 
 void ZelkCompactCar::ShowSpeed() { speedCraneText->text = shared::SpeedText(rigCrane->velocity()); }
+
+}  // namespace crane

@@ -1,6 +1,8 @@
-#include "game/truck/LampGlass.h"
+#include "game/truck/lamp_glass.h"
 
 #include "platform/render/render.h"
+
+namespace truck {
 
 void LampGlass::OnAfterFrame() {
     auto* light = gameObject().GetComponent<eng::Light>();
@@ -15,3 +17,5 @@ void LampGlass::OnAfterFrame() {
     else
         m.DisableKeyword("_EMISSION");
 }
+
+}  // namespace truck

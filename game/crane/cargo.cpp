@@ -1,9 +1,11 @@
 // Cargo: attaching to and releasing from the hook, the rope lines, the trailer landing.
-#include "game/crane/Cargo.h"
+#include "game/crane/cargo.h"
 
 #include "game/shared/machine_switcher.h"
-#include "game/crane/ZelkCompactHook.h"
+#include "game/crane/zelk_compact_hook.h"
 #include "platform/input/input.h"
+
+namespace crane {
 
 using eng::Vec3;
 namespace Dir = eng::Dir;
@@ -163,3 +165,5 @@ void Cargo::LandOn(const eng::RaycastHit& bed) {
     if (auto* pull = load.GetComponent<eng::ConstantForce>()) pull->Destroy();
     if (auto* body = load.GetComponent<eng::Rigidbody>()) body->Destroy();
 }
+
+}  // namespace crane

@@ -1,11 +1,13 @@
 // ZelkCompactCrane: power on and off, the work-light blink, the pull on the
 // carrier's engine pitch and the information panel with its six warnings.
-#include "game/crane/ZelkCompactCar.h"
-#include "game/crane/ZelkCompactCrane.h"
-#include "game/crane/ZelkCompactSupport.h"
+#include "game/crane/zelk_compact_car.h"
+#include "game/crane/zelk_compact_crane.h"
+#include "game/crane/zelk_compact_support.h"
 #include "game/shared/button_colors.h"
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
+
+namespace crane {
 
 namespace {
 constexpr float kBoomRestFolded = -68.0f;  // boom rest angle about X while powered, degrees
@@ -156,3 +158,5 @@ void ZelkCompactCrane::SlidePanel() {
     rect->anchoredPosition = MoveToward2(rect->anchoredPosition, target, speedOpenPanel * Dt());
     if (rect->anchoredPosition.y == minPanelInfo) panelInfoText->text.clear();
 }
+
+}  // namespace crane

@@ -9,6 +9,8 @@
 #include "platform/core/core.h"
 #include "platform/ui/ui.h"
 
+namespace crane {
+
 class ZelkCompactCrane;
 
 class ZelkCompactSupport : public eng::Component {
@@ -115,3 +117,5 @@ private:
     eng::Vec3 BR_min1{0}, BR_max1{0}, BR_lift_min1{0}, BR_lift_max1{0};
     bool detalsSupport = true;
 };
+
+}  // namespace crane

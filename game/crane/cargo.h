@@ -10,6 +10,8 @@
 #include "platform/render/line_renderer.h"
 #include "platform/render/material.h"
 
+namespace crane {
+
 class ZelkCompactHook;
 
 class Cargo : public eng::Component {
@@ -57,3 +59,5 @@ private:
     bool OnTrailer = false;
     eng::Ref<eng::LineRenderer> ropeLines;  // the renderer this load put on the rope point
 };
+
+}  // namespace crane

@@ -1,12 +1,14 @@
 // ZelkCompactHook: fields, the frame and physics steps, release and stow.
 // The winch, the two downward rays and the turning keys are in hook_winch.cpp.
-#include "game/crane/ZelkCompactHook.h"
+#include "game/crane/zelk_compact_hook.h"
 
 #include <algorithm>
 
 #include "game/shared/machine_switcher.h"
-#include "game/crane/ZelkCompactCrane.h"
+#include "game/crane/zelk_compact_crane.h"
 #include "platform/input/input.h"
+
+namespace crane {
 
 using eng::Vec3;
 namespace motion = eng::configurable_joint_motion;
@@ -155,3 +157,5 @@ eng::HingeJoint* ZelkCompactHook::LoadHinge() const {
     eng::GameObject* load = runtime().FindByName(nameSupportPaltform);
     return load ? load->GetComponent<eng::HingeJoint>() : nullptr;
 }
+
+}  // namespace crane

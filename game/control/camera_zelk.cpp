@@ -1,7 +1,9 @@
-#include "game/control/CameraZelk.h"
+#include "game/control/camera_zelk.h"
 
-#include "game/control/MenuSceneSym.h"
+#include "game/control/menu_scene_sym.h"
 #include "platform/input/input.h"
+
+namespace control {
 
 void CameraZelk::Bind(eng::FieldVisitor& f) {
     ENG_FIELD(f, zelkCraneCompact);
@@ -71,3 +73,5 @@ void CameraZelk::RestoreCursor() {
     if (auto* settings = runtime().TryGet<eng::RenderSettings>())
         settings->SetCursor(nullptr, eng::Vec2(0.0f), DrawMode());
 }
+
+}  // namespace control

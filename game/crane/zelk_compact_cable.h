@@ -7,6 +7,8 @@
 #include "platform/render/line_renderer.h"
 #include "platform/render/material.h"
 
+namespace crane {
+
 class ZelkCompactCable : public eng::Component {
     ENG_COMPONENT(ZelkCompactCable)
 public:
@@ -33,3 +35,5 @@ public:
 private:
     void Draw(eng::Transform& from, eng::Transform& to, float width);
 };
+
+}  // namespace crane

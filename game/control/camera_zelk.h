@@ -7,6 +7,8 @@
 #include "platform/core/core.h"
 #include "platform/render/render.h"
 
+namespace control {
+
 class MenuSceneSym;
 
 class CameraZelk : public eng::Component {
@@ -39,3 +41,5 @@ private:
 
     eng::Ref<eng::Transform> targetCam;
 };
+
+}  // namespace control

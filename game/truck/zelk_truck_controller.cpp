@@ -1,9 +1,11 @@
-#include "game/truck/ZelkTruckController.h"
+#include "game/truck/zelk_truck_controller.h"
 
 #include "game/shared/button_colors.h"
 #include "game/shared/wheel_pose.h"
-#include "game/truck/ZelkTrailer.h"
+#include "game/truck/zelk_trailer.h"
 #include "platform/input/input.h"
+
+namespace truck {
 
 using eng::Key;
 
@@ -182,3 +184,5 @@ std::vector<eng::WheelCollider*> ZelkTruckController::AllWheels() const {
 std::vector<eng::WheelCollider*> ZelkTruckController::RearWheels() const {
     return {wheelColBL1.Get(), wheelColBL2.Get(), wheelColBR1.Get(), wheelColBR2.Get()};
 }
+
+}  // namespace truck

@@ -12,6 +12,8 @@
 #include "platform/physics/physics.h"
 #include "platform/ui/ui.h"
 
+namespace crane {
+
 class ZelkCompactCrane;
 
 class ZelkCompactHook : public eng::Component {
@@ -108,3 +110,5 @@ private:
     bool joystickWinch = false;   // "vincyan" was out of its dead zone last frame
     float groundDistance = -1;
 };
+
+}  // namespace crane

@@ -11,6 +11,8 @@
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
 
+namespace truck {
+
 class ZelkTruckController;
 
 class ZelkTrailer : public eng::Component {
@@ -65,3 +67,5 @@ private:
     eng::Vec3 m_Back{0};
     bool supoort_Bool = false;
 };
+
+}  // namespace truck

@@ -1,6 +1,8 @@
-#include "game/control/CameraOrbitEx.h"
+#include "game/control/camera_orbit_ex.h"
 
 #include "platform/input/input.h"
+
+namespace control {
 
 void CameraOrbitEx::Bind(eng::FieldVisitor& f) {
     ENG_FIELD(f, target_Car);
@@ -26,3 +28,5 @@ void CameraOrbitEx::PauseKey() {
         orbit.Resume();
     }
 }
+
+}  // namespace control

@@ -12,11 +12,17 @@
 #include "platform/core/core.h"
 #include "platform/ui/ui.h"
 
+namespace crane {
 class ZelkCompactCar;
 class ZelkCompactCrane;
 class ZelkCompactSupport;
 class ZelkCompactHook;
+}  // namespace crane
+namespace truck {
 class ZelkTruckController;
+}  // namespace truck
+
+namespace control {
 
 class MenuSceneSym : public shared::MachineSwitcher {
     ENG_COMPONENT(MenuSceneSym)
@@ -24,11 +30,11 @@ public:
     eng::Key onMenu = eng::Key::None;
     eng::Key onMouse = eng::Key::None;  // read by the orbit camera: frees the cursor while held
     eng::Ref<eng::Canvas> menuCanvas;
-    eng::Ref<ZelkCompactCar> scriptC1;
-    eng::Ref<ZelkCompactCrane> scriptC2;
-    eng::Ref<ZelkCompactSupport> scriptC4;
-    eng::Ref<ZelkCompactHook> scriptC5;
-    eng::Ref<ZelkTruckController> scriptT1;
+    eng::Ref<crane::ZelkCompactCar> scriptC1;
+    eng::Ref<crane::ZelkCompactCrane> scriptC2;
+    eng::Ref<crane::ZelkCompactSupport> scriptC4;
+    eng::Ref<crane::ZelkCompactHook> scriptC5;
+    eng::Ref<truck::ZelkTruckController> scriptT1;
     eng::AssetRef<eng::AudioClip> startEngine;
     eng::AssetRef<eng::AudioClip> stopEngine;
     eng::AssetRef<eng::AudioClip> engine;
@@ -82,3 +88,5 @@ private:
     bool ifStart_Bool_Compact = true;
     bool ifStart_Bool_Truck = true;
 };
+
+}  // namespace control

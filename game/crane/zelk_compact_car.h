@@ -11,6 +11,8 @@
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
 
+namespace crane {
+
 class ZelkCompactCar : public eng::Component {
     ENG_COMPONENT(ZelkCompactCar)
 public:
@@ -71,3 +73,5 @@ private:
     int currentGear = 0;
     float gearShiftRate = 12;
 };
+
+}  // namespace crane
