@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/scene_io/scene_file.h"
-#include "tests/game/hook/hook_rig.h"
+#include "tests/game/crane/hook_rig.h"
 
 using eng::Vec3;
 using hook_test::HookRig;

@@ -1,4 +1,4 @@
-#include "tests/game/hook/hook_rig.h"
+#include "tests/game/crane/hook_rig.h"
 
 #include "game/crane/register.h"
 #include "platform/physics/register.h"

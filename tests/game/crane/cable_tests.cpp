@@ -6,7 +6,7 @@
 
 #include "game/crane/zelk_compact_cable.h"
 #include "game/crane/hook_view.h"
-#include "tests/game/hook/hook_rig.h"
+#include "tests/game/crane/hook_rig.h"
 
 using namespace crane;
 

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "tests/game/hook/hook_rig.h"
+#include "tests/game/crane/hook_rig.h"
 
 using eng::Vec3;
 using hook_test::FieldOf;

@@ -13,7 +13,7 @@
 #include "platform/scene_io/scene_file.h"
 #include "platform/store/store.h"
 #include "tests/game/crane/crane_rig.h"
-#include "tests/game/hook/hook_rig.h"
+#include "tests/game/crane/hook_rig.h"
 
 using namespace crane;
 
