@@ -25,5 +25,5 @@ void RegisterAllComponents(eng::ComponentRegistry& registry) {
     truck::RegisterTruckComponents(registry);
     crane::RegisterCraneComponents(registry);
     control::RegisterControlComponents(registry);
-    RegisterExcavatorComponents(registry);
+    excavator::RegisterExcavatorComponents(registry);
 }

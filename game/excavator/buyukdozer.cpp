@@ -1,5 +1,7 @@
 #include "game/excavator/buyukdozer.h"
 
+namespace excavator {
+
 void buyukdozer::Bind(eng::FieldVisitor& f) {
     ENG_FIELD(f, rotatedObject);
     ENG_FIELD(f, rotationSpeed, "deg/s");
@@ -36,3 +38,5 @@ void buyukdozer::kodsol() {
 void buyukdozer::kodsag() {
     rotatedObject->transform().Rotate(eng::Dir::Up, rotationSpeed * time().deltaTime, eng::Space::Self);
 }
+
+}  // namespace excavator

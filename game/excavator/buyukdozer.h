@@ -4,6 +4,8 @@
 
 #include "platform/core/core.h"
 
+namespace excavator {
+
 class buyukdozer : public eng::Component {
     ENG_COMPONENT(buyukdozer)
 public:
@@ -23,3 +25,5 @@ public:
     void kodsol();
     void kodsag();
 };
+
+}  // namespace excavator

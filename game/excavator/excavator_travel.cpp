@@ -3,7 +3,9 @@
 
 #include <cmath>
 
-#include "game/excavator/ExcavatorScript.h"
+#include "game/excavator/excavator_script.h"
+
+namespace excavator {
 
 namespace {
 constexpr float kWheelSpin = 4;      // wheel degrees per degree of turn
@@ -70,3 +72,5 @@ void ExcavatorScript::kodgeri() {
 void ExcavatorScript::kodsag() { LeftTrackForward(kPivotRate * time().deltaTime); }
 
 void ExcavatorScript::kodsol() { LeftTrackBackward(kPivotRate * time().deltaTime); }
+
+}  // namespace excavator

@@ -1,11 +1,15 @@
 #include "game/excavator/register.h"
 
-#include "game/excavator/ExcavatorScript.h"
-#include "game/excavator/ResetSpeed.h"
+#include "game/excavator/excavator_script.h"
+#include "game/excavator/reset_speed.h"
 #include "game/excavator/buyukdozer.h"
+
+namespace excavator {
 
 void RegisterExcavatorComponents(eng::ComponentRegistry& registry) {
     registry.Register<ExcavatorScript>();
     registry.Register<ResetSpeed>();
     registry.Register<buyukdozer>();
 }
+
+}  // namespace excavator

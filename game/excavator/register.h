@@ -3,4 +3,8 @@
 
 #include "platform/core/registry.h"
 
+namespace excavator {
+
 void RegisterExcavatorComponents(eng::ComponentRegistry& registry);
+
+}  // namespace excavator

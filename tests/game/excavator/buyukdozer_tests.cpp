@@ -6,6 +6,8 @@
 #include "platform/core/core.h"
 #include "platform/core/registry.h"
 
+using namespace excavator;
+
 namespace {
 
 class Buyukdozer : public ::testing::Test {

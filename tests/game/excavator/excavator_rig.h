@@ -7,11 +7,13 @@
 
 #include <string>
 
-#include "game/excavator/ExcavatorScript.h"
-#include "game/excavator/ResetSpeed.h"
+#include "game/excavator/excavator_script.h"
+#include "game/excavator/reset_speed.h"
 #include "platform/anim/animator.h"
 #include "platform/core/core.h"
 #include "platform/input/input.h"
+
+using namespace excavator;
 
 namespace excavator_test {
 

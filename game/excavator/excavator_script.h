@@ -9,6 +9,8 @@
 #include "platform/core/core.h"
 #include "platform/render/render.h"
 
+namespace excavator {
+
 class ExcavatorScript : public eng::Component {
     ENG_COMPONENT(ExcavatorScript)
 public:
@@ -99,3 +101,5 @@ private:
 
     eng::Ref<eng::MeshRenderer> rendL_, rendR_;
 };
+
+}  // namespace excavator

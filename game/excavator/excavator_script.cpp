@@ -1,6 +1,8 @@
-#include "game/excavator/ExcavatorScript.h"
+#include "game/excavator/excavator_script.h"
 
 #include "platform/input/input.h"
+
+namespace excavator {
 
 using eng::Key;
 
@@ -246,3 +248,5 @@ void ExcavatorScript::ApplyTreadOffsets() {
     if (!rendR_ || !matR) return;
     matR->mainTextureOffset = offset(offsetR);
 }
+
+}  // namespace excavator

@@ -4,6 +4,8 @@
 
 #include "platform/core/core.h"
 
+namespace excavator {
+
 class ExcavatorScript;
 
 class ResetSpeed : public eng::Component {
@@ -20,3 +22,5 @@ public:
 private:
     void Write(const char* position, const char* speed, int pos);
 };
+
+}  // namespace excavator

@@ -1,6 +1,8 @@
-#include "game/excavator/ResetSpeed.h"
+#include "game/excavator/reset_speed.h"
 
-#include "game/excavator/ExcavatorScript.h"
+#include "game/excavator/excavator_script.h"
+
+namespace excavator {
 
 void ResetSpeed::Bind(eng::FieldVisitor& f) {
     ENG_FIELD(f, excav);
@@ -18,3 +20,5 @@ void ResetSpeed::Write(const char* position, const char* speed, int pos) {
 void ResetSpeed::BigArmPosition(int pos) { Write("BigArmPosition", "BigArmSpeed", pos); }
 void ResetSpeed::SmallArmPosition(int pos) { Write("SmallArmPosition", "SmallArmSpeed", pos); }
 void ResetSpeed::ShovelPosition(int pos) { Write("ShovelPosition", "ShovelSpeed", pos); }
+
+}  // namespace excavator
