@@ -7,6 +7,7 @@
 #include "platform/audio/audio.h"
 #include "platform/audio/synth.h"
 #include "platform/core/assets.h"
+#include "platform/core/file_read.h"
 #include "platform/core/log.h"
 
 namespace eng {
@@ -145,12 +146,12 @@ std::shared_ptr<AudioClip> ParseWav(const std::vector<uint8_t>& b, const std::st
 }  // namespace
 
 std::shared_ptr<AudioClip> LoadWav(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path;
+    std::string text, why;
+    if (!ReadRegularFile(path, FileCaps::kClip, text, why)) {
+        error = path + ": " + why;
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes(text.begin(), text.end());
     auto clip = ParseWav(bytes, path, error);
     if (!clip) error = path + ": " + error;
     return clip;

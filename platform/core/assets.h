@@ -30,6 +30,9 @@ public:
     const std::string& Root() const { return root_; }
     /// Full path of an asset file name under the root (absolute names stay).
     std::string PathOf(const std::string& name) const;
+    /// True when a name written in a data file stays inside the assets folder: not empty, not
+    /// absolute, no ".." part. Otherwise false with `error` saying why.
+    static bool CheckName(const std::string& name, std::string& error);
 
     void RegisterLoader(const std::string& kind, Loader loader) { loaders_[kind] = std::move(loader); }
     template <class T> void RegisterMaker() {
@@ -41,7 +44,7 @@ public:
     bool CanMake(const std::string& kind) const { return makers_.count(kind) > 0; }
     Made Make(const std::string& kind) const { return makers_.at(kind)(); }
 
-    /// Loads (once, then cached) an asset of `kind` by name.
+    /// Loads (once, then cached) an asset of `kind` by name; names that leave the assets folder are refused.
     std::shared_ptr<void> Load(const std::string& kind, const std::string& name, std::string& error);
     /// Forgets cached assets (tests).
     void ClearCache() { cache_.clear(); }

@@ -1,24 +1,31 @@
 #include "platform/input/input_script.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cmath>
 #include <sstream>
 
+#include "platform/core/file_read.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 
 namespace eng {
 
 namespace {
+// A finite decimal number that uses the whole word ("nan", "inf" and "1e999" are refused).
 bool ParseNumber(const std::string& s, double& out) {
     try {
         size_t used = 0;
         out = std::stod(s, &used);
-        return used == s.size();
+        return used == s.size() && std::isfinite(out);
     } catch (...) {
         return false;
     }
 }
+
+// Bounds of the numbers a script may hold.
+constexpr double kMaxScriptTime = 1e6;  // seconds
+constexpr double kMaxPixels = 1e5;
+constexpr double kMaxNotches = 1e3;
 
 // Parses one line into `e`; returns an error text or empty.
 std::string ParseLine(std::istringstream& in, double& lastTime, ScriptEvent& e) {
@@ -26,17 +33,20 @@ std::string ParseLine(std::istringstream& in, double& lastTime, ScriptEvent& e) 
     in >> t >> verb;
     double v = 0;
     bool relative = !t.empty() && t[0] == '+';
-    if (!ParseNumber(relative ? t.substr(1) : t, v) || v < 0) return "bad time '" + t + "'";
+    if (!ParseNumber(relative ? t.substr(1) : t, v) || v < 0) return "bad time '" + Excerpt(t, 40) + "'";
     e.time = relative ? lastTime + v : v;
+    if (e.time > kMaxScriptTime)
+        return "time " + Excerpt(t, 40) + " is past the longest run (" + std::to_string(int(kMaxScriptTime)) + " s)";
     if (e.time < lastTime) return "time goes back (events must be in order)";
     lastTime = e.time;
 
     std::vector<std::string> args;
     for (std::string a; in >> a;) args.push_back(a);
     auto need = [&](size_t n) { return args.size() == n ? std::string{} : verb + " takes " + std::to_string(n) + " argument(s)"; };
-    auto num = [&](size_t i, float& out) {
+    // A number within [-limit, limit].
+    auto num = [&](size_t i, float& out, double limit) {
         double d;
-        if (!ParseNumber(args[i], d)) return false;
+        if (!ParseNumber(args[i], d) || d < -limit || d > limit) return false;
         out = float(d);
         return true;
     };
@@ -45,19 +55,19 @@ std::string ParseLine(std::istringstream& in, double& lastTime, ScriptEvent& e) 
         if (auto err = need(2); !err.empty()) return err;
         if (args[0] != "down" && args[0] != "up") return "key needs 'down' or 'up'";
         auto k = KeyFromName(args[1]);
-        if (!k) return "unknown key '" + args[1] + "'";
+        if (!k) return "unknown key '" + Excerpt(args[1], 40) + "'";
         e.kind = args[0] == "down" ? K::KeyDown : K::KeyUp;
         e.key = *k;
     } else if (verb == "axis") {
         if (auto err = need(2); !err.empty()) return err;
         e.kind = K::Axis;
         e.name = args[0];
-        if (!num(1, e.value.x)) return "bad axis value '" + args[1] + "'";
+        if (!num(1, e.value.x, 1)) return "bad axis value '" + Excerpt(args[1], 40) + "' (-1..1)";
     } else if (verb == "joystick") {
         if (auto err = need(3); !err.empty()) return err;
         e.kind = K::Joystick;
         e.name = args[0];
-        if (!num(1, e.value.x) || !num(2, e.value.y)) return "bad joystick values";
+        if (!num(1, e.value.x, 1) || !num(2, e.value.y, 1)) return "bad joystick values (each -1..1)";
     } else if (verb == "button") {
         if (auto err = need(2); !err.empty()) return err;
         if (args[0] != "down" && args[0] != "up") return "button needs 'down' or 'up'";
@@ -68,15 +78,15 @@ std::string ParseLine(std::istringstream& in, double& lastTime, ScriptEvent& e) 
         if (args[0] != "down" && args[0] != "up" && args[0] != "move") return "pointer needs 'down', 'move' or 'up'";
         e.kind = K::Pointer;
         e.name = args[0];
-        if (!num(1, e.value.x) || !num(2, e.value.y)) return "bad pointer position";
+        if (!num(1, e.value.x, kMaxPixels) || !num(2, e.value.y, kMaxPixels)) return "bad pointer position";
     } else if (verb == "mouse") {
         if (auto err = need(2); !err.empty()) return err;
         e.kind = K::Mouse;
-        if (!num(0, e.value.x) || !num(1, e.value.y)) return "bad mouse motion";
+        if (!num(0, e.value.x, kMaxPixels) || !num(1, e.value.y, kMaxPixels)) return "bad mouse motion";
     } else if (verb == "scroll") {
         if (auto err = need(1); !err.empty()) return err;
         e.kind = K::Scroll;
-        if (!num(0, e.value.x)) return "bad scroll notches";
+        if (!num(0, e.value.x, kMaxNotches)) return "bad scroll notches";
     } else if (verb == "screenshot") {
         if (auto err = need(1); !err.empty()) return err;
         e.kind = K::Screenshot;
@@ -88,7 +98,7 @@ std::string ParseLine(std::istringstream& in, double& lastTime, ScriptEvent& e) 
         if (auto err = need(0); !err.empty()) return err;
         e.kind = K::Stop;
     } else {
-        return "unknown event '" + verb + "'";
+        return "unknown event '" + Excerpt(verb, 40) + "'";
     }
     return {};
 }
@@ -119,14 +129,12 @@ std::optional<InputScript> ParseInputScript(const std::string& text, const std::
 }
 
 std::optional<InputScript> LoadInputScript(const std::string& path, std::string& error) {
-    std::ifstream f(path);
-    if (!f) {
-        error = path + ": cannot be read";
+    std::string text, why;
+    if (!ReadRegularFile(path, FileCaps::kInputScript, text, why)) {
+        error = path + ": " + why;
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ParseInputScript(ss.str(), path, error);
+    return ParseInputScript(text, path, error);
 }
 
 ScriptPlayer::ScriptPlayer(Runtime& rt, Input& input, InputScript script)

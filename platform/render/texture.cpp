@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/assets.h"
+#include "platform/core/file_read.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -54,8 +55,22 @@ void Texture::SetPixel(int x, int y, Color c) {
 
 std::shared_ptr<Texture> LoadTexture(const std::string& path, std::string* error) {
     std::string full = AssetLibrary::Global().PathOf(path);
+    std::string bytes, why;
+    if (!ReadRegularFile(full, FileCaps::kTexture, bytes, why)) {
+        if (error) *error = "cannot read image '" + full + "': it " + why;
+        return nullptr;
+    }
     int w = 0, h = 0, n = 0;
-    stbi_uc* data = stbi_load(full.c_str(), &w, &h, &n, 4);
+    const auto* raw = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int size = int(bytes.size());
+    // A small file may claim a huge picture; the size is checked before any pixel is decoded.
+    if (stbi_info_from_memory(raw, size, &w, &h, &n) && (w > kMaxTextureSide || h > kMaxTextureSide)) {
+        if (error)
+            *error = "image '" + full + "' is " + std::to_string(w) + " x " + std::to_string(h) +
+                     " pixels, more than " + std::to_string(kMaxTextureSide) + " on a side";
+        return nullptr;
+    }
+    stbi_uc* data = stbi_load_from_memory(raw, size, &w, &h, &n, 4);
     if (!data) {
         if (error) *error = "cannot read image '" + full + "': " + stbi_failure_reason();
         return nullptr;

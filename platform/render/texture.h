@@ -48,8 +48,12 @@ private:
     int version_ = 0;
 };
 
+/// Longest side of a loaded picture (pixels).
+constexpr int kMaxTextureSide = 4096;
+
 /// Loads a PNG (or JPEG, TGA, BMP) file into a texture; nullptr with `error` set on failure.
-/// A relative path is read from the asset library's root.
+/// A relative path is read from the asset library's root; the file is capped (FileCaps::kTexture)
+/// and so is the picture's size (kMaxTextureSide).
 std::shared_ptr<Texture> LoadTexture(const std::string& path, std::string* error = nullptr);
 
 /// Writes RGBA pixels (top row first) to a PNG file; false when it cannot be written.

@@ -1,13 +1,17 @@
 #include "platform/scene_io/scene_file.h"
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <limits>
 #include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
+#include <unordered_map>
 
 #include "platform/core/assets.h"
+#include "platform/core/file_read.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
 
@@ -20,15 +24,45 @@ using Json = nlohmann::json;
 /// A refusal: where in which file, and why.
 struct LoadError {
     std::string file, place, reason;
-    std::string Text() const { return file + ": " + (place.empty() ? "" : place + ": ") + reason; }
+    std::string Text() const {
+        if (file.empty()) return reason;  // already names its file
+        return file + ": " + (place.empty() ? "" : place + ": ") + reason;
+    }
 };
 
-std::string ReadFile(const std::string& path, bool& ok) {
-    std::ifstream f(path, std::ios::binary);
-    ok = bool(f);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
+/// A name or key from a file, cut short for a message.
+std::string Quote(const std::string& s) { return Excerpt(s, 40); }
+
+/// A value from a file as JSON text, cut short for a message. Strings are cut before they are
+/// written out, so a huge one is never copied whole.
+std::string Shown(const Json& j) {
+    if (j.is_string()) return Json(Excerpt(j.get_ref<const std::string&>(), 40)).dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (j.is_primitive()) return j.dump();
+    std::string text = j.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return Excerpt(text, 60);
+}
+
+/// Refuses arrays and objects nested deeper than the limit before the JSON library sees the text
+/// (copies and messages walk the tree recursively). Returns the offset of the first byte too deep.
+std::optional<size_t> TooDeep(const std::string& text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::nullopt;
 }
 
 // Line and column of a byte offset, for parse errors.
@@ -59,22 +93,23 @@ struct Loader;
 class JsonFieldReader : public FieldVisitor {
 public:
     using FieldVisitor::Field;
-    JsonFieldReader(Loader& l, const Json& fields, std::string place, std::string prefix)
-        : l_(l), fields_(fields), place_(std::move(place)), prefix_(std::move(prefix)) {}
+    /// Reads the fields of the JSON object `fields`; with `single`, `fields` is the one value of a list element.
+    JsonFieldReader(Loader& l, const Json& fields, std::string place, std::string prefix, bool single = false)
+        : l_(l), fields_(fields), place_(std::move(place)), prefix_(std::move(prefix)), single_(single) {}
 
     void Field(const char* n, bool& v, const char*) override {
         if (auto* j = Take(n)) v = As<bool>(*j, n, j->is_boolean(), "true or false");
     }
     void Field(const char* n, int& v, const char*) override {
         if (auto* j = Take(n)) {
-            if (j->is_number_float() && double(j->get<double>()) == double(int64_t(j->get<double>())))
-                v = int(j->get<double>());
-            else
-                v = As<int>(*j, n, j->is_number_integer(), "a whole number");
+            std::optional<int> i = WholeNumber(*j);
+            if (!i) Fail(n, "expected a whole number from " + std::to_string(std::numeric_limits<int>::min()) + " to " +
+                                std::to_string(std::numeric_limits<int>::max()) + ", got " + Shown(*j));
+            v = *i;
         }
     }
     void Field(const char* n, float& v, const char*) override {
-        if (auto* j = Take(n)) v = As<float>(*j, n, j->is_number(), "a number");
+        if (auto* j = Take(n)) v = Number(*j, n);
     }
     void Field(const char* n, std::string& v, const char*) override {
         if (auto* j = Take(n)) v = As<std::string>(*j, n, j->is_string(), "a string");
@@ -107,7 +142,7 @@ public:
         if (auto* j = Take(n)) {
             std::string s = As<std::string>(*j, n, j->is_string(), "a key name such as \"LeftShift\"");
             auto k = KeyFromName(s);
-            if (!k) Fail(n, "unknown key \"" + s + "\"");
+            if (!k) Fail(n, "unknown key \"" + Quote(s) + "\"");
             v = *k;
         }
     }
@@ -123,52 +158,77 @@ public:
         if (!j->is_array()) Fail(n, "expected a list");
         v.Resize(j->size());
         for (size_t i = 0; i < j->size(); ++i) {
-            Json wrapper = Json::object({{"item", (*j)[i]}});
-            JsonFieldReader sub(l_, wrapper, place_ + "." + n + "[" + std::to_string(i) + "]", prefix_);
-            sub.element_ = true;
+            JsonFieldReader sub(l_, (*j)[i], FieldPlace(n) + "[" + std::to_string(i) + "]", prefix_, true);
             v.VisitElement(i, "item", sub);
-            sub.CheckAllUsed("");
         }
     }
     void Struct(const char* n, StructFieldBase& v) override {
         const Json* j = Take(n);
         if (!j) return;
         if (!j->is_object()) Fail(n, "expected an object of fields");
-        JsonFieldReader sub(l_, *j, At(n), prefix_);
+        JsonFieldReader sub(l_, *j, FieldPlace(n), prefix_);
         v.Visit(sub);
         sub.CheckAllUsed("field");
     }
 
     /// Refuses keys that no declared field took.
     void CheckAllUsed(const std::string& what) {
+        if (single_ || !fields_.is_object()) return;
         for (auto it = fields_.begin(); it != fields_.end(); ++it)
-            if (!used_.count(it.key())) Fail(it.key(), "unknown " + (what.empty() ? "field" : what) + " '" + it.key() + "'");
+            if (!used_.count(it.key()))
+                Fail(Quote(it.key()), "unknown " + (what.empty() ? "field" : what) + " '" + Quote(it.key()) + "'");
     }
     [[noreturn]] void Fail(const std::string& field, const std::string& reason) const;
+    /// The place of a field in messages; a list element is the element itself.
+    std::string FieldPlace(const std::string& field) const { return single_ ? place_ : place_ + "." + field; }
+
+    /// The value as an int when it is a whole number in range (written as 3 or 3.0).
+    static std::optional<int> WholeNumber(const Json& j) {
+        constexpr auto lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+        if (j.is_number_unsigned()) {
+            auto u = j.get<std::uint64_t>();
+            return u <= std::uint64_t(hi) ? std::optional<int>(int(u)) : std::nullopt;
+        }
+        if (j.is_number_integer()) {
+            auto i = j.get<std::int64_t>();
+            return i >= lo && i <= hi ? std::optional<int>(int(i)) : std::nullopt;
+        }
+        if (j.is_number_float()) {
+            double d = j.get<double>();
+            if (std::isfinite(d) && d >= lo && d <= hi && d == std::trunc(d)) return int(d);
+        }
+        return std::nullopt;
+    }
 
 private:
-    // The place of a field; a list element is its own place ("clips[0]", not "clips[0].item").
-    std::string At(const std::string& field) const { return element_ && field == "item" ? place_ : place_ + "." + field; }
-    bool element_ = false;
 
     const Json* Take(const char* n) {
+        if (single_) return std::string_view(n) == "item" ? &fields_ : nullptr;
+        if (!fields_.is_object()) return nullptr;
         auto it = fields_.find(n);
         if (it == fields_.end()) return nullptr;
         used_.insert(n);
         return &*it;
     }
     template <class T> T As(const Json& j, const char* n, bool ok, const char* expected) {
-        if (!ok) Fail(n, std::string("expected ") + expected + ", got " + j.dump());
+        if (!ok) Fail(n, std::string("expected ") + expected + ", got " + Shown(j));
         return j.get<T>();
+    }
+    /// A finite number that fits a float.
+    float Number(const Json& j, const char* n) {
+        double d = j.is_number() ? j.get<double>() : 0.0;
+        if (!j.is_number() || !std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max()))
+            Fail(n, "expected a number, got " + Shown(j));
+        return float(d);
     }
     std::vector<float> Numbers(const Json& j, const char* n, size_t lo, size_t hi) {
         bool ok = j.is_array() && j.size() >= lo && j.size() <= hi;
         if (ok)
             for (auto& e : j) ok = ok && e.is_number();
         if (!ok) Fail(n, "expected a list of " + std::to_string(lo) + (lo == hi ? "" : " or " + std::to_string(hi)) +
-                             " numbers, got " + j.dump());
+                             " numbers, got " + Shown(j));
         std::vector<float> out;
-        for (auto& e : j) out.push_back(e.get<float>());
+        for (auto& e : j) out.push_back(Number(e, n));
         return out;
     }
     void SetRef(const Json& j, const char* n, RefBase& v) {
@@ -178,12 +238,15 @@ private:
             return;
         }
         v.path = AbsolutePath(prefix_, As<std::string>(j, n, j.is_string(), "an object path or null"));
+        RecordOrigin(v, n);
     }
+    void RecordOrigin(const RefBase& v, const char* n);
     void SetAsset(const Json& j, const char* n, AssetRefBase& v);
 
     Loader& l_;
     const Json& fields_;
     std::string place_, prefix_;
+    bool single_ = false;
     std::set<std::string> used_;
 };
 
@@ -194,26 +257,51 @@ struct Loader {
     std::map<std::string, std::shared_ptr<void>> sceneAssets;
     std::map<std::string, std::string> sceneAssetKinds;
     int depth = 0;
+    int objects = 0, components = 0, bodies = 0;
+    // "scene.json: objects[2]: in prefab " while reading a prefab placed there, for messages
+    // that are made after the files are read (references).
+    std::string origin;
+    // Where each reference was written: "file: place" with the chain of prefabs that led there.
+    std::unordered_map<const RefBase*, std::string> refOrigins;
 
     [[noreturn]] void Fail(const std::string& place, const std::string& reason) const {
         throw LoadError{file, place, reason};
     }
 
-    Json ParseFile(const std::string& path) {
-        bool ok = false;
-        std::string text = ReadFile(path, ok);
-        if (!ok) throw LoadError{path, "", "cannot be read"};
+    Json ParseFile(const std::string& path, size_t cap) {
+        std::string text, why;
+        if (!ReadRegularFile(path, cap, text, why)) throw LoadError{path, "", why};
         return ParseText(text, path);
     }
     static Json ParseText(const std::string& text, const std::string& name) {
+        if (auto at = TooDeep(text, SceneLimits::kJsonNesting))
+            throw LoadError{name, LineColumn(text, *at),
+                            "lists and objects nest deeper than " + std::to_string(SceneLimits::kJsonNesting)};
         try {
             return Json::parse(text);
         } catch (const Json::parse_error& e) {
             std::string what = e.what();
             auto pos = what.find("parse error");
             throw LoadError{name, LineColumn(text, e.byte ? e.byte - 1 : 0),
-                            "not valid JSON (" + (pos == std::string::npos ? what : what.substr(pos)) + ")"};
+                            "not valid JSON (" + Excerpt(pos == std::string::npos ? what : what.substr(pos), 160) + ")"};
+        } catch (const Json::exception& e) {
+            // A number too large for a double, and the like.
+            std::string what = e.what();
+            auto pos = what.find("] ");
+            throw LoadError{name, "", "not valid JSON (" + Excerpt(pos == std::string::npos ? what : what.substr(pos + 2), 160) + ")"};
         }
+    }
+
+    /// Counts what a load builds and refuses it past the limits.
+    void CountObject(const std::string& place) {
+        if (++objects > SceneLimits::kObjects)
+            Fail(place, "the scene expands to more than " + std::to_string(SceneLimits::kObjects) + " objects");
+    }
+    void CountComponent(const std::string& type, const std::string& place) {
+        if (++components > SceneLimits::kComponents)
+            Fail(place, "the scene expands to more than " + std::to_string(SceneLimits::kComponents) + " components");
+        if (type == "Rigidbody" && ++bodies > SceneLimits::kBodies)
+            Fail(place, "the scene expands to more than " + std::to_string(SceneLimits::kBodies) + " rigid bodies");
     }
 
     void ReadAssets(const Json& doc) {
@@ -226,16 +314,36 @@ struct Loader {
             if (!a.is_object() || !a.contains("name") || !a.contains("type") || !a["name"].is_string() ||
                 !a["type"].is_string())
                 Fail(place, "an asset needs a \"name\" and a \"type\"");
+            for (auto k = a.begin(); k != a.end(); ++k)
+                if (k.key() != "name" && k.key() != "type" && k.key() != "fields")
+                    Fail(place + "." + Quote(k.key()), "unknown asset key '" + Quote(k.key()) + "'");
             std::string kind = a["type"], name = a["name"];
-            if (!assets.CanMake(kind)) Fail(place, "unknown asset type '" + kind + "'");
+            if (!assets.CanMake(kind)) Fail(place, "unknown asset type '" + Quote(kind) + "'");
             auto made = assets.Make(kind);
-            Json fields = a.value("fields", Json::object());
+            const Json& fields = FieldsOf(a, place);
             JsonFieldReader r(*this, fields, place + ".fields", "");
             made.bind(r);
             r.CheckAllUsed("field");
             sceneAssets[name] = made.asset;
             sceneAssetKinds[name] = kind;
         }
+    }
+
+    /// The "fields" object of an asset, component or override; an empty one when absent.
+    const Json& FieldsOf(const Json& owner, const std::string& place) const {
+        static const Json kNone = Json::object();
+        auto it = owner.find("fields");
+        if (it == owner.end()) return kNone;
+        if (!it->is_object()) Fail(place + ".fields", "expected an object of fields, got " + Shown(*it));
+        return *it;
+    }
+    /// A string member, or `fallback` when absent; refused when it is not a string.
+    std::string StringOf(const Json& owner, const char* key, const std::string& place, const char* expected,
+                         const std::string& fallback = "") const {
+        auto it = owner.find(key);
+        if (it == owner.end()) return fallback;
+        if (!it->is_string()) Fail(place + "." + key, std::string("expected ") + expected + ", got " + Shown(*it));
+        return it->get<std::string>();
     }
 
     std::unique_ptr<GameObject> Build(const Json& j, const std::string& parentPath, const std::string& prefix,
@@ -249,7 +357,11 @@ struct Loader {
 };
 
 void JsonFieldReader::Fail(const std::string& field, const std::string& reason) const {
-    l_.Fail(At(field), reason);
+    l_.Fail(FieldPlace(field), reason);
+}
+
+void JsonFieldReader::RecordOrigin(const RefBase& v, const char* n) {
+    l_.refOrigins[&v] = l_.origin + l_.file + ": " + FieldPlace(n);
 }
 
 void JsonFieldReader::SetAsset(const Json& j, const char* n, AssetRefBase& v) {
@@ -262,12 +374,14 @@ void JsonFieldReader::SetAsset(const Json& j, const char* n, AssetRefBase& v) {
     auto local = l_.sceneAssets.find(name);
     if (local != l_.sceneAssets.end()) {
         if (l_.sceneAssetKinds[name] != v.AssetType())
-            Fail(n, "asset '" + name + "' is a " + l_.sceneAssetKinds[name] + ", not a " + v.AssetType());
+            Fail(n, "asset '" + Quote(name) + "' is a " + l_.sceneAssetKinds[name] + ", not a " + v.AssetType());
         v.SetShared(local->second);
     } else {
         std::string why;
         auto a = l_.assets.Load(v.AssetType(), name, why);
-        if (!a) Fail(n, std::string(v.AssetType()) + " '" + name + "' not found" + (why.empty() ? "" : " (" + why + ")"));
+        if (!a)
+            Fail(n, std::string(v.AssetType()) + " '" + Quote(name) + "' not found" +
+                        (why.empty() ? "" : " (" + Excerpt(why, 160) + ")"));
         v.SetShared(a);
     }
     v.name = name;
@@ -278,7 +392,8 @@ const std::set<std::string> kObjectKeys = {"name", "tag", "layer", "active", "po
 
 void Loader::ApplyObjectProps(GameObject& o, const Json& j, const std::string& place, bool isPrefabInstance) {
     for (auto it = j.begin(); it != j.end(); ++it)
-        if (!kObjectKeys.count(it.key())) Fail(place + "." + it.key(), "unknown object key '" + it.key() + "'");
+        if (!kObjectKeys.count(it.key()))
+            Fail(place + "." + Quote(it.key()), "unknown object key '" + Quote(it.key()) + "'");
     if (!isPrefabInstance && j.contains("overrides")) Fail(place + ".overrides", "overrides belong to prefab instances");
     struct Props {
         std::string name, tag;
@@ -303,10 +418,8 @@ void Loader::ApplyObjectProps(GameObject& o, const Json& j, const std::string& p
     p.position = o.transform().localPosition();
     p.rotation = o.transform().localRotation();
     p.scale = o.transform().localScale();
-    Json props = Json::object();
-    for (const char* k : {"name", "tag", "layer", "active", "position", "rotation", "scale"})
-        if (j.contains(k)) props[k] = j[k];
-    JsonFieldReader r(*this, props, place, "");
+    // Only the pose and identity keys are asked for; the rest of `j` is not read here.
+    JsonFieldReader r(*this, j, place, "");
     p.Bind(r);
     if (p.name.empty() || p.name.find('/') != std::string::npos)
         Fail(place + ".name", "an object name must be non-empty and have no '/'");
@@ -329,13 +442,14 @@ void Loader::AddComponents(GameObject& o, const Json& list, const std::string& p
             Fail(cplace, "a component needs a \"type\"");
         for (auto it = c.begin(); it != c.end(); ++it)
             if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields")
-                Fail(cplace + "." + it.key(), "unknown component key '" + it.key() + "' (fields go under \"fields\")");
+                Fail(cplace + "." + Quote(it.key()),
+                     "unknown component key '" + Quote(it.key()) + "' (fields go under \"fields\")");
         std::string type = c["type"];
         auto comp = registry.Create(type);
-        if (!comp) Fail(cplace + ".type", "unknown component '" + type + "'");
+        if (!comp) Fail(cplace + ".type", "unknown component '" + Quote(type) + "'");
+        CountComponent(type, cplace);
         cplace += " (" + type + ")";
-        Json fields = c.value("fields", Json::object());
-        if (!fields.is_object()) Fail(cplace + ".fields", "expected an object of fields");
+        const Json& fields = FieldsOf(c, cplace);
         JsonFieldReader r(*this, fields, cplace + ".fields", prefix);
         comp->Bind(r);
         r.CheckAllUsed("field of " + type);
@@ -350,12 +464,15 @@ void Loader::AddComponents(GameObject& o, const Json& list, const std::string& p
 std::unique_ptr<GameObject> Loader::Build(const Json& j, const std::string& parentPath, const std::string& prefix,
                                           const std::string& place) {
     if (!j.is_object()) Fail(place, "expected an object");
-    if (++depth > 16) Fail(place, "objects nest too deep (a prefab that contains itself?)");
+    if (++depth > SceneLimits::kObjectNesting)
+        Fail(place, "objects nest deeper than " + std::to_string(SceneLimits::kObjectNesting) +
+                        " (a prefab that contains itself?)");
     std::unique_ptr<GameObject> o;
     if (j.contains("prefab")) {
-        if (!j["prefab"].is_string()) Fail(place + ".prefab", "expected a prefab file name");
+        if (!j["prefab"].is_string()) Fail(place + ".prefab", "expected a prefab file name, got " + Shown(j["prefab"]));
         o = BuildPrefab(j["prefab"], j, parentPath, prefix, place);
     } else {
+        CountObject(place);
         o = std::make_unique<GameObject>();
         ApplyObjectProps(*o, j, place, false);
     }
@@ -375,36 +492,50 @@ std::unique_ptr<GameObject> Loader::Build(const Json& j, const std::string& pare
 std::unique_ptr<GameObject> Loader::BuildPrefab(const std::string& prefabName, const Json& instance,
                                                 const std::string& parentPath, const std::string& prefix,
                                                 const std::string& place) {
-    std::string outerFile = file;
+    std::string outerFile = file, outerOrigin = origin;
+    std::string why;
+    if (!AssetLibrary::CheckName(prefabName, why)) Fail(place + ".prefab", "prefab '" + Quote(prefabName) + "': " + why);
     std::string path = assets.PathOf(prefabName);
+    std::string name = StringOf(instance, "name", place, "an object name");
     Json doc;
     try {
-        doc = ParseFile(path);
+        doc = ParseFile(path, FileCaps::kPrefab);
     } catch (const LoadError& e) {
         Fail(place + ".prefab", "prefab " + e.Text());
     }
-    file = path;
-    if (!doc.is_object() || !doc.contains("object")) Fail("", "a prefab file needs an \"object\"");
-    for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.key() != "object" && it.key() != "assets") Fail(it.key(), "unknown prefab key '" + it.key() + "'");
-    ReadAssets(doc);
-    const Json& rootJson = doc["object"];
-    std::string name = instance.value("name", rootJson.is_object() ? rootJson.value("name", std::string()) : "");
-    std::string instancePath = parentPath.empty() ? name : parentPath + "/" + name;
     std::unique_ptr<GameObject> o;
     try {
+        // A reference names the first placement and its own file; the prefabs between are elided.
+        origin = outerOrigin.empty() ? outerFile + ": " + place + ": in prefab "
+                 : outerOrigin.ends_with("... in prefab ") ? outerOrigin
+                                                           : outerOrigin + "... in prefab ";
+        file = path;
+        if (!doc.is_object() || !doc.contains("object")) Fail("", "a prefab file needs an \"object\"");
+        for (auto it = doc.begin(); it != doc.end(); ++it)
+            if (it.key() != "object" && it.key() != "assets")
+                Fail(Quote(it.key()), "unknown prefab key '" + Quote(it.key()) + "'");
+        ReadAssets(doc);
+        const Json& rootJson = doc["object"];
+        if (!rootJson.is_object()) Fail("object", "expected an object");
+        if (name.empty()) name = StringOf(rootJson, "name", "object", "an object name");
+        std::string instancePath = parentPath.empty() ? name : parentPath + "/" + name;
         o = Build(rootJson, parentPath, instancePath, "object");
     } catch (const LoadError& e) {
         file = outerFile;
-        Fail(place, "in prefab " + e.Text());
+        origin = outerOrigin;
+        // Prefabs within prefabs: the message keeps the first and the innermost, not every step between.
+        std::string inner = e.Text();
+        if (size_t first = inner.find("in prefab "); first != std::string::npos) {
+            size_t last = inner.rfind("in prefab ");
+            if (last != first) inner = inner.substr(0, first) + "... " + inner.substr(last);
+        }
+        Fail(place, "in prefab " + inner);
     }
     file = outerFile;
-    // The instance's own keys win over the prefab's root.
-    Json own = Json::object();
-    for (auto it = instance.begin(); it != instance.end(); ++it)
-        if (it.key() != "prefab" && it.key() != "components" && it.key() != "children" && it.key() != "overrides")
-            own[it.key()] = it.value();
-    ApplyObjectProps(*o, own, place, true);
+    origin = outerOrigin;
+    // The instance's own keys win over the prefab's root; the pose and identity keys are read
+    // from the instance in place.
+    ApplyObjectProps(*o, instance, place, true);
     (void)prefix;
     return o;
 }
@@ -418,10 +549,10 @@ void Loader::ApplyOverrides(GameObject& root, const Json& list, const std::strin
         for (auto it = ov.begin(); it != ov.end(); ++it)
             if (it.key() != "path" && it.key() != "component" && it.key() != "fields" && it.key() != "active" &&
                 it.key() != "enabled" && it.key() != "tag" && it.key() != "layer")
-                Fail(oplace + "." + it.key(), "unknown override key '" + it.key() + "'");
-        std::string rel = ov.value("path", std::string());
+                Fail(oplace + "." + Quote(it.key()), "unknown override key '" + Quote(it.key()) + "'");
+        std::string rel = StringOf(ov, "path", oplace, "a path inside the prefab");
         GameObject* target = rel.empty() || rel == "." ? &root : root.Find(rel);
-        if (!target) Fail(oplace + ".path", "no object '" + rel + "' in this prefab");
+        if (!target) Fail(oplace + ".path", "no object '" + Quote(rel) + "' in this prefab");
         if (ov.contains("active")) {
             if (!ov["active"].is_boolean()) Fail(oplace + ".active", "expected true or false");
             target->SetActive(ov["active"].get<bool>());
@@ -431,25 +562,25 @@ void Loader::ApplyOverrides(GameObject& root, const Json& list, const std::strin
             target->tag = ov["tag"].get<std::string>();
         }
         if (ov.contains("layer")) {
-            const Json& l = ov["layer"];
-            if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > 31)
-                Fail(oplace + ".layer", "expected a layer 0..31, got " + l.dump());
-            target->SetLayer(l.get<int>());
+            std::optional<int> l = JsonFieldReader::WholeNumber(ov["layer"]);
+            if (!l || *l < 0 || *l > 31) Fail(oplace + ".layer", "expected a layer 0..31, got " + Shown(ov["layer"]));
+            target->SetLayer(*l);
         }
         if (!ov.contains("component")) {
             if (ov.contains("fields") || ov.contains("enabled"))
                 Fail(oplace, "\"fields\" and \"enabled\" need the \"component\" they belong to");
             continue;
         }
-        std::string type = ov["component"].is_string() ? ov["component"].get<std::string>() : "";
+        std::string type = StringOf(ov, "component", oplace, "a component type");
         Component* comp = nullptr;
         for (auto& c : target->components())
             if (type == c->TypeName()) {
                 comp = c.get();
                 break;
             }
-        if (!comp) Fail(oplace + ".component", "object '" + target->Path() + "' has no component '" + type + "'");
-        Json fields = ov.value("fields", Json::object());
+        if (!comp)
+            Fail(oplace + ".component", "object '" + target->Path() + "' has no component '" + Quote(type) + "'");
+        const Json& fields = FieldsOf(ov, oplace);
         JsonFieldReader r(*this, fields, oplace + ".fields", prefix);
         comp->Bind(r);
         r.CheckAllUsed("field of " + type);
@@ -465,18 +596,25 @@ class RefResolver : public NullFieldVisitor {
 public:
     using NullFieldVisitor::Field;
     RefResolver(const std::vector<std::unique_ptr<GameObject>>& roots,
-                const std::vector<std::unique_ptr<GameObject>>* liveRoots)
-        : roots_(roots), liveRoots_(liveRoots) {}
+                const std::vector<std::unique_ptr<GameObject>>* liveRoots,
+                const std::unordered_map<const RefBase*, std::string>& origins)
+        : roots_(roots), liveRoots_(liveRoots), origins_(origins) {}
     std::string error;
     std::string where;
 
     void Field(const char* n, RefBase& r, const char*) override {
         if (r.path.empty() || !error.empty()) return;
         GameObject* o = FindPath(r.path);
+        std::string reason;
         if (!o)
-            error = where + ", field '" + n + "': no object '" + r.path + "'";
+            reason = "no object '" + Quote(r.path) + "'";
         else if (!r.BindTo(*o))
-            error = where + ", field '" + n + "': object '" + r.path + "' has no " + r.TargetTypeName();
+            reason = "object '" + Quote(r.path) + "' has no " + r.TargetTypeName();
+        if (reason.empty()) return;
+        // The file and place the path was written in, through the prefabs that placed it.
+        auto at = origins_.find(&r);
+        error = at != origins_.end() ? at->second + ": " + reason + " (" + where + ")"
+                                     : where + ", field '" + n + "': " + reason;
     }
     void List(const char*, ListFieldBase& l) override {
         for (size_t i = 0; i < l.Size(); ++i) l.VisitElement(i, "item", *this);
@@ -510,21 +648,22 @@ private:
     }
     const std::vector<std::unique_ptr<GameObject>>& roots_;
     const std::vector<std::unique_ptr<GameObject>>* liveRoots_;
+    const std::unordered_map<const RefBase*, std::string>& origins_;
 };
 
-std::string ResolveRefs(const std::vector<std::unique_ptr<GameObject>>& roots,
-                        const std::vector<std::unique_ptr<GameObject>>* liveRoots) {
-    RefResolver r(roots, liveRoots);
+/// Binds every reference; a failure is thrown with the file and place it was written in.
+void ResolveRefs(const Loader& l, const std::vector<std::unique_ptr<GameObject>>& roots,
+                 const std::vector<std::unique_ptr<GameObject>>* liveRoots) {
+    RefResolver r(roots, liveRoots, l.refOrigins);
     for (auto& root : roots) {
         r.Walk(*root);
-        if (!r.error.empty()) break;
+        if (!r.error.empty()) throw LoadError{"", "", r.error};
     }
-    return r.error;
 }
 
 Loader MakeLoader(const SceneFileContext& ctx, const std::string& file) {
     return Loader{ctx.registry ? *ctx.registry : ComponentRegistry::Global(),
-                  ctx.assets ? *ctx.assets : AssetLibrary::Global(), file, {}, {}, 0};
+                  ctx.assets ? *ctx.assets : AssetLibrary::Global(), file};
 }
 
 }  // namespace
@@ -537,26 +676,31 @@ SceneLoadResult LoadSceneText(const std::string& text, const std::string& fileNa
         if (!doc.is_object()) l.Fail("", "a scene file is an object with \"objects\"");
         for (auto it = doc.begin(); it != doc.end(); ++it)
             if (it.key() != "objects" && it.key() != "assets" && it.key() != "scene")
-                l.Fail(it.key(), "unknown scene key '" + it.key() + "'");
+                l.Fail(Quote(it.key()), "unknown scene key '" + Quote(it.key()) + "'");
         l.ReadAssets(doc);
-        const Json& objs = doc.value("objects", Json::array());
+        static const Json kNoObjects = Json::array();
+        auto found = doc.find("objects");
+        const Json& objs = found == doc.end() ? kNoObjects : *found;
         if (!objs.is_array()) l.Fail("objects", "expected a list of objects");
         for (size_t i = 0; i < objs.size(); ++i)
             out.roots.push_back(l.Build(objs[i], "", "", "objects[" + std::to_string(i) + "]"));
-        if (std::string why = ResolveRefs(out.roots, nullptr); !why.empty()) l.Fail("", why);
+        ResolveRefs(l, out.roots, nullptr);
     } catch (const LoadError& e) {
         out.roots.clear();
         out.error = e.Text();
+    } catch (const std::exception& e) {
+        // Nothing but LoadError is expected here; whatever else goes wrong still only refuses the file.
+        out.roots.clear();
+        out.error = fileName + ": cannot be loaded (" + Excerpt(e.what(), 160) + ")";
     }
     return out;
 }
 
 SceneLoadResult LoadSceneFile(const std::string& path, const SceneFileContext& ctx) {
-    bool ok = false;
-    std::string text = ReadFile(path, ok);
-    if (!ok) {
+    std::string text, why;
+    if (!ReadRegularFile(path, FileCaps::kScene, text, why)) {
         SceneLoadResult r;
-        r.error = path + ": cannot be read";
+        r.error = path + ": " + why;
         return r;
     }
     return LoadSceneText(text, path, ctx);
@@ -570,9 +714,12 @@ GameObject* InstantiatePrefab(Runtime& rt, const std::string& prefabPath, GameOb
         Json inst = Json::object({{"prefab", prefabPath}});
         // Paths inside resolve against the new object first, then the live scene.
         built.push_back(l.Build(inst, "", "", "prefab"));
-        if (std::string why = ResolveRefs(built, &rt.Roots()); !why.empty()) l.Fail("", why);
+        ResolveRefs(l, built, &rt.Roots());
     } catch (const LoadError& e) {
         error = e.Text();
+        return nullptr;
+    } catch (const std::exception& e) {
+        error = prefabPath + ": cannot be loaded (" + Excerpt(e.what(), 160) + ")";
         return nullptr;
     }
     auto obj = std::move(built.front());

@@ -16,6 +16,15 @@ namespace eng {
 class ComponentRegistry;
 class AssetLibrary;
 
+/// What one load may build. A file beyond these is refused (docs/scene-format.md).
+struct SceneLimits {
+    static constexpr int kJsonNesting = 100;   ///< arrays and objects inside each other in one file
+    static constexpr int kObjectNesting = 32;  ///< scene objects inside each other, prefabs included
+    static constexpr int kObjects = 20000;     ///< objects one load expands to, prefabs included
+    static constexpr int kComponents = 60000;  ///< components one load expands to
+    static constexpr int kBodies = 2000;       ///< rigid bodies one load expands to
+};
+
 struct SceneLoadResult {
     std::vector<std::unique_ptr<GameObject>> roots;  ///< detached; add with Runtime::AddRoots
     std::string error;                               ///< "file: place: reason" when refused

@@ -1,6 +1,9 @@
 // Reading WAV files: each stored encoding, stereo mixed down, and damaged files.
 
+#include <sys/stat.h>
+
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/core/assets.h"
@@ -220,8 +223,35 @@ TEST(Wav, MissingFileIsLoggedNotThrown) {
     Log::SetStderr(false);
     Log::BeginCapture();
     EXPECT_EQ(LoadClip("/nonexistent/dir/engine.wav"), nullptr);
-    EXPECT_TRUE(Log::CapturedContains("cannot open /nonexistent/dir/engine.wav"));
+    EXPECT_TRUE(Log::CapturedContains("/nonexistent/dir/engine.wav: cannot be read (No such file or directory)"));
     Log::EndCapture();
+}
+
+// A clip name that points at a folder, a device or a FIFO is refused at once: nothing is read
+// until memory runs out, nothing blocks.
+TEST(Wav, OnlyRegularFilesAreRead) {
+    AssetLibrary lib;
+    RegisterAudioAssets(lib);
+    const std::string root = TempPath("not_files");
+    std::filesystem::create_directories(root + "/sounds");
+    std::filesystem::remove(root + "/zero.wav");
+    std::filesystem::create_symlink("/dev/zero", root + "/zero.wav");
+    std::filesystem::remove(root + "/fifo.wav");
+    ASSERT_EQ(mkfifo((root + "/fifo.wav").c_str(), 0600), 0);
+    lib.SetRoot(root);
+    const std::pair<const char*, const char*> cases[] = {
+        {"sounds", "is a folder, not a file"},
+        {"zero.wav", "is not a regular file"},
+        {"fifo.wav", "is not a regular file"},
+        {"../engine.wav", "may not leave the assets folder"},
+        {"/dev/zero", "not an absolute path"},
+    };
+    for (const auto& [name, reason] : cases) {
+        std::string error;
+        EXPECT_EQ(lib.Load("AudioClip", name, error), nullptr) << name;
+        EXPECT_NE(error.find(reason), std::string::npos) << name << ": " << error;
+    }
+    std::filesystem::remove_all(root);
 }
 
 TEST(Wav, AssetLibraryLoadsClipsByNameRelativeToItsRoot) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/core/core.h"
@@ -115,12 +116,45 @@ TEST(InputScript, RefusesBadLinesWithFileAndLine) {
         {"0 axis Vertical fast", "bad axis value"},
         {"0 jump", "unknown event 'jump'"},
         {"0 joystick vincana 1", "joystick takes 3 argument(s)"},
+        // Numbers must be finite and in range: a nan time would hold back every later event.
+        {"nan key down W", "s.txt:1: bad time 'nan'"},
+        {"+inf stop", "s.txt:1: bad time '+inf'"},
+        {"1e999 stop", "bad time '1e999'"},
+        {"2000000 stop", "is past the longest run"},
+        {"0 axis Vertical nan", "bad axis value 'nan' (-1..1)"},
+        {"0 axis Vertical 1.5", "bad axis value '1.5' (-1..1)"},
+        {"0 joystick vincana 0 -inf", "bad joystick values"},
+        {"0 pointer down 1e30 5", "bad pointer position"},
+        {"0 mouse nan 0", "bad mouse motion"},
+        {"0 scroll 1e9", "bad scroll notches"},
     };
     for (auto& c : cases) {
         std::string err;
         EXPECT_FALSE(ParseInputScript(c.text, "s.txt", err)) << c.text;
         EXPECT_NE(err.find(c.expect), std::string::npos) << err;
     }
+}
+
+TEST(InputScript, RefusedMessagesQuoteAnExcerpt) {
+    std::string err;
+    EXPECT_FALSE(ParseInputScript("0 " + std::string(1u << 20, 'j'), "s.txt", err));
+    EXPECT_NE(err.find("s.txt:1: unknown event 'jjjj"), std::string::npos) << err.substr(0, 200);
+    EXPECT_LT(err.size(), 200u);
+}
+
+TEST(InputScript, OnlyRegularFilesAreRead) {
+    std::string dir = ::testing::TempDir() + "input_script_files";
+    std::string fifo = dir + "/fifo.txt";
+    mkdir(dir.c_str(), 0700);
+    unlink(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {std::string("/dev/zero"), fifo, dir}) {
+        std::string err;
+        EXPECT_FALSE(LoadInputScript(path, err)) << path;
+        EXPECT_NE(err.find(path + ": is "), std::string::npos) << err;
+    }
+    unlink(fifo.c_str());
+    rmdir(dir.c_str());
 }
 
 TEST_F(InputFixture, PlayerAppliesEventsAtTheirFrame) {

@@ -246,6 +246,18 @@ TEST_F(TextureAssets, MissingOrBrokenFilesAreRefusedWithAReason) {
     EXPECT_FALSE(err.empty());
 }
 
+// A few bytes of PNG header may claim a picture of 5000 x 5000 pixels (100 MB): refused before decoding.
+TEST_F(TextureAssets, PictureLargerThanTheCapIsRefusedBeforeDecoding) {
+    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x13\x88\0\0\x13\x88\x08\x06\0\0\0", 33);
+    png += std::string(4, '\0');  // the header's checksum, unchecked by the size probe
+    { std::ofstream(dir + "/textures/huge.png", std::ios::binary) << png; }
+    std::string err;
+    EXPECT_EQ(LoadTexture("textures/huge.png", &err), nullptr);
+    EXPECT_NE(err.find("5000 x 5000 pixels, more than 4096"), std::string::npos) << err;
+    EXPECT_EQ(LoadTexture("textures", &err), nullptr);
+    EXPECT_NE(err.find("is a folder"), std::string::npos) << err;
+}
+
 TEST_F(TextureAssets, SceneFilesDefineMaterialsAndSetDrawingFieldsByName) {
     const char* text = R"({
       "assets": [

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/core/core.h"
 #include "platform/scene_io/scene_file.h"
@@ -67,6 +70,8 @@ protected:
         dir = fs::temp_directory_path() / ("scene_io_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir / "prefabs");
+        mkfifo((dir / "fifo.json").c_str(), 0600);
+        fs::create_symlink("/dev/zero", dir / "zero.json");
         assets.SetRoot(dir.string());
         ctx.registry = &registry;
         ctx.assets = &assets;
@@ -188,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"unknown key name", R"({"objects": [{"name": "A", "components": [{"type": "Mover", "fields": {"modifier": "Shift"}}]}]})",
                 "unknown key \"Shift\""},
         BadCase{"dangling path", R"({"objects": [{"name": "A", "components": [{"type": "Mover", "fields": {"target": "A/Missing"}}]}]})",
-                "field 'target': no object 'A/Missing'"},
+                "objects[0].components[0] (Mover).fields.target: no object 'A/Missing'"},
         BadCase{"path to an object without the component",
                 R"({"objects": [{"name": "A", "components": [{"type": "Mover", "fields": {"partner": "B"}}]}, {"name": "B"}]})",
                 "object 'B' has no Mover"},
@@ -197,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"unknown asset", R"({"objects": [{"name": "A", "components": [{"type": "Mover", "fields": {"paint": "Blue"}}]}]})",
                 "Paint 'Blue' not found"},
         BadCase{"missing prefab", R"({"objects": [{"prefab": "prefabs/none.json"}]})", "cannot be read"},
-        BadCase{"prefab that contains itself", R"({"objects": [{"prefab": "prefabs/self.json"}]})", "self.json: object.children[0]: objects nest too deep"},
+        BadCase{"prefab that contains itself", R"({"objects": [{"prefab": "prefabs/self.json"}]})", "self.json: object.children[0]: objects nest deeper than 32"},
         BadCase{"layer out of range", R"({"objects": [{"name": "A", "layer": 32}]})", "outside 0..31"},
         BadCase{"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})", "unknown object key 'colour'"},
         BadCase{"override with a bad layer",
@@ -242,3 +247,205 @@ TEST_F(SceneFile, InstantiatedPrefabRunsItsCreationStep) {
 }
 
 }  // namespace
+
+// Files that once ended the process, ran out of memory or blocked: each is refused with a short
+// message naming the file and place.
+class Rigidbody : public Component {
+    ENG_COMPONENT(Rigidbody)
+public:
+    void Bind(FieldVisitor&) override {}
+};
+
+std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+/// Prefab `name` whose root has eight children, each a placed `child` prefab (or a plain object).
+std::string EightOf(const std::string& child, bool bodies) {
+    std::string kids;
+    for (int i = 0; i < 8; ++i) {
+        if (i) kids += ",";
+        kids += child.empty() ? R"({"name": "C)" + std::to_string(i) + "\"" +
+                                    (bodies ? R"(, "components": [{"type": "Rigidbody"}])" : "") + "}"
+                              : R"({"prefab": ")" + child + R"(", "name": "C)" + std::to_string(i) + "\"}";
+    }
+    return R"({"object": {"name": "Box", "children": [)" + kids + "]}}";
+}
+
+struct HostileCase {
+    const char* name;
+    std::function<std::string(const std::function<void(const std::string&, const std::string&)>& write)> make;
+    const char* expect;
+};
+
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
+
+class SceneFileHostile : public SceneFile, public ::testing::WithParamInterface<HostileCase> {
+protected:
+    void SetUp() override {
+        SceneFile::SetUp();
+        registry.Register<Rigidbody>();
+    }
+};
+
+TEST_P(SceneFileHostile, RefusedWithAShortMessage) {
+    const HostileCase& c = GetParam();
+    std::string scene = c.make([this](const std::string& rel, const std::string& text) { Write(rel, text); });
+    auto r = Load(scene);
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.roots.empty());
+    EXPECT_NE(r.error.find("test.json"), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find(c.expect), std::string::npos) << r.error;
+    EXPECT_LT(r.error.size(), 1200u) << r.error.substr(0, 1200);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SceneFile, SceneFileHostile,
+    ::testing::Values(
+        HostileCase{"NumberBeyondDouble",
+                    [](auto&&) { return std::string(R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})"); },
+                    "not valid JSON"},
+        HostileCase{"FloatBeyondFloat",
+                    [](auto&&) {
+                        return std::string(R"({"objects": [{"name": "A", "components": [{"type": "Mover", "fields": {"speedRot": 1e39}}]}]})");
+                    },
+                    "fields.speedRot: expected a number, got 1e+39"},
+        HostileCase{"WholeNumberBeyondInt",
+                    [](auto&&) {
+                        return std::string(R"({"objects": [{"name": "A", "components": [{"type": "Mover", "fields": {"count": 1e300}}]}]})");
+                    },
+                    "fields.count: expected a whole number"},
+        HostileCase{"LayerBeyond32Bits",
+                    [](auto&&) { return std::string(R"({"objects": [{"name": "A", "layer": 4294967296}]})"); },
+                    "layer: expected a whole number"},
+        HostileCase{"LayerAboveIntShownAsWritten",
+                    [](auto&&) { return std::string(R"({"objects": [{"name": "A", "layer": 3000000000}]})"); },
+                    "got 3000000000"},
+        HostileCase{"OverrideLayerAboveInt",
+                    [](auto&& write) {
+                        write("prefabs/plain.json", R"({"object": {"name": "Plain"}})");
+                        return std::string(R"({"objects": [{"prefab": "prefabs/plain.json", "overrides": [{"layer": 4294967296}]}]})");
+                    },
+                    "overrides[0].layer: expected a layer 0..31, got 4294967296"},
+        HostileCase{"PrefabRootNameNotAString",
+                    [](auto&& write) {
+                        write("prefabs/n.json", R"({"object": {"name": 5}})");
+                        return std::string(R"({"objects": [{"prefab": "prefabs/n.json"}]})");
+                    },
+                    "n.json: object.name: expected an object name, got 5"},
+        HostileCase{"InstanceNameNotAString",
+                    [](auto&& write) {
+                        write("prefabs/plain.json", R"({"object": {"name": "Plain"}})");
+                        return std::string(R"({"objects": [{"prefab": "prefabs/plain.json", "name": ["x"]}]})");
+                    },
+                    "objects[0].name: expected an object name"},
+        HostileCase{"OverridePathNotAString",
+                    [](auto&& write) {
+                        write("prefabs/plain.json", R"({"object": {"name": "Plain"}})");
+                        return std::string(R"({"objects": [{"prefab": "prefabs/plain.json", "overrides": [{"path": 3, "active": false}]}]})");
+                    },
+                    "overrides[0].path: expected a path inside the prefab, got 3"},
+        HostileCase{"OverrideComponentNotAString",
+                    [](auto&& write) {
+                        write("prefabs/plain.json", R"({"object": {"name": "Plain"}})");
+                        return std::string(R"({"objects": [{"prefab": "prefabs/plain.json", "overrides": [{"component": {}}]}]})");
+                    },
+                    "overrides[0].component: expected a component type"},
+        HostileCase{"ComponentFieldsAnArray",
+                    [](auto&&) { return std::string(R"({"objects": [{"name": "A", "components": [{"type": "Mover", "fields": []}]}]})"); },
+                    "(Mover).fields: expected an object of fields"},
+        HostileCase{"OverrideFieldsAnArray",
+                    [](auto&& write) {
+                        write("prefabs/m.json", R"({"object": {"name": "M", "components": [{"type": "Mover"}]}})");
+                        return std::string(R"({"objects": [{"prefab": "prefabs/m.json", "overrides": [{"component": "Mover", "fields": [1]}]}]})");
+                    },
+                    "overrides[0].fields: expected an object of fields"},
+        HostileCase{"AssetFieldsAnArray",
+                    [](auto&&) { return std::string(R"({"assets": [{"name": "R", "type": "Paint", "fields": [1]}], "objects": []})"); },
+                    "assets[0].fields: expected an object of fields"},
+        HostileCase{"ListsNestedTenThousandDeep",
+                    [](auto&&) { return R"({"objects": )" + Repeat("[", 10000) + Repeat("]", 10000) + "}"; },
+                    "line 1, column 112: lists and objects nest deeper than 100"},
+        HostileCase{"ChildrenNestedTooDeep",
+                    [](auto&&) {
+                        std::string s = R"({"objects": [)";
+                        for (int i = 0; i < 40; ++i) s += R"({"name": "N", "children": [)";
+                        return s + Repeat("]}", 40) + "]}";
+                    },
+                    "objects nest deeper than 32"},
+        HostileCase{"SixPrefabsOfEightExpandTooFar",
+                    [](auto&& write) {
+                        write("prefabs/p1.json", EightOf("", true));
+                        for (int i = 2; i <= 6; ++i)
+                            write("prefabs/p" + std::to_string(i) + ".json",
+                                  EightOf("prefabs/p" + std::to_string(i - 1) + ".json", false));
+                        return std::string(R"({"objects": [{"prefab": "prefabs/p6.json"}]})");
+                    },
+                    "the scene expands to more than 2000 rigid bodies"},
+        HostileCase{"PlainObjectsExpandTooFar",
+                    [](auto&& write) {
+                        write("prefabs/p1.json", EightOf("", false));
+                        for (int i = 2; i <= 6; ++i)
+                            write("prefabs/p" + std::to_string(i) + ".json",
+                                  EightOf("prefabs/p" + std::to_string(i - 1) + ".json", false));
+                        return std::string(R"({"objects": [{"prefab": "prefabs/p6.json"}]})");
+                    },
+                    "the scene expands to more than 20000 objects"},
+        HostileCase{"PrefabThatIsAFolder",
+                    [](auto&&) { return std::string(R"({"objects": [{"prefab": "prefabs"}]})"); },
+                    "prefabs: is a folder, not a file"},
+        HostileCase{"PrefabThatIsADevice",
+                    [](auto&&) {
+                        return std::string(R"({"objects": [{"prefab": "zero.json"}]})");
+                    },
+                    "zero.json: is not a regular file"},
+        HostileCase{"PrefabThatIsAFifo",
+                    [](auto&&) { return std::string(R"({"objects": [{"prefab": "fifo.json"}]})"); },
+                    "fifo.json: is not a regular file"},
+        HostileCase{"PrefabLargerThanItsCap",
+                    [](auto&& write) {
+                        write("prefabs/big.json", R"({"object": {"name": "Big"}})" + std::string(4u << 20, ' '));
+                        return std::string(R"({"objects": [{"prefab": "prefabs/big.json"}]})");
+                    },
+                    "big.json: is larger than 4 MiB"},
+        HostileCase{"PrefabOutsideTheAssets",
+                    [](auto&&) { return std::string(R"({"objects": [{"prefab": "prefabs/../../plain.json"}]})"); },
+                    "may not leave the assets folder"},
+        HostileCase{"PrefabByAbsolutePath",
+                    [](auto&&) { return std::string(R"({"objects": [{"prefab": "/etc/passwd"}]})"); },
+                    "not an absolute path"},
+        HostileCase{"AssetOutsideTheAssets",
+                    [](auto&&) {
+                        return std::string(R"({"objects": [{"name": "A", "components": [{"type": "Mover", "fields": {"paint": "../paint"}}]}]})");
+                    },
+                    "fields.paint: Paint '../paint' not found (an asset name may not leave the assets folder"},
+        HostileCase{"TenMegabyteStringQuotedShort",
+                    [](auto&&) {
+                        return R"({"objects": [{"name": "A", "components": [{"type": "Mover", "fields": {"count": ")" +
+                               std::string(10u << 20, 'x') + "\"}}]}]}";
+                    },
+                    "expected a whole number"},
+        HostileCase{"TenMegabyteKeyQuotedShort",
+                    [](auto&&) { return R"({"objects": [{"name": "A", ")" + std::string(10u << 20, 'k') + R"(": 1}]})"; },
+                    "unknown object key 'kkkk"},
+        HostileCase{"ReferenceErrorInsideAPrefabNamesThePrefab",
+                    [](auto&& write) {
+                        write("prefabs/outer.json", R"({"object": {"name": "Outer", "children": [{"prefab": "prefabs/bad-ref.json"}]}})");
+                        write("prefabs/bad-ref.json", R"({"object": {"name": "R", "children": [{"name": "Kid",
+                              "components": [{"type": "Mover", "fields": {"lamps": ["Kid", "Nope"]}}]}]}})");
+                        return std::string(R"({"objects": [{"name": "Site"}, {"prefab": "prefabs/outer.json"}]})");
+                    },
+                    "bad-ref.json: object.children[0].components[0] (Mover).fields.lamps[1]: no object 'Outer/R/Nope'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneFile, ReferenceErrorInsideAPrefabAlsoNamesWhereItWasPlaced) {
+    Write("prefabs/bad-ref.json", R"({"object": {"name": "R", "components": [{"type": "Mover", "fields": {"target": "Nope"}}]}})");
+    auto r = Load(R"({"objects": [{"name": "Site"}, {"prefab": "prefabs/bad-ref.json"}]})");
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error.rfind("test.json: objects[1]: in prefab ", 0), 0u) << r.error;
+    EXPECT_NE(r.error.find("prefabs/bad-ref.json: object.components[0] (Mover).fields.target: no object 'R/Nope'"),
+              std::string::npos)
+        << r.error;
+}
