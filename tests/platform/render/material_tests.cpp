@@ -248,7 +248,7 @@ TEST_F(TextureAssets, MissingOrBrokenFilesAreRefusedWithAReason) {
 
 // A few bytes of PNG header may claim a picture of 5000 x 5000 pixels (100 MB): refused before decoding.
 TEST_F(TextureAssets, PictureLargerThanTheCapIsRefusedBeforeDecoding) {
-    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x13\x88\0\0\x13\x88\x08\x06\0\0\0", 33);
+    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x13\x88\0\0\x13\x88\x08\x06\0\0\0", 29);
     png += std::string(4, '\0');  // the header's checksum, unchecked by the size probe
     { std::ofstream(dir + "/textures/huge.png", std::ios::binary) << png; }
     std::string err;
