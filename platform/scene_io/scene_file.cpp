@@ -263,6 +263,8 @@ struct Loader {
     std::string origin;
     // Where each reference was written: "file: place" with the chain of prefabs that led there.
     std::unordered_map<const RefBase*, std::string> refOrigins;
+    // The file each component was written in (with the prefabs that placed it), for its load check.
+    std::unordered_map<const Component*, std::string> componentOrigins;
 
     [[noreturn]] void Fail(const std::string& place, const std::string& reason) const {
         throw LoadError{file, place, reason};
@@ -457,6 +459,7 @@ void Loader::AddComponents(GameObject& o, const Json& list, const std::string& p
             if (!c["enabled"].is_boolean()) Fail(cplace + ".enabled", "expected true or false");
             comp->SetEnabled(c["enabled"].get<bool>());
         }
+        componentOrigins[comp.get()] = origin + file;
         o.AddComponent(std::move(comp));
     }
 }
@@ -597,8 +600,10 @@ public:
     using NullFieldVisitor::Field;
     RefResolver(const std::vector<std::unique_ptr<GameObject>>& roots,
                 const std::vector<std::unique_ptr<GameObject>>* liveRoots,
-                const std::unordered_map<const RefBase*, std::string>& origins)
-        : roots_(roots), liveRoots_(liveRoots), origins_(origins) {}
+                const std::unordered_map<const RefBase*, std::string>& origins,
+                const std::unordered_map<const Component*, std::string>& componentOrigins, std::string file)
+        : roots_(roots), liveRoots_(liveRoots), origins_(origins), componentOrigins_(componentOrigins),
+          file_(std::move(file)) {}
     std::string error;
     std::string where;
 
@@ -614,7 +619,7 @@ public:
         // The file and place the path was written in, through the prefabs that placed it.
         auto at = origins_.find(&r);
         error = at != origins_.end() ? at->second + ": " + reason + " (" + where + ")"
-                                     : where + ", field '" + n + "': " + reason;
+                                     : file_ + ": " + where + ", field '" + n + "': " + reason;
     }
     void List(const char*, ListFieldBase& l) override {
         for (size_t i = 0; i < l.Size(); ++i) l.VisitElement(i, "item", *this);
@@ -626,7 +631,10 @@ public:
             where = "object '" + o.Path() + "', component " + c->TypeName();
             c->Bind(*this);
             if (!error.empty()) return;
-            if (std::string why = c->CheckLoaded(); !why.empty()) error = where + ": " + why;
+            if (std::string why = c->CheckLoaded(); !why.empty()) {
+                auto at = componentOrigins_.find(c.get());
+                error = (at != componentOrigins_.end() ? at->second : file_) + ": " + where + ": " + why;
+            }
         }
         for (auto& ch : o.children()) Walk(*ch);
     }
@@ -649,12 +657,14 @@ private:
     const std::vector<std::unique_ptr<GameObject>>& roots_;
     const std::vector<std::unique_ptr<GameObject>>* liveRoots_;
     const std::unordered_map<const RefBase*, std::string>& origins_;
+    const std::unordered_map<const Component*, std::string>& componentOrigins_;
+    std::string file_;
 };
 
 /// Binds every reference; a failure is thrown with the file and place it was written in.
 void ResolveRefs(const Loader& l, const std::vector<std::unique_ptr<GameObject>>& roots,
                  const std::vector<std::unique_ptr<GameObject>>* liveRoots) {
-    RefResolver r(roots, liveRoots, l.refOrigins);
+    RefResolver r(roots, liveRoots, l.refOrigins, l.componentOrigins, l.file);
     for (auto& root : roots) {
         r.Walk(*root);
         if (!r.error.empty()) throw LoadError{"", "", r.error};
