@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "game/control/MenuSceneSym.h"
+#include "game/control/menu_scene_sym.h"
 #include "platform/render/render_settings.h"
 #include "platform/ui/ui.h"
 #include "tests/game/hud/hud_layout.h"
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
 /// interface and the switchers' menus.
 std::vector<eng::Canvas*> MachineCanvases(eng::GameObject& level) {
     std::vector<eng::Canvas*> menus, out;
-    for (auto* s : level.GetComponentsInChildren<MenuSceneSym>(true))
+    for (auto* s : level.GetComponentsInChildren<control::MenuSceneSym>(true))
         if (auto* m = s->menuCanvas.TryGet()) menus.push_back(m);
     for (auto* c : level.GetComponentsInChildren<eng::Canvas>(true)) {
         if (c->gameObject().name == "LevelUI" || std::find(menus.begin(), menus.end(), c) != menus.end()) continue;
