@@ -4,6 +4,7 @@
 #include "game/flow/analytics_control.h"
 #include "game/flow/cargo_zones.h"
 #include "game/flow/collision_items.h"
+#include "game/flow/hud_panels.h"
 #include "game/flow/level_loader.h"
 #include "game/flow/level_select.h"
 #include "game/flow/main_menu.h"
@@ -31,6 +32,8 @@ void RegisterFlowComponents(eng::ComponentRegistry& registry) {
     registry.Register<targetChangeColor>();
     registry.Register<Success>();
     registry.Register<Timer>();
+    registry.Register<HudPanel>();
+    registry.Register<HudPanels>();
     registry.Register<ParkingManager>();
     registry.Register<ParkingTrigger>();
     registry.Register<TriggerFrontBack>();

@@ -9,6 +9,7 @@ void Canvas::Bind(FieldVisitor& f) {
     ENG_FIELD(f, referenceResolution);
     ENG_FIELD(f, matchWidthOrHeight);
     ENG_FIELD(f, scaleWithScreen);
+    ENG_FIELD(f, visible);
 }
 
 float Canvas::ScaleFactor(Vec2 screen) const {

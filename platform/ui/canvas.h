@@ -20,6 +20,9 @@ public:
     float matchWidthOrHeight = 0.5f;
     /// False: one canvas unit is one pixel.
     bool scaleWithScreen = true;
+    /// False: still enabled (what reads `enabled` sees no change) but neither drawn nor hit, and
+    /// controls held on it are released; a panel in front sets it.
+    bool visible = true;
 
     void Bind(FieldVisitor& f) override;
     /// Pixels per canvas unit for a screen of `screen` pixels.

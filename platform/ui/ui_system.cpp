@@ -82,7 +82,7 @@ void UiSystem::Layout() {
             float scale = c->ScaleFactor(screen);
             UiBox box{0, 0, screen.x / scale, screen.y / scale};
             glm::mat3 toScreen = RotateScale2(0, Vec2(scale));
-            bool shown = o->activeInHierarchy() && c->enabled();
+            bool shown = o->activeInHierarchy() && c->enabled() && c->visible;
             elements_.push_back({o, box, toScreen, 0, scale, c->sortOrder, shown});
             for (auto& ch : o->children()) LayoutObject(*ch, box, toScreen, 0, scale, c->sortOrder, shown);
             continue;
@@ -96,7 +96,7 @@ void UiSystem::Layout() {
 void UiSystem::LayoutObject(GameObject& obj, const UiBox& parent, const glm::mat3& parentToScreen, float rotation,
                             float scale, int order, bool shown) {
     shown = shown && obj.activeSelf();
-    if (Canvas* nested = obj.GetComponent<Canvas>()) shown = shown && nested->enabled();
+    if (Canvas* nested = obj.GetComponent<Canvas>()) shown = shown && nested->enabled() && nested->visible;
     const UiRect* r = obj.GetComponent<UiRect>();
     UiBox box = r ? r->Place(parent) : parent;
     Vec2 pivot = box.min() + (r ? r->pivot : Vec2(0.5f)) * box.size();

@@ -66,7 +66,7 @@ def switcher(level, truck_name="Truck", crane_name="CraneTruck"):
         panel("InfoTruck", (0.5, 0.5), (230, 0), (420, 120), children=[
             label("Text", "KAMYON: sür, römorku bağla (C)", (0.5, 0.5), (0, 0), (400, 40), font=22)])])
     sw_obj = obj("Switcher", comps=[comp(
-        "MenuSceneSym", onMenu="Escape", onMouse="M", infoKey="I", menuCanvas=f"{level}/Menu",
+        "MenuSceneSym", onMenu="Tab", onMouse="M", infoKey="I", menuCanvas=f"{level}/Menu",
         scriptC1=c, scriptC2=c, scriptC4=c, scriptC5=f"{c}/{HOOK}", canvasCompact=f"{c}/{CANVAS}",
         scriptT1=f"{level}/{truck_name}", canvasTruck=f"{level}/{truck_name}/Controls",
         infoCraneCompact=f"{level}/Menu/InfoCrane", infoTruck=f"{level}/Menu/InfoTruck",

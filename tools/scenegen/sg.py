@@ -132,9 +132,9 @@ def canvas(name, children, order=0, enabled=None, active=None, tag=None, match=N
     return obj(name, active=active, tag=tag, comps=[comp("Canvas", enabled=enabled, **f)], children=children)
 
 
-def panel(name, anchor, pos, size, color=(0.08, 0.09, 0.11, 0.88), children=None, active=None, radius=18):
-    return obj(name, active=active, comps=[rect(anchor, pos, size), comp("Image", color=list(color), cornerRadius=radius)],
-               children=children)
+def panel(name, anchor, pos, size, color=(0.08, 0.09, 0.11, 0.88), children=None, active=None, radius=18, comps=None):
+    return obj(name, active=active, comps=[rect(anchor, pos, size), comp("Image", color=list(color), cornerRadius=radius)]
+               + (comps or []), children=children)
 
 
 def label(name, text, anchor=(0.5, 0.5), pos=(0, 0), size=(300, 40), font=24, color=(1, 1, 1, 1), align="MiddleCenter",

@@ -67,12 +67,17 @@ def success_buttons(next_call):
     ]
 
 
+def result_panel(main):
+    """Marks a result panel; `main` is the button Enter clicks."""
+    return comp("HudPanel", mainButton=main, result=True)
+
+
 def finish_panel(level):
     """The finish menu of a parking level: stars, reward, times; NEXT goes on through the level manager."""
     stars = [obj(f"Star{n}", active=False, children=[
         obj(f"S{i}", comps=[rect((0.5, 1), (-90 * (n - 1) / 2 + 90 * i, -120), (70, 70)),
                             comp("Image", color=list(AMBER), cornerRadius=35)]) for i in range(n)]) for n in (1, 2, 3)]
-    return panel("Finish", (0.5, 0.5), (0, 0), (760, 460), active=False, children=[
+    return panel("Finish", (0.5, 0.5), (0, 0), (760, 460), active=False, comps=[result_panel(f"{level}/LevelUI/Finish/Next")], children=[
         label("Title", "LEVEL TAMAMLANDI", (0.5, 1), (0, -50), (700, 60), font=40, bold=True, color=GREEN),
         *stars,
         label("Reward", "", (0.5, 0.5), (0, 10), (600, 44), font=30),
@@ -83,12 +88,14 @@ def finish_panel(level):
 
 
 def shared_ui():
-    cargo_finish = panel("CargoFinish", (0.5, 0.5), (0, 0), (760, 360), active=False, children=[
+    cargo_finish = panel("CargoFinish", (0.5, 0.5), (0, 0), (760, 360), active=False,
+                         comps=[result_panel(f"{UI}/CargoFinish/Next")], children=[
         label("Title", "KARGO TESLİM EDİLDİ", (0.5, 1), (0, -60), (700, 60), font=40, bold=True, color=GREEN),
         label("Text", "Bütün yükler hedefte.", (0.5, 0.5), (0, 20), (600, 44), font=26),
         *success_buttons(call(UI, "Success", "Continue")),
     ])
-    failed = panel("Failed", (0.5, 0.5), (0, 0), (700, 320), active=False, children=[
+    failed = panel("Failed", (0.5, 0.5), (0, 0), (700, 320), active=False,
+                   comps=[result_panel(f"{UI}/Failed/Retry")], children=[
         label("Title", "BAŞARISIZ", (0.5, 1), (0, -60), (640, 60), font=42, bold=True, color=(1, 0.35, 0.3, 1)),
         label("Text", "Tekrar dene!", (0.5, 0.5), (0, 10), (600, 44), font=26),
         button("Retry", "TEKRAR", (0.5, 0), (90, 60), (220, 74), on_click=[call(UI, "Success", "Retry")], color=GREEN),
@@ -106,10 +113,22 @@ def shared_ui():
         panel("Countdown", (0.5, 1), (0, -104), (300, 52), active=False, children=[
             label("Caption", "PARK: BEKLE", (0, 0.5), (100, 0), (180, 40), font=20),
             label("Digits", "3", (1, 0.5), (-50, 0), (80, 48), font=36, bold=True, color=GREEN)]),
+        button("PauseButton", "II", (0, 1), (48, -40), (64, 56), on_click=[call(UI, "HudPanels", "Pause")]),
         button("HelpButton", "?", (0, 1), (120, -40), (64, 56), on_click=[call(UI, "Success", "ActiveHelper")]),
     ]
-    return obj(UI, comps=[comp("Canvas", sortOrder=5), comp("Success"), comp("Timer", timerLabel=f"{UI}/Clock/Text")],
-               children=hud + [cargo_finish, failed])
+    pause = panel("Pause", (0.5, 0.5), (0, 0), (520, 440), active=False,
+                  comps=[comp("HudPanel", mainButton=f"{UI}/Pause/Resume", order=10)], children=[
+        label("Title", "DURAKLATILDI", (0.5, 1), (0, -50), (480, 56), font=36, bold=True, color=AMBER),
+        button("Resume", "DEVAM ET", (0.5, 1), (0, -130), (360, 64), on_click=[call(UI, "HudPanels", "Resume")],
+               color=GREEN),
+        button("Retry", "TEKRAR BAŞLA", (0.5, 1), (0, -204), (360, 60), on_click=[call(UI, "Success", "Retry")]),
+        button("Levels", "BÖLÜM SEÇ", (0.5, 1), (0, -274), (360, 60), on_click=[call(UI, "Success", "giris")]),
+        button("Quit", "OYUNDAN ÇIK", (0.5, 1), (0, -344), (360, 60), on_click=[call(UI, "Success", "Exit")]),
+        label("Keys", "Esc: devam   Enter: seçili düğme", (0.5, 0), (0, 22), (480, 28), font=16)])
+    # In front of the levels' own canvases (6) and the machines' (below 5), which hide while a panel is open.
+    return obj(UI, comps=[comp("Canvas", sortOrder=7), comp("Success"), comp("Timer", timerLabel=f"{UI}/Clock/Text"),
+                          comp("HudPanels", pauseMenu=f"{UI}/Pause", timer=UI, hideBelowOrder=5)],
+               children=hud + [cargo_finish, failed, pause])
 
 
 # --- Pieces of levels ---
@@ -124,7 +143,8 @@ def hits_panel():
 def level_ui(level, title, lines, parking=True):
     """The level's own canvas: its hint panel and, on parking levels, its finish menu and hit counter."""
     return canvas("LevelUI", order=6, children=([finish_panel(level), hits_panel()] if parking else []) + [
-        panel("Helper", (0.5, 0.5), (0, 40), (820, 130 + 44 * len(lines)), children=[
+        panel("Helper", (0.5, 0.5), (0, 40), (820, 130 + 44 * len(lines)),
+              comps=[comp("HudPanel", mainButton=f"{level}/LevelUI/Helper/Close")], children=[
             label("Title", title, (0.5, 1), (0, -40), (780, 50), font=32, bold=True, color=AMBER),
             *[label(f"Line{i}", t, (0.5, 1), (0, -90 - 44 * i), (780, 40), font=22) for i, t in enumerate(lines)],
             button("Close", "TAMAM", (0.5, 0), (0, 10), (200, 56), on_click=[call(UI, "Success", "ActiveHelper")],
