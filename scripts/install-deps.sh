@@ -8,11 +8,16 @@ PACKAGES=(
   build-essential cmake pkg-config git python3
   libbullet-dev
   libsdl2-dev libgles-dev libegl-dev
-  libglm-dev nlohmann-json3-dev libsqlite3-dev libfmt-dev libstb-dev libcli11-dev
+  libglm-dev nlohmann-json3-dev libsqlite3-dev libfmt-dev libstb-dev libcli11-dev libtinygltf-dev
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
 )
+
+# --models: also what regenerates assets/models/ (tools/models/make.sh); playing and building never need it.
+if [ "${1:-}" = "--models" ]; then
+  PACKAGES+=(blender python3-numpy)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -19,6 +19,8 @@ void MeshRenderer::Bind(FieldVisitor& f) {
     ENG_FIELD(f, size);
     ENG_FIELD(f, center);
     ENG_FIELD(f, sharedMaterials);
+    ENG_FIELD(f, model);
+    ENG_FIELD(f, node);
     ENG_FIELD(f, castShadows);
     ENG_FIELD(f, receiveShadows);
 }

@@ -88,6 +88,12 @@ void Material::Bind(FieldVisitor& f) {
     ENG_FIELD(f, emissionColor);
     ENG_FIELD(f, emissionMap);
     ENG_FIELD(f, smoothness);
+    ENG_FIELD(f, metallic);
+    ENG_FIELD(f, normalMap);
+    ENG_FIELD(f, normalScale);
+    ENG_FIELD(f, metallicRoughnessMap);
+    ENG_FIELD(f, occlusionMap);
+    ENG_FIELD(f, occlusionStrength);
     ENG_FIELD(f, floats);
     ENG_FIELD(f, colors);
     ENG_FIELD(f, textures);

@@ -39,6 +39,15 @@ public:
     AssetRef<Texture> emissionMap;
     /// Shininess of the specular highlight, 0 (matte) .. 1 (polished).
     float smoothness = 0.2f;
+    /// 0 (paint, rubber, wood) .. 1 (bare metal): metals tint their highlight and lose their diffuse light.
+    float metallic = 0.0f;
+    /// Tangent-space normal map (glTF convention), its strength, and the metallic (b) and
+    /// roughness (g) map and the ambient occlusion map (r) with its strength 0..1.
+    AssetRef<Texture> normalMap;
+    float normalScale = 1.0f;
+    AssetRef<Texture> metallicRoughnessMap;
+    AssetRef<Texture> occlusionMap;
+    float occlusionStrength = 1.0f;
 
     // --- Named properties ---
     void SetColor(const std::string& prop, Color c);

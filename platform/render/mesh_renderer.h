@@ -13,6 +13,7 @@
 
 #include "platform/core/component.h"
 #include "platform/render/material.h"
+#include "platform/render/model.h"
 
 namespace eng {
 
@@ -26,6 +27,12 @@ public:
     /// Offset of the mesh from the object's origin, in local units.
     Vec3 center{0.0f};
     std::vector<AssetRef<Material>> sharedMaterials;
+    /// A .glb model drawn instead of `mesh`: its node `node` in this object's own space (the
+    /// node's pose in the file is left out, so the object keeps its pivot), or with `node`
+    /// empty the whole model in its hierarchy. `size` scales it; sharedMaterials[i], where
+    /// set, replaces the model's material i.
+    AssetRef<Model> model;
+    std::string node;
     /// Casts into the sun's shadow map (planes never do: they are the ground that receives).
     bool castShadows = true;
     bool receiveShadows = true;

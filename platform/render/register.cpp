@@ -14,6 +14,9 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     assets.RegisterLoader(Texture::kAssetType, [](const std::string& name, std::string& error) {
         return std::static_pointer_cast<void>(LoadTexture(name, &error));
     });
+    assets.RegisterLoader(Model::kAssetType, [](const std::string& name, std::string& error) {
+        return std::static_pointer_cast<void>(LoadModel(name, &error));
+    });
     assets.RegisterMaker<Material>();
 }
 

@@ -5,9 +5,9 @@ namespace eng {
 namespace {
 
 std::vector<QualityPreset> DefaultPresets() {
-    QualityPreset low{"Low", false, 512, 0, 0.75f, false};
-    QualityPreset medium{"Medium", false, 1024, 0, 1.0f, true};
-    QualityPreset high{"High", true, 1024, 0, 1.0f, true};
+    QualityPreset low{"Low", false, 512, 0, 0.75f, false, false, 30.0f};
+    QualityPreset medium{"Medium", true, 1024, 0, 1.0f, true, false, 35.0f};
+    QualityPreset high{"High", true, 2048, 0, 1.0f, true, true, 45.0f};
     return {low, medium, high};
 }
 

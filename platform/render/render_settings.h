@@ -19,6 +19,8 @@ struct QualityPreset {
     int msaaSamples = 0;       ///< 0, 2 or 4
     float resolutionScale = 1.0f;  ///< 0.5..1 of the window size
     bool postEffects = true;   ///< bloom and sun shafts allowed
+    bool softShadows = false;  ///< filtered shadow edges (four comparisons) instead of one
+    float shadowDistance = 45.0f;  ///< metres from the eye that the shadow box covers
 };
 
 enum class CursorLockMode { None, Locked, Confined };

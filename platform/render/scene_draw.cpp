@@ -14,13 +14,13 @@
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh_gen.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/model.h"
 #include "platform/render/shaders.h"
 
 namespace eng {
 
 namespace {
 
-constexpr float kShadowRadius = 40.0f;  // metres of ground around the view covered by the shadow map
 constexpr float kFogDensity = 0.0025f;  // per metre
 
 GLuint OnePixel(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
@@ -37,6 +37,9 @@ GLuint OnePixel(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
 void Uniform(GLint loc, Vec3 v) { glUniform3f(loc, v.x, v.y, v.z); }
 void Uniform(GLint loc, Color c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
 Vec3 Rgb(Color c, float k = 1.0f) { return {c.r * k, c.g * k, c.b * k}; }
+/// sRGB colour to linear light, as the lit shader sums it.
+Vec3 Linear(Vec3 c) { return glm::pow(glm::max(c, Vec3(0.0f)), Vec3(2.2f)); }
+constexpr float kExposure = 1.0f;
 
 int ModeOf(const Material* m) {
     if (!m) return 0;
@@ -59,18 +62,25 @@ GLint SceneDraw::Loc(const char* literal) {
 
 namespace {
 
-enum VariantBit { kLit = 1, kShadows = 2, kMainTex = 4, kAlphaTex = 8, kEmission = 16, kEmissionMap = 32, kHolo = 64 };
-constexpr int kLightShift = 8;  // number of local lights above the bits
+enum VariantBit {
+    kLit = 1, kShadows = 2, kMainTex = 4, kAlphaTex = 8, kEmission = 16, kEmissionMap = 32, kHolo = 64,
+    kNormalMap = 128, kMRMap = 256, kOcclusionMap = 512, kSoftShadows = 1024
+};
+constexpr int kLightShift = 12;  // number of local lights above the bits
 
 std::string VariantHeader(int key) {
     std::string h = "#version 300 es\n";
-    const std::pair<int, const char*> names[] = {{kLit, "LIT"}, {kShadows, "SHADOWS"}, {kMainTex, "MAIN_TEX"},
-                                                 {kAlphaTex, "ALPHA_TEX"}, {kEmission, "EMISSION"},
-                                                 {kEmissionMap, "EMISSION_MAP"}, {kHolo, "HOLO"}};
+    const std::pair<int, const char*> names[] = {
+        {kLit, "LIT"}, {kShadows, "SHADOWS"}, {kMainTex, "MAIN_TEX"}, {kAlphaTex, "ALPHA_TEX"},
+        {kEmission, "EMISSION"}, {kEmissionMap, "EMISSION_MAP"}, {kHolo, "HOLO"}, {kNormalMap, "NORMAL_MAP"},
+        {kMRMap, "MR_MAP"}, {kOcclusionMap, "OCCLUSION_MAP"}};
     for (auto [bit, name] : names)
         if (key & bit) h += std::string("#define ") + name + "\n";
+    h += std::string("#define PCF_TAPS ") + ((key & kSoftShadows) ? "4" : "1") + "\n";
     return h + "#define NUM_LIGHTS " + std::to_string(key >> kLightShift) + "\n";
 }
+
+bool HasPixels(const AssetRef<Texture>& t) { return t && t->width() > 0; }
 
 }  // namespace
 
@@ -95,8 +105,11 @@ int SceneDraw::VariantKey(const Material& m, bool receiveShadows) const {
     int mode = ModeOf(&m);
     bool lit = mode == 0 || mode == 3;
     int key = lit ? kLit | (int(frame_.lightPos.size()) << kLightShift) : 0;
-    if (lit && shadowsOn_ && receiveShadows) key |= kShadows;
-    if (m.mainTexture && m.mainTexture->width() > 0) key |= kMainTex;
+    if (lit && shadowsOn_ && receiveShadows) key |= kShadows | (softShadows_ ? kSoftShadows : 0);
+    if (HasPixels(m.mainTexture)) key |= kMainTex;
+    if (lit && HasPixels(m.normalMap)) key |= kNormalMap;
+    if (lit && HasPixels(m.metallicRoughnessMap)) key |= kMRMap;
+    if (lit && HasPixels(m.occlusionMap)) key |= kOcclusionMap;
     if (m.GetTexture("_AlphaTexture")) key |= kAlphaTex;
     if (m.IsKeywordEnabled("_EMISSION")) key |= kEmission | (m.emissionMap ? kEmissionMap : 0);
     if (mode == 2) key |= kHolo;
@@ -242,6 +255,109 @@ int DetailFor(float pixels) { return pixels > 140.0f ? 2 : pixels > 35.0f ? 1 : 
 
 }  // namespace
 
+namespace {
+
+/// The GPU copies of a model's primitives, made under one GL context.
+struct GpuModel {
+    int generation = 0;
+    std::vector<std::vector<SceneDraw::GpuMesh>> meshes;  // [mesh][primitive]
+    ~GpuModel() {
+        if (generation != gl::ContextGeneration()) return;
+        for (auto& prims : meshes)
+            for (auto& m : prims) {
+                glDeleteVertexArrays(1, &m.vao);
+                glDeleteBuffers(1, &m.vbo);
+                glDeleteBuffers(1, &m.ibo);
+            }
+    }
+};
+
+SceneDraw::GpuMesh Upload(const ModelPrimitive& p) {
+    SceneDraw::GpuMesh m;
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(p.vertices.size() * sizeof(float)), p.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(p.indices.size() * 4), p.indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = ModelPrimitive::kFloatsPerVertex * sizeof(float);
+    for (GLuint a = 0; a < 4; ++a) glEnableVertexAttribArray(a);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+    for (GLuint a = 4; a <= 10; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+    m.count = GLsizei(p.indices.size());
+    return m;
+}
+
+}  // namespace
+
+SceneDraw::GpuMesh* SceneDraw::ModelMeshFor(Model& model, int mesh, int primitive) {
+    auto* gpu = static_cast<GpuModel*>(model.gpu.get());
+    if (!gpu || gpu->generation != gl::ContextGeneration()) {
+        auto fresh = std::make_shared<GpuModel>();
+        fresh->generation = gl::ContextGeneration();
+        for (const auto& m : model.meshes) {
+            fresh->meshes.emplace_back();
+            for (const auto& p : m.primitives) fresh->meshes.back().push_back(Upload(p));
+        }
+        gpu = fresh.get();
+        model.gpu = fresh;
+    }
+    if (mesh < 0 || mesh >= int(gpu->meshes.size()) || primitive >= int(gpu->meshes[size_t(mesh)].size())) return nullptr;
+    return &gpu->meshes[size_t(mesh)][size_t(primitive)];
+}
+
+void SceneDraw::AddModelRenderer(MeshRenderer& r, Vec3 eye, const std::array<Vec4, 6>& view,
+                                 const std::array<Vec4, 6>& light, OpaqueGroups& opaque, CasterGroups& casters) {
+    Model& model = *r.model.get();
+    Mat4 base = ModelOf(r);
+    // One node in the object's own space, or the whole model in its hierarchy.
+    std::vector<std::pair<int, Mat4>> nodes;
+    if (!r.node.empty()) {
+        int n = model.FindNode(r.node);
+        if (n >= 0) nodes.push_back({n, base});
+    } else {
+        for (int n = 0; n < int(model.nodes.size()); ++n) nodes.push_back({n, base * model.NodeToModel(n)});
+    }
+    for (auto& [n, world] : nodes) {
+        int meshIndex = model.nodes[size_t(n)].mesh;
+        if (meshIndex < 0) continue;
+        bool mirrored = glm::determinant(glm::mat3(world)) < 0;
+        const auto& prims = model.meshes[size_t(meshIndex)].primitives;
+        for (int p = 0; p < int(prims.size()); ++p) {
+            const ModelPrimitive& prim = prims[size_t(p)];
+            Vec3 mid = (prim.boundsMin + prim.boundsMax) * 0.5f, half = (prim.boundsMax - prim.boundsMin) * 0.5f;
+            Vec3 centre = Vec3(world * Vec4(mid, 1.0f));
+            float radius = glm::length(Vec3(glm::length(Vec3(world[0])) * half.x, glm::length(Vec3(world[1])) * half.y,
+                                            glm::length(Vec3(world[2])) * half.z));
+            const Material* m = r.DrawnMaterial(prim.material);
+            if (!m && prim.material >= 0) m = model.materials[size_t(prim.material)].get();
+            bool seen = SphereInside(view, centre, radius);
+            bool casts = shadowsOn_ && r.castShadows && !IsTransparent(m) && SphereInside(light, centre, radius);
+            if (!seen && !casts) continue;
+            GpuMesh* mesh = ModelMeshFor(model, meshIndex, p);
+            if (!mesh) continue;
+            size_t index = instances_.size();
+            instances_.push_back(MakeInstance(world, eye));
+            if (casts) casters[mesh].push_back(index);
+            if (!seen) continue;
+            float distance = instances_[index].distance;
+            if (IsTransparent(m))
+                transparent_.push_back({mesh, m, r.receiveShadows, false, mirrored, index, 1, distance, 0});
+            else
+                opaque[{0, mesh, m, r.receiveShadows, false, mirrored}].push_back(index);
+        }
+    }
+}
+
 void SceneDraw::BuildBatches(const Gathered& g, Vec3 eye, const Mat4& viewProj, float pixelsPerUnit) {
     instances_.clear();
     opaque_.clear();
@@ -249,10 +365,13 @@ void SceneDraw::BuildBatches(const Gathered& g, Vec3 eye, const Mat4& viewProj, 
     casters_.clear();
     auto view = FrustumPlanes(viewProj), light = FrustumPlanes(lightViewProj_);
     // Slot first: a renderer's later slots draw over its earlier ones at the same depth.
-    using Key = std::tuple<int, GpuMesh*, const Material*, bool, bool, bool>;
-    std::map<Key, std::vector<size_t>> opaqueGroups;
-    std::map<GpuMesh*, std::vector<size_t>> casterGroups;
+    OpaqueGroups opaqueGroups;
+    CasterGroups casterGroups;
     for (MeshRenderer* r : g.meshes) {
+        if (r->model) {
+            AddModelRenderer(*r, eye, view, light, opaqueGroups, casterGroups);
+            continue;
+        }
         Mat4 model = ModelOf(*r);
         Vec3 centre = Vec3(model[3]);
         float radius = 0.5f * std::sqrt(glm::length2(Vec3(model[0])) + glm::length2(Vec3(model[1])) + glm::length2(Vec3(model[2])));
@@ -314,17 +433,27 @@ void SceneDraw::BindInstances(const Batch& b) {
                               reinterpret_cast<void*>(base + (16 + c * 3) * sizeof(float)));
 }
 
-void SceneDraw::ComputeShadowMatrix(const Light& sun, const Camera& cam, int size) {
+void SceneDraw::ComputeShadowMatrix(const Light& sun, const Camera& cam, int size, float distance) {
+    // The box is fitted around the sphere that holds the view from the near plane out to
+    // `distance`: its size does not change as the camera turns, so texels stay put.
+    float tanY = std::tan(Clamp(cam.fieldOfView, 1.0f, 179.0f) * 0.5f * kDeg2Rad);
+    float tanX = tanY * std::max(cam.aspect(), 0.1f);
+    float n = std::max(cam.nearClipPlane, 0.01f), f = std::max(distance, n + 1.0f);
+    float diag2 = 1.0f + tanX * tanX + tanY * tanY;  // squared slant of a corner ray per metre of depth
+    // Centre on the view axis at depth c, equally far from the near and far corners.
+    float c = std::min(0.5f * (f + n) * diag2, f);
+    float radius = std::sqrt(std::max((f - c) * (f - c) + f * f * (diag2 - 1.0f), (c - n) * (c - n) + n * n * (diag2 - 1.0f)));
+    radius = std::ceil(radius);
     Vec3 dir = Normalize(sun.transform().forward());
-    Vec3 focus = cam.transform().position() + cam.transform().forward() * (kShadowRadius * 0.6f);
+    Vec3 focus = cam.transform().position() + cam.transform().forward() * c;
     // Snap the focus to whole shadow texels so edges do not crawl as the camera moves.
-    float texel = 2.0f * kShadowRadius / float(size);
+    float texel = 2.0f * radius / float(size);
     Vec3 up = std::abs(dir.y) > 0.99f ? Dir::Forward : Dir::Up;
     Mat4 view = glm::lookAtLH(Vec3(0.0f), dir, up);
     Vec3 ls = Vec3(view * Vec4(focus, 1.0f));
     ls = glm::floor(ls / texel) * texel;
     Mat4 snap = glm::translate(Mat4(1.0f), -ls);
-    Mat4 proj = glm::orthoLH_NO(-kShadowRadius, kShadowRadius, -kShadowRadius, kShadowRadius, -150.0f, 150.0f);
+    Mat4 proj = glm::orthoLH_NO(-radius, radius, -radius, radius, -150.0f, 150.0f);
     lightViewProj_ = proj * snap * view;
 }
 
@@ -373,7 +502,7 @@ void SceneDraw::PrepareFrame(const Gathered& g, const RenderSettings& s, const C
     frame_.lightDir.clear();
     for (const Light* l : local) {
         frame_.lightPos.push_back(Vec4(l->transform().position(), std::max(l->range, 0.01f)));
-        frame_.lightColor.push_back(Vec4(Rgb(l->color, l->intensity), l->type == LightType::Spot ? 1.0f : 0.0f));
+        frame_.lightColor.push_back(Vec4(Linear(Rgb(l->color)) * l->intensity, l->type == LightType::Spot ? 1.0f : 0.0f));
         float cutoff = std::cos(Clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * kDeg2Rad);
         frame_.lightDir.push_back(Vec4(Normalize(l->transform().forward()), cutoff));
     }
@@ -385,9 +514,14 @@ void SceneDraw::ApplyFrameUniforms() {
     glUniformMatrix4fv(Loc("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
     Uniform(Loc("uCamPos"), frame_.camPos);
     Uniform(Loc("uSunDir"), sunDir_);
-    Uniform(Loc("uSunColor"), sunColor_);
-    Uniform(Loc("uSkyAmbient"), frame_.skyAmbient);
-    Uniform(Loc("uGroundAmbient"), frame_.groundAmbient);
+    Uniform(Loc("uSunColor"), Linear(sunColor_));
+    Uniform(Loc("uSkyAmbient"), Linear(frame_.skyAmbient));
+    Uniform(Loc("uGroundAmbient"), Linear(frame_.groundAmbient));
+    glUniform1f(Loc("uExposure"), kExposure);
+    glUniform2f(Loc("uShadowTexel"), 1.0f / float(std::max(shadowMap_.width, 1)), 1.0f / float(std::max(shadowMap_.height, 1)));
+    glUniform1i(Loc("uNormalMap"), 4);
+    glUniform1i(Loc("uMRMap"), 5);
+    glUniform1i(Loc("uOcclusionMap"), 6);
     Uniform(Loc("uFogColor"), frame_.fog);
     glUniform1f(Loc("uFogDensity"), kFogDensity);
     glUniform1f(Loc("uTime"), float(time_));
@@ -427,6 +561,16 @@ void SceneDraw::SetMaterial(const Material* m, bool receiveShadows) {
     if (key & kMainTex) BindTexture(0, m->mainTexture.shared(), white_);
     if (key & kEmissionMap) BindTexture(1, m->emissionMap.shared(), white_);
     if (key & kAlphaTex) BindTexture(2, m->GetTexture("_AlphaTexture"), white_);
+    glUniform1f(Loc("uMetallic"), Clamp01(m->metallic));
+    if (key & kNormalMap) {
+        glUniform1f(Loc("uNormalScale"), m->normalScale);
+        BindTexture(4, m->normalMap.shared(), white_);
+    }
+    if (key & kMRMap) BindTexture(5, m->metallicRoughnessMap.shared(), white_);
+    if (key & kOcclusionMap) {
+        glUniform1f(Loc("uOcclusion"), Clamp01(m->occlusionStrength));
+        BindTexture(6, m->occlusionMap.shared(), white_);
+    }
 }
 
 void SceneDraw::DrawBatches(std::vector<Batch>& batches, bool transparent, int& calls) {
@@ -522,7 +666,8 @@ int SceneDraw::Draw(Runtime& rt, const RenderSettings& s, const Camera& cam, int
     sunDir_ = sun ? Normalize(sun->transform().forward()) : Vec3(0, -1, 0);
     sunColor_ = sun ? Rgb(sun->color, sun->intensity) : Vec3(0.0f);
     shadowsOn_ = sun && sun->shadows && s.Quality().shadows;
-    if (shadowsOn_) ComputeShadowMatrix(*sun, cam, s.Quality().shadowMapSize);
+    softShadows_ = s.Quality().softShadows;
+    if (shadowsOn_) ComputeShadowMatrix(*sun, cam, s.Quality().shadowMapSize, s.Quality().shadowDistance);
     Mat4 viewProj = cam.ProjectionMatrix() * cam.ViewMatrix();
     float pixelsPerUnit = float(height) * 0.5f / std::tan(Clamp(cam.fieldOfView, 1.0f, 179.0f) * 0.5f * kDeg2Rad);
     BuildBatches(g, cam.transform().position(), viewProj, pixelsPerUnit);

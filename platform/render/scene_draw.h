@@ -2,7 +2,9 @@
 // Draws the scene through one camera: shadow map of the sun, opaque meshes, sky,
 // transparent meshes and lines. Internal to the renderer.
 
+#include <array>
 #include <map>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -24,8 +26,15 @@ class LineRenderer;
 class Material;
 class MeshRenderer;
 
+class Model;
+
 class SceneDraw {
 public:
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei count = 0;
+    };
+
     ~SceneDraw();
     bool Init(std::string& error);
     void Free();
@@ -35,10 +44,6 @@ public:
     Vec3 sunDirection() const { return sunDir_; }
 
 private:
-    struct GpuMesh {
-        GLuint vao = 0, vbo = 0, ibo = 0;
-        GLsizei count = 0;
-    };
     struct Gathered {
         std::vector<MeshRenderer*> meshes;
         std::vector<Light*> lights;
@@ -57,12 +62,20 @@ private:
         int slot = 0;        // material slot of the renderers
     };
     using Instance = SceneDrawInstance;
+    using OpaqueKey = std::tuple<int, GpuMesh*, const Material*, bool, bool, bool>;
+    using OpaqueGroups = std::map<OpaqueKey, std::vector<size_t>>;
+    using CasterGroups = std::map<GpuMesh*, std::vector<size_t>>;
+    /// The primitive's GPU copy (all of the model's are uploaded on first use).
+    GpuMesh* ModelMeshFor(Model& model, int mesh, int primitive);
+    /// Instances of a renderer that shows a model's node (or the whole model).
+    void AddModelRenderer(MeshRenderer& r, Vec3 eye, const std::array<Vec4, 6>& view, const std::array<Vec4, 6>& light,
+                          OpaqueGroups& opaque, CasterGroups& casters);
 
     void Gather(GameObject& obj, Gathered& g) const;
     GpuMesh& MeshFor(const MeshRenderer& r, int detail);
     /// Sorts the visible renderers into batches; `pixelsPerUnit` at unit distance picks mesh detail.
     void BuildBatches(const Gathered& g, Vec3 eye, const Mat4& viewProj, float pixelsPerUnit);
-    void ComputeShadowMatrix(const Light& sun, const Camera& cam, int size);
+    void ComputeShadowMatrix(const Light& sun, const Camera& cam, int size, float distance);
     void UploadInstances();
     void BindInstances(const Batch& b);
     void DrawShadowMap(int size, int& calls);
@@ -100,6 +113,7 @@ private:
     gl::Target shadowMap_;
     Mat4 lightViewProj_{1.0f};
     bool shadowsOn_ = false;
+    bool softShadows_ = false;
     Vec3 sunDir_{0.0f, -1.0f, 0.0f};
     Vec3 sunColor_{0.0f};
     double time_ = 0;

@@ -49,6 +49,7 @@ in float vFog;
 #ifdef SHADOWS
 in vec4 vShadow;
 uniform sampler2DShadow uShadowMap;
+uniform vec2 uShadowTexel;
 #endif
 uniform vec4 uColor;
 uniform sampler2D uMainTex;
@@ -62,6 +63,13 @@ uniform sampler2D uAlphaTex;
 uniform float uAlphaScroll;
 uniform float uAlphaScale;
 uniform float uSmooth;
+uniform float uMetallic;
+uniform sampler2D uNormalMap;
+uniform float uNormalScale;
+uniform sampler2D uMRMap;
+uniform sampler2D uOcclusionMap;
+uniform float uOcclusion;
+uniform float uExposure;
 uniform vec3 uCamPos;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
@@ -75,17 +83,50 @@ uniform vec4 uLightDir[NUM_LIGHTS];
 #endif
 out vec4 fragColor;
 
+// Lit colours are summed in linear light; pictures and material colours are sRGB.
+vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+vec3 ToDisplay(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
+// Filmic curve (ACES fitted): highlights roll off instead of clipping.
+vec3 ToneMap(vec3 x) { return clamp(x * (2.51 * x + 0.03) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0); }
+
 #ifdef SHADOWS
 float SunShadow(float ndl) {
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x < 0.0 || p.y < 0.0 || p.x > 1.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-    float bias = 0.0015 + 0.002 * (1.0 - ndl);
-    return texture(uShadowMap, vec3(p.xy, p.z - bias));
+    float z = p.z - (0.0012 + 0.0025 * (1.0 - ndl));
+#if PCF_TAPS >= 4
+    // Four bilinear comparisons around the point: a 4x4-texel soft edge.
+    vec2 o = uShadowTexel * 0.75;
+    float s = texture(uShadowMap, vec3(p.xy + vec2(-o.x, -o.y), z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(o.x, -o.y), z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(-o.x, o.y), z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(o.x, o.y), z));
+    return s * 0.25;
+#else
+    return texture(uShadowMap, vec3(p.xy, z));
+#endif
+}
+#endif
+
+#ifdef NORMAL_MAP
+// Tangent frame from screen derivatives: no tangents needed in the vertex data.
+vec3 MappedNormal(vec3 n, vec2 uv) {
+    vec3 dp1 = dFdx(vWorld), dp2 = dFdy(vWorld);
+    vec2 duv1 = dFdx(uv), duv2 = dFdy(uv);
+    vec3 dp2perp = cross(dp2, n), dp1perp = cross(n, dp1);
+    vec3 t = dp2perp * duv1.x + dp1perp * duv2.x;
+    vec3 b = dp2perp * duv1.y + dp1perp * duv2.y;
+    float len = max(dot(t, t), dot(b, b));
+    if (len < 1e-20) return n;
+    float inv = inversesqrt(len);
+    vec3 tn = texture(uNormalMap, uv).xyz * 2.0 - 1.0;
+    tn.xy *= uNormalScale;
+    return normalize(mat3(t * inv, b * inv, n) * tn);
 }
 #endif
 
 #if NUM_LIGHTS > 0
-vec3 LocalLights(vec3 n, vec3 v, vec3 albedo) {
+vec3 LocalLights(vec3 n, vec3 albedo) {
     vec3 sum = vec3(0.0);
     for (int i = 0; i < NUM_LIGHTS; ++i) {
         vec3 d = uLightPos[i].xyz - vWorld;
@@ -107,7 +148,7 @@ vec3 LocalLights(vec3 n, vec3 v, vec3 albedo) {
 
 void main() {
     vec2 uv = vUV * uMainST.xy + uMainST.zw + vec2(uHScroll * uTime, 0.0);
-    vec4 base = uColor * vColor;
+    vec4 base = uColor;
 #ifdef MAIN_TEX
     base *= texture(uMainTex, uv);
 #endif
@@ -123,23 +164,46 @@ void main() {
 #endif
 #endif
 #ifdef LIT
+    // Vertex colours are linear (baked occlusion of the models).
+    vec3 albedo = ToLinear(base.rgb) * vColor.rgb;
+    base.a *= vColor.a;
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
+#ifdef NORMAL_MAP
+    n = MappedNormal(n, uv);
+#endif
+    float smoothness = uSmooth, metallic = uMetallic, ao = 1.0;
+#ifdef MR_MAP
+    vec4 mr = texture(uMRMap, uv);
+    smoothness = 1.0 - (1.0 - uSmooth) * mr.g;
+    metallic *= mr.b;
+#endif
+#ifdef OCCLUSION_MAP
+    ao = mix(1.0, texture(uOcclusionMap, uv).r, uOcclusion);
+#endif
     vec3 v = normalize(uCamPos - vWorld);
-    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) * ao;
     float ndl = max(dot(n, -uSunDir), 0.0);
     float shadow = 1.0;
 #ifdef SHADOWS
     if (ndl > 0.0) shadow = SunShadow(ndl);
 #endif
+    vec3 f0 = mix(vec3(0.04), albedo, metallic);
+    // Metals keep a little diffuse light: there is no environment map for them to mirror.
+    vec3 diffuse = albedo * (1.0 - 0.75 * metallic);
     vec3 h = normalize(v - uSunDir);
-    float specular = pow(max(dot(n, h), 0.0), 8.0 + 120.0 * uSmooth) * uSmooth * 0.4;
-    vec3 color = base.rgb * (ambient + uSunColor * ndl * shadow) + uSunColor * specular * shadow + emission;
+    float shininess = exp2(10.0 * smoothness + 1.0);
+    float spec = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) * 0.04;
+    float fresnel = pow(1.0 - max(dot(n, v), 0.0), 5.0) * smoothness;
+    vec3 color = diffuse * (ambient + uSunColor * ndl * shadow) + f0 * spec * uSunColor * ndl * shadow +
+                 (f0 + (1.0 - f0) * fresnel) * ambient * smoothness + ToLinear(emission);
 #if NUM_LIGHTS > 0
-    color += LocalLights(n, v, base.rgb);
+    color += LocalLights(n, diffuse);
 #endif
+    color = ToDisplay(ToneMap(color * uExposure));
 #else
-    vec3 color = base.rgb + emission;
+    vec3 color = base.rgb * vColor.rgb + emission;
+    base.a *= vColor.a;
 #endif
     float fog = vFog;  // per vertex: fog changes slowly across a triangle
 #ifdef HOLO

@@ -20,10 +20,16 @@ def wheel_col(spring, damper):
                 suspensionSpring={"spring": spring, "damper": damper, "targetPosition": 0.5},
                 center=[0, 0, 0])
 
+def model(path, node, size=None):
+    """A node of a .glb model (tools/models/) drawn in this object's space."""
+    f = {"model": path, "node": node}
+    if size: f["size"] = size
+    return comp("MeshRenderer", **f)
+
 def wheel_mesh(name, pos):
+    # The wheel is modelled with its rim outward at +X; the left side shows it mirrored.
     return obj(name, pos, children=[
-        obj("Tyre", rot=[0, 0, 90], comps=[mesh("cylinder", [1.0, 0.4, 1.0], "Tyre")]),
-        obj("Spoke", comps=[mesh("box", [0.42, 0.8, 0.14], "Rim")]),
+        obj("Tyre", comps=[model("models/truck.glb", "Wheel", [-1, 1, 1] if pos[0] < 0 else None)]),
     ])
 
 def lamp(name, pos, light, glass, size=(0.3, 0.2, 0.05)):
@@ -129,13 +135,10 @@ def truck():
         comp("ZelkTruckController", **fields),
         comp("AudioSource", clip="synth:engine", loop=True, playOnAwake=True, volume=0.6),
     ], children=[
-        obj("Chassis", [0, 1.05, 0], comps=[comp("BoxCollider", size=[2.3, 0.4, 7.4]),
-                                             mesh("box", [2.3, 0.4, 7.4], "Chassis")]),
-        obj("Cab", [0, 2.3, 2.45], comps=[comp("BoxCollider", size=[2.5, 2.4, 2.3]), mesh("box", [2.5, 2.4, 2.3], "Paint")],
-            children=[obj("Windscreen", [0, 0.45, 1.16], comps=[mesh("box", [2.2, 0.9, 0.04], "Glass")]),
-                      obj("Bumper", [0, -1.0, 1.2], comps=[mesh("box", [2.5, 0.35, 0.2], "Chassis")])]),
-        obj("Tank", [-1.0, 0.95, 0.4], comps=[mesh("cylinder", [0.6, 1.2, 0.6], "Rim")], rot=[90, 0, 0]),
-        obj("FifthWheel", [0, 1.3, -1.9], comps=[mesh("cylinder", [1.3, 0.1, 1.3], "Chassis")]),
+        obj("Body", comps=[model("models/truck.glb", "Body")]),
+        obj("Chassis", [0, 1.05, 0], comps=[comp("BoxCollider", size=[2.3, 0.4, 7.4])]),
+        obj("Cab", [0, 2.3, 2.45], comps=[comp("BoxCollider", size=[2.5, 2.4, 2.3])]),
+        obj("FifthWheel", [0, 1.3, -1.9]),
         obj("RayTruck", [0, 1.3, -1.9]),
         obj("CenterOfMass", [0, 0.7, 0.2]),
         obj("Wheels", children=[obj(k, p, comps=[wheel_col(200000, 15000)]) for k, p in WHEELS.items()]),
