@@ -5,6 +5,7 @@
 #include "game/excavator/register.h"
 #include "game/flow/register.h"
 #include "game/truck/register.h"
+#include "game/world/register.h"
 #include "platform/anim/register.h"
 #include "platform/audio/register.h"
 #include "platform/physics/register.h"
@@ -26,4 +27,5 @@ void RegisterAllComponents(eng::ComponentRegistry& registry) {
     crane::RegisterCraneComponents(registry);
     control::RegisterControlComponents(registry);
     excavator::RegisterExcavatorComponents(registry);
+    world::RegisterWorldComponents(registry);
 }

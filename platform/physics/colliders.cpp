@@ -43,6 +43,8 @@ void Collider::OnDestroyed() {
     if (world_) world_->Unregister(*this, true);
 }
 
+Collider* detail::RefTraits<Collider>::Find(GameObject& o) { return o.GetComponent<Collider>(); }
+
 Rigidbody* Collider::attachedRigidbody() const { return detail::RegisteredBodyAbove(gameObject()); }
 
 Bounds Collider::bounds() const {

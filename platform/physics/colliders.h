@@ -64,6 +64,16 @@ private:
     uint64_t serial_ = 0;
 };
 
+namespace detail {
+/// A reference to any collider: the first one on the object.
+template <>
+struct RefTraits<Collider> {
+    static const char* Name() { return "Collider"; }
+    static Collider* Find(GameObject& o);
+    static WeakLife Life(const Collider& c) { return c.Life(); }
+};
+}  // namespace detail
+
 class BoxCollider : public Collider {
     ENG_COMPONENT(BoxCollider)
 public:

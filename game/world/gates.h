@@ -1,0 +1,117 @@
+#pragma once
+// Garage gates and warehouse doors. `Traffic` is a garage gate with a red/green signal,
+// lit panels and an orange lamp that flashes while the gate moves; `WH_Doors` (on the
+// first-person player) opens the door or gate under the crosshair when E goes down;
+// `Door_ID` marks a door. Gates and doors move by a GateAnimator's bool "open".
+
+#include <map>
+#include <string>
+
+#include "platform/core/core.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/camera.h"
+#include "platform/render/texture.h"
+
+namespace world {
+
+/// The animator of a gate or door: its bool parameters; "open" swings or slides `leaf`
+/// from its closed pose by `openOffset` (metres) and `openEuler` (degrees).
+class GateAnimator : public eng::Component {
+    ENG_COMPONENT(GateAnimator)
+public:
+    eng::Ref<eng::Transform> leaf;
+    eng::Vec3 openOffset{0.0f};
+    eng::Vec3 openEuler{0.0f};
+    float openSeconds = 2;  ///< time of a full stroke
+    float progress = 0;     ///< 0 closed .. 1 open
+
+    void Bind(eng::FieldVisitor& f) override;
+    void OnStart() override;
+    void OnFrame() override;
+
+    void SetBool(const std::string& name, bool value) { bools_[name] = value; }
+    bool GetBool(const std::string& name) const;
+
+private:
+    std::map<std::string, bool> bools_;
+    eng::Vec3 closedPos_{0.0f};
+    eng::Quat closedRot_ = eng::QuatIdentity();
+    bool posed_ = false;
+};
+
+/// Linear to gamma colour space (the sRGB transfer function).
+float LinearToGammaSpace(float v);
+
+class Traffic : public eng::Component {
+    ENG_COMPONENT(Traffic)
+public:
+    eng::AssetRef<eng::Texture> open;
+    eng::AssetRef<eng::Texture> closed;
+    eng::Ref<eng::GameObject> trafficLight;
+    eng::Ref<eng::GameObject> orangeLight;
+    eng::Ref<GateAnimator> garageDoor;
+    bool isOpen = false;
+    eng::Ref<eng::Light> pointLight;
+    eng::Ref<eng::Light> spotLight;
+    eng::Ref<eng::MeshRenderer> interior_unit;
+    eng::Ref<eng::MeshRenderer> exterior_unit;
+    eng::Ref<eng::MeshRenderer> r_orangeLamp;
+
+    void Bind(eng::FieldVisitor& f) override;
+    void OnStart() override;
+    /// Opens a closed gate, closes an open one.
+    void ToggleGarageGates();
+
+private:
+    eng::Sequence OrangeLight();
+    static void SetEmissive(eng::MeshRenderer& r, eng::Color c);
+};
+
+class Door_ID : public eng::Component {
+    ENG_COMPONENT(Door_ID)
+};
+
+class WH_Doors : public eng::Component {
+    ENG_COMPONENT(WH_Doors)
+public:
+    eng::Ref<eng::Camera> cam;
+    eng::Ref<GateAnimator> anim;
+    bool showCrosshair = true;
+    eng::AssetRef<eng::Texture> crosshair_Default;
+    eng::AssetRef<eng::Texture> crosshair_Yellow;
+    bool inRange = false;
+    float interactionDistance = 3;
+
+    void Bind(eng::FieldVisitor& f) override;
+    void OnStart() override;
+    void OnFrame() override;
+    void OnDrawGui() override;
+    /// Where the crosshair goes on a screen of `screenW` x `screenH` pixels, from the top-left.
+    static void CrosshairRect(int screenW, int screenH, int texW, int texH, int& x, int& y);
+};
+
+/// Spins its object: Euler degrees `dir` × `speed` a second, in its own axes.
+class Rotator : public eng::Component {
+    ENG_COMPONENT(Rotator)
+public:
+    eng::Ref<eng::Transform> target;
+    eng::Vec3 dir{0, 1, 0};
+    float speed = 100;
+    void Bind(eng::FieldVisitor& f) override;
+    void OnStart() override { target = transform(); }
+    void OnFrame() override;
+};
+
+/// Scrolls the texture of the interface image on its object sideways.
+class Parallax : public eng::Component {
+    ENG_COMPONENT(Parallax)
+public:
+    float speed = 0.5f;
+    float start = 0;
+    eng::Vec2 offset{0.0f};
+    void Bind(eng::FieldVisitor& f) override;
+    void OnFrame() override;
+};
+
+}  // namespace world

@@ -1,0 +1,87 @@
+#include "game/world/traffic/spawn.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/world/traffic/paths.h"
+
+namespace world {
+
+void TrafficSpawnPoint::Bind(eng::FieldVisitor& f) {
+    ENG_FIELD(f, path);
+    ENG_FIELD(f, lane);
+    ENG_FIELD(f, agent);
+    ENG_FIELD(f, start, "m");
+    ENG_FIELD(f, initialAgents);
+    ENG_FIELD(f, maxAgents);
+    ENG_FIELD(f, spawnInterval, "s");
+    ENG_FIELD(f, clearance, "m");
+    ENG_FIELD(f, colors);
+    ENG_FIELD(f, spawnQueue);
+}
+
+void TrafficSpawnPoint::OnStart() {
+    if (agent != "Car" && agent != "Bcycle" && agent != "People") {
+        eng::Log::Warn("traffic", gameObject().Path() + ": unknown agent \"" + agent + "\", making cars");
+        agent = "Car";
+    }
+    const float len = path->Length(lane);
+    const int n = std::clamp(initialAgents, 0, std::max(0, maxAgents));
+    for (int i = 0; i < n && len > 0; ++i) {
+        PathParams p;
+        p.lane = lane;
+        p.start = std::fmod(start + len * float(i) / float(n), len);
+        if (Clear(lane, p.start)) Spawn(p);
+    }
+}
+
+void TrafficSpawnPoint::AddToSpawnQueue(PathParams params) { spawnQueue.push_back(params); }
+
+int TrafficSpawnPoint::LiveAgents() {
+    live_.erase(std::remove_if(live_.begin(), live_.end(),
+                               [](const eng::Ref<eng::GameObject>& o) { return !o || o->IsDestroying(); }),
+                live_.end());
+    return int(live_.size());
+}
+
+bool TrafficSpawnPoint::Clear(int l, float s) const {
+    TrafficPath& p = *path;
+    for (TrafficAgent* a : p.AgentsOn(l)) {
+        const float ahead = p.Ahead(l, s, a->distance), behind = p.Ahead(l, a->distance, s);
+        if (std::min(ahead, behind) < clearance) return false;
+    }
+    return true;
+}
+
+void TrafficSpawnPoint::OnFrame() {
+    if (spawnQueue.empty()) return;
+    const double now = time().time;
+    if (now - lastSpawn_ < spawnInterval) return;
+    if (LiveAgents() >= maxAgents) return;
+    const PathParams params = spawnQueue.front();
+    const int l = params.lane >= 0 ? params.lane : lane;
+    const float s = params.start >= 0 ? params.start : start;
+    if (!path->ValidLane(l) || !Clear(l, s)) return;  // wait for the lane to clear
+    spawnQueue.erase(spawnQueue.begin());
+    Spawn(params);
+    lastSpawn_ = now;
+}
+
+eng::GameObject* TrafficSpawnPoint::Spawn(const PathParams& params) {
+    const eng::Color paint = colors.empty() ? eng::Colors::White : colors[size_t(spawned_) % colors.size()];
+    eng::GameObject& obj = agent == "People" ? BuildPeople(gameObject(), paint)
+                           : agent == "Bcycle" ? BuildBicycle(gameObject(), paint)
+                                               : BuildCar(gameObject(), paint);
+    obj.name = agent + std::to_string(spawned_);
+    ++spawned_;
+    auto* a = obj.GetComponent<TrafficAgent>();
+    a->path = path;
+    a->lane = params.lane >= 0 ? params.lane : lane;
+    a->distance = params.start >= 0 ? params.start : start;
+    obj.SetActive(true);  // built inactive: its creation steps run now, with the lane known
+    a->PlaceAt(a->distance);
+    live_.emplace_back(&obj);
+    return &obj;
+}
+
+}  // namespace world
