@@ -147,12 +147,13 @@ void WH_Doors::OnDrawGui() {
     if (!showCrosshair) return;
     eng::Texture* def = crosshair_Default.get();
     if (!def) throw eng::MissingReference("crosshair_Default", "Texture");
-    auto& ui = Get<eng::UiSystem>();
-    const eng::Vec2 screen = ui.ScreenSize();
+    auto* ui = runtime().TryGet<eng::UiSystem>();
+    if (!ui) return;  // nothing drawn (headless tests)
+    const eng::Vec2 screen = ui->ScreenSize();
     int x = 0, y = 0;
     CrosshairRect(int(screen.x), int(screen.y), def->width(), def->height(), x, y);
     const auto& tex = inRange ? crosshair_Yellow.shared() : crosshair_Default.shared();
-    ui.DrawTexture(float(x), float(y), float(def->width()), float(def->height()), tex);
+    ui->DrawTexture(float(x), float(y), float(def->width()), float(def->height()), tex);
 }
 
 // --- Rotator and Parallax ---

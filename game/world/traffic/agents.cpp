@@ -16,8 +16,19 @@ namespace {
 constexpr float kFar = 1e6f;
 constexpr float kStillRadius = 2.0f;  // metres: moving less than this is standing in one place
 
-std::unordered_map<const eng::Runtime*, std::vector<TrafficAgent*>>& Registry() {
-    static std::unordered_map<const eng::Runtime*, std::vector<TrafficAgent*>> all;
+/// Enabled agents by runtime, with their lives: a runtime that goes without disabling its
+/// objects (and a new one at the same address) finds no stale entries.
+struct Registered {
+    TrafficAgent* agent;
+    eng::WeakLife life;
+};
+struct AgentList {
+    std::vector<Registered> entries;
+    std::vector<TrafficAgent*> live;
+};
+
+std::unordered_map<const eng::Runtime*, AgentList>& Registry() {
+    static std::unordered_map<const eng::Runtime*, AgentList> all;
     return all;
 }
 
@@ -73,7 +84,13 @@ void PathParams::Bind(eng::FieldVisitor& f) {
 
 // --- TrafficAgent ---
 
-const std::vector<TrafficAgent*>& TrafficAgent::All(const eng::Runtime* rt) { return Registry()[rt]; }
+const std::vector<TrafficAgent*>& TrafficAgent::All(const eng::Runtime* rt) {
+    AgentList& list = Registry()[rt];
+    std::erase_if(list.entries, [](const Registered& r) { return r.life.expired(); });
+    list.live.clear();
+    for (auto& r : list.entries) list.live.push_back(r.agent);
+    return list.live;
+}
 
 void TrafficAgent::Bind(eng::FieldVisitor& f) {
     ENG_FIELD(f, path);
@@ -90,7 +107,7 @@ void TrafficAgent::Bind(eng::FieldVisitor& f) {
 }
 
 void TrafficAgent::OnEnabled() {
-    Registry()[&runtime()].push_back(this);
+    Registry()[&runtime()].entries.push_back({this, Life()});
     if (auto* p = path.TryGet()) {
         p->Join(lane, this);
         joined_ = true;
@@ -98,8 +115,8 @@ void TrafficAgent::OnEnabled() {
 }
 
 void TrafficAgent::OnDisabled() {
-    auto& all = Registry()[&runtime()];
-    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    auto& all = Registry()[&runtime()].entries;
+    std::erase_if(all, [this](const Registered& r) { return r.agent == this || r.life.expired(); });
     if (all.empty()) {
         Registry().erase(&runtime());
         Obstacles().erase(&runtime());
