@@ -2,7 +2,7 @@
 // green, a pedestrian waits at its kerb, vehicles keep their distance, spawn points keep
 // their limits, and a vehicle knocks a pedestrian down.
 
-#include "game/world/movement_side.h"
+#include "game/world/semaphore_movement_side.h"
 #include "game/world/npc_stats.h"
 #include "game/world/traffic/agents.h"
 #include "game/world/traffic/paths.h"
