@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include "platform/core/core.h"
 #include "platform/render/mesh_renderer.h"
@@ -83,7 +84,9 @@ struct GlbFixture {
     }
 
     static std::vector<uint8_t> Png() {
-        std::string path = (std::filesystem::temp_directory_path() / "santiye-model-test.png").string();
+        // One file per process: ctest runs the cases side by side.
+        std::string path =
+            (std::filesystem::temp_directory_path() / ("santiye-model-" + std::to_string(::getpid()) + ".png")).string();
         WritePng(path, 2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255});
         std::ifstream in(path, std::ios::binary);
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -189,7 +192,8 @@ std::vector<uint8_t> Edited(const std::function<void(GlbFixture&)>& edit) {
 class ModelLoaderRefusesTest : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(ModelLoaderRefusesTest, NamesTheFileAndTheFault) {
-    std::string path = (std::filesystem::temp_directory_path() / (std::string("bad-") + GetParam().name + ".glb")).string();
+    std::string path = (std::filesystem::temp_directory_path() /
+                        (std::string("bad-") + GetParam().name + "-" + std::to_string(::getpid()) + ".glb")).string();
     {
         std::vector<uint8_t> b = GetParam().bytes();
         std::ofstream out(path, std::ios::binary);
