@@ -1,9 +1,11 @@
 #include "app/register_components.h"
 
+#include "game/backhoe/register.h"
 #include "game/control/register.h"
 #include "game/crane/register.h"
 #include "game/excavator/register.h"
 #include "game/flow/register.h"
+#include "game/hydraulics/register.h"
 #include "game/truck/register.h"
 #include "game/world/register.h"
 #include "platform/anim/register.h"
@@ -28,4 +30,6 @@ void RegisterAllComponents(eng::ComponentRegistry& registry) {
     control::RegisterControlComponents(registry);
     excavator::RegisterExcavatorComponents(registry);
     world::RegisterWorldComponents(registry);
+    hydraulics::RegisterHydraulicsComponents(registry);
+    backhoe::RegisterBackhoeComponents(registry);
 }
