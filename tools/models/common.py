@@ -70,11 +70,17 @@ class Node:
             self.mats.append(mat)
         return self.mats.index(mat)
 
-    def _tag(self, geom, mat):
+    def _tag(self, geom, mat, bevel=True):
         i = self._mat_index(mat)
+        weight = self.bm.edges.layers.bevel_weight.verify()
         for f in geom:
             if isinstance(f, bmesh.types.BMFace):
                 f.material_index = i
+                if bevel:
+                    self.bm.normal_update()
+                    for e in f.edges:
+                        if e.calc_face_angle(0.0) > math.radians(35):
+                            e[weight] = 1.0
 
     def _place(self, centre, rot):
         m = Matrix.Translation(B(Vector(centre) - self.pivot))
@@ -85,14 +91,15 @@ class Node:
                 @ Matrix.Rotation(math.radians(rz), 4, "Y")
         return m
 
-    def box(self, centre, size, mat, rot=None):
-        """A box of full extents `size` (game axes) centred at `centre`."""
+    def box(self, centre, size, mat, rot=None, bevel=True):
+        """A box of full extents `size` (game axes) centred at `centre`; `bevel` False keeps its edges sharp
+        (small repeated parts: ribs, bars, window panes)."""
         before = set(self.bm.faces)
         sx, sy, sz = size
         res = bmesh.ops.create_cube(self.bm, size=1.0)
         bmesh.ops.scale(self.bm, vec=Vector((sx, sz, sy)), verts=res["verts"])
         bmesh.ops.transform(self.bm, matrix=self._place(centre, rot), verts=res["verts"])
-        self._tag(set(self.bm.faces) - before, mat)
+        self._tag(set(self.bm.faces) - before, mat, bevel)
 
     def cylinder(self, centre, diameter, length, mat, axis="y", segments=20, rot=None, diameter2=None):
         """A cylinder (or cone with `diameter2`) along game axis `axis`."""
@@ -141,8 +148,7 @@ class Node:
             mod = obj.modifiers.new("Bevel", "BEVEL")
             mod.width = self.bevel
             mod.segments = 2
-            mod.limit_method = "ANGLE"
-            mod.angle_limit = math.radians(35)
+            mod.limit_method = "WEIGHT"
             mod.harden_normals = True
         mesh.use_auto_smooth = True
         mesh.auto_smooth_angle = math.radians(35)

@@ -13,9 +13,21 @@ AMBER = (1, 0.7254902, 0, 1)
 # --- The site around every level ---
 
 def site():
-    mats = [material("Ground", (0.50, 0.46, 0.38, 1)), material("Asphalt", (0.22, 0.22, 0.24, 1)),
+    def tex(name, scale, normal=None, **more):
+        f = {"mainTexture": f"textures/{name}.png", "mainTextureScale": list(scale)}
+        if normal:
+            f["normalMap"] = f"textures/{name}_n.png"
+        f.update(more)
+        return f
+
+    mats = [material("Ground", (1, 1, 1, 1), **tex("grass", (70, 70), smoothness=0.05)),
+            material("Yard", (1, 1, 1, 1), **tex("dirt", (20, 55), normal=True, smoothness=0.1)),
+            material("Gravel", (1, 1, 1, 1), **tex("gravel", (6, 8), normal=True, smoothness=0.1)),
+            material("Asphalt", (1, 1, 1, 1), **tex("road", (1, 24), smoothness=0.2)),
+            material("CrossAsphalt", (1, 1, 1, 1), **tex("asphalt", (27, 1.5), smoothness=0.2)),
             material("Line", (0.95, 0.95, 0.9, 1)), material("Fence", (0.85, 0.7, 0.15, 1)),
-            material("Concrete", (0.72, 0.72, 0.70, 1)), material("Brick", (0.62, 0.32, 0.22, 1)),
+            material("Concrete", (1, 1, 1, 1), **tex("concrete", (3, 2), normal=True, smoothness=0.1)),
+            material("Brick", (0.62, 0.32, 0.22, 1)),
             material("Glass", (0.45, 0.6, 0.75, 1)), material("Steel", (0.35, 0.38, 0.42, 1)),
             material("Cone", (1.0, 0.42, 0.05, 1)), material("Zone", (1, 1, 1, 1)),
             material("GoalZone", (0.2, 0.45, 1.0, 0.7)), material("CarBody", (0.15, 0.35, 0.75, 1)),
@@ -25,36 +37,93 @@ def site():
         obj("Ground", comps=[comp("GroundCollider"),
                              comp("MeshRenderer", mesh="plane", size=[400, 1, 400], sharedMaterials=["Ground"],
                                   castShadows=False)]),
+        # The yard inside the fences is worked dirt; grass outside.
+        obj("Yard", pos=(0, 0.004, 60), comps=[comp("MeshRenderer", mesh="plane", size=[80, 1, 220],
+                                                    sharedMaterials=["Yard"], castShadows=False)]),
+        obj("GravelBed", pos=(24, 0.007, 60), comps=[comp("MeshRenderer", mesh="plane", size=[18, 1, 24],
+                                                          sharedMaterials=["Gravel"], castShadows=False)]),
         obj("Road", pos=(0, 0.01, 60), comps=[comp("MeshRenderer", mesh="box", size=[9, 0.02, 220],
                                                    sharedMaterials=["Asphalt"], castShadows=False)]),
-        obj("CrossRoad", pos=(0, 0.012, 60), comps=[comp("MeshRenderer", mesh="box", size=[160, 0.02, 9],
-                                                         sharedMaterials=["Asphalt"], castShadows=False)]),
+        obj("CrossRoad", pos=(0, 0.012, 60), comps=[comp("MeshRenderer", mesh="box", size=[80, 0.02, 9],
+                                                         sharedMaterials=["CrossAsphalt"], castShadows=False)]),
     ]
     for i, z in enumerate(range(-40, 170, 8)):
         children.append(obj(f"Dash{i}", pos=(0, 0.025, z), comps=[comp("MeshRenderer", mesh="box", size=[0.2, 0.01, 3],
                                                                       sharedMaterials=["Line"], castShadows=False)]))
-    # Fences around the yard.
-    for side, x in (("West", -40), ("East", 40)):
-        children.append(box(f"Fence{side}", (x, 0.9, 60), (0.15, 1.8, 220), "Fence"))
-    children.append(box("FenceSouth", (0, 0.9, -50), (80, 1.8, 0.15), "Fence"))
+    # Fences all round the yard stop every vehicle: one collider per side, mesh fence panels to see.
+    for side, pos, size, along in (("West", (-40, 0.9, 60), (0.15, 1.8, 220), "z"),
+                                   ("East", (40, 0.9, 60), (0.15, 1.8, 220), "z"),
+                                   ("South", (0, 0.9, -50), (80, 1.8, 0.15), "x"),
+                                   ("North", (0, 0.9, 170), (80, 1.8, 0.15), "x")):
+        length = size[2] if along == "z" else size[0]
+        count = int(round(length / 3.5))
+        panels = []
+        for i in range(count):
+            t = -length / 2 + 3.5 * (i + 0.5)
+            at = (0, -0.9, t) if along == "z" else (t, -0.9, 0)
+            panels.append(obj(f"Panel{i}", pos=at, rot=(0, 90, 0) if along == "z" else None,
+                              comps=[site_model("FencePanel")]))
+        children.append(obj(f"Fence{side}", pos=pos, comps=[comp("BoxCollider", size=list(size))], children=panels))
     # Site buildings: offices, a warehouse, a half-built block with columns.
     children += [
-        box("Office", (-24, 3, 10), (12, 6, 8), "Concrete", children=[
-            obj("Windows", pos=(6.01, 0.5, 0), comps=[comp("MeshRenderer", mesh="box", size=[0.05, 2, 6],
-                                                            sharedMaterials=["Glass"])])]),
-        box("Warehouse", (26, 4, 30), (12, 8, 20), "Steel"),
-        box("Store", (-26, 2.5, 50), (10, 5, 10), "Brick"),
-        box("SlabLow", (24, 0.3, 90), (16, 0.6, 16), "Concrete"),
+        obj("Office", pos=(-24, 3, 10), comps=[site_model("Office", (0, -3, 0)), comp("BoxCollider", size=[12, 6, 8])]),
+        obj("Warehouse", pos=(26, 4, 30), comps=[site_model("Warehouse", (0, -4, 0)),
+                                                  comp("BoxCollider", size=[12, 8, 20])]),
+        obj("Store", pos=(-26, 2.5, 50), comps=[site_model("Store", (0, -2.5, 0)), comp("BoxCollider", size=[10, 5, 10])]),
+        # A curb-high slab: a truck drives up onto it instead of sticking on its edge.
+        box("SlabLow", (24, 0.08, 90), (16, 0.16, 16), "Concrete"),
         box("SlabHigh", (24, 6.3, 90), (16, 0.4, 16), "Concrete"),
     ]
     for i, (x, z) in enumerate([(17, 83), (31, 83), (17, 97), (31, 97)]):
         children.append(box(f"Column{i}", (x, 3.3, z), (0.6, 5.6, 0.6), "Concrete"))
     for i, z in enumerate(range(-20, 150, 30)):
         children.append(obj(f"LampPost{i}", pos=(-6, 0, z), children=[
-            box("Pole", (0, 3, 0), (0.2, 6, 0.2), "Steel"),
+            obj("Pole", pos=(0, 3, 0), comps=[site_model("LampPost", (0, -3, 0)), comp("BoxCollider", size=[0.3, 6, 0.3])]),
             obj("Lamp", pos=(0.8, 6, 0), comps=[comp("Light", type="Point", intensity=0.6, range=14,
                                                       color=[1, 0.9, 0.7, 1])])]))
+    children.append(obj("Props", children=site_props()))
     return mats, obj("Site", children=children)
+
+
+def site_model(node, center=None):
+    """A node of the site's model (tools/models/site.py), drawn about its base."""
+    f = {"model": "models/site.glb", "node": node}
+    if center:
+        f["center"] = list(center)
+    return comp("MeshRenderer", **f)
+
+
+def site_props():
+    """What makes the yard a site: containers and cabins (solid), a tower crane over the half-built block,
+    scaffolding, gravel piles on the gravel bed, barriers and a sign at the south gate, pines outside."""
+    def solid(name, node, pos, size, heading=0):
+        return obj(name, pos=pos, rot=(0, heading, 0), comps=[
+            site_model(node), comp("BoxCollider", size=list(size), center=[0, size[1] / 2, 0])])
+
+    props = [
+        solid("ContainerA", "Container", (-30, 0, -30), (2.4, 2.6, 6.0)),
+        solid("ContainerB", "Container", (-26.5, 0, -30), (2.4, 2.6, 6.0)),
+        solid("ContainerC", "Container", (-28.2, 2.6, -30), (2.4, 2.6, 6.0), heading=3),
+        solid("ContainerD", "Container", (30, 0, 130), (2.4, 2.6, 6.0), heading=90),
+        solid("CabinA", "SiteCabin", (-20, 0, -12), (6.0, 2.9, 2.5), heading=90),
+        solid("CabinB", "SiteCabin", (-20, 0, -20), (6.0, 2.9, 2.5), heading=90),
+        solid("CabinC", "SiteCabin", (-20, 2.9, -16), (6.0, 2.9, 2.5), heading=90),
+        solid("TowerCrane", "TowerCrane", (12, 0, 104), (4, 31, 4), heading=-120),
+        obj("Scaffolding", pos=(24, 0, 80.4), rot=(0, 180, 0), comps=[site_model("Scaffolding")]),
+        solid("GravelPileA", "GravelPile", (21, 0, 56), (4, 1.2, 4)),
+        solid("GravelPileB", "GravelPile", (27, 0, 64), (4, 1.2, 4), heading=140),
+        obj("Sign", pos=(7.5, 0, -45), rot=(0, 180, 0), comps=[site_model("Sign")]),
+    ]
+    for i, x in enumerate((-12, -10, 10, 12)):
+        props.append(solid(f"Barrier{i}", "Barrier", (x, 0, -46), (2.0, 1.0, 0.6)))
+    n = 0
+    for side in (-1, 1):
+        for k, z in enumerate(range(-45, 170, 14)):
+            x = side * (47 + (k * 7) % 9)
+            props.append(obj(f"Tree{n}", pos=(x, 0, z + (k * 5) % 6), rot=(0, k * 37 % 360, 0),
+                             comps=[site_model("Tree", None)]))
+            n += 1
+    return props
 
 
 # --- The shared interface: timers, countdown, results panels ---
@@ -211,7 +280,7 @@ def cones(prefix, xs, zs):
     for x in xs:
         for z in zs:
             out.append(obj(f"{prefix}{len(out)}", pos=(x, 0.4, z), comps=[
-                comp("MeshRenderer", mesh="cylinder", size=[0.5, 0.8, 0.5], sharedMaterials=["Cone"]),
+                site_model("Cone", (0, -0.4, 0)),
                 comp("BoxCollider", size=[0.5, 0.8, 0.5]), comp("CollisionItem")]))
     return out
 

@@ -249,7 +249,12 @@ TEST(ModelLoaderTest, ShippedModelsLoadWithTheirNamedNodes) {
         const char* file;
         std::vector<const char*> nodes;
     };
-    for (const Want& w : std::vector<Want>{{"models/truck.glb", {"Body", "Wheel"}}}) {
+    const std::vector<Want> shipped = {
+        {"models/truck.glb", {"Body", "Wheel"}},
+        {"models/site.glb", {"FencePanel", "Barrier", "Cone", "LampPost", "Container", "SiteCabin", "TowerCrane",
+                             "Scaffolding", "GravelPile", "Tree", "Sign", "Office", "Warehouse", "Store"}},
+    };
+    for (const Want& w : shipped) {
         std::string error;
         auto m = LoadModel(std::string(SANTIYE_SOURCE_DIR) + "/assets/" + w.file, &error);
         ASSERT_TRUE(m) << error;
@@ -257,7 +262,7 @@ TEST(ModelLoaderTest, ShippedModelsLoadWithTheirNamedNodes) {
             int i = m->FindNode(n);
             ASSERT_GE(i, 0) << w.file << " has no node " << n;
             ASSERT_GE(m->nodes[size_t(i)].mesh, 0) << n;
-            EXPECT_GE(m->meshes[size_t(m->nodes[size_t(i)].mesh)].primitives.size(), 2u) << n;
+            EXPECT_FALSE(m->meshes[size_t(m->nodes[size_t(i)].mesh)].primitives.empty()) << n;
         }
     }
 }
