@@ -8,21 +8,11 @@
 #include <fmt/format.h>
 
 #include "app/frame_time_overlay.h"
+#include "app/game_harness.h"
 #include "app/options.h"
-#include "app/settings.h"
-#include "app/register_components.h"
-#include "platform/audio/audio.h"
 #include "platform/core/core.h"
-#include "platform/input/input.h"
-#include "platform/input/input_recorder.h"
 #include "platform/input/input_script.h"
-#include "platform/physics/physics.h"
-#include "platform/render/renderer.h"
-#include "platform/scene_io/scene_file.h"
-#include "platform/services/analytics.h"
-#include "platform/services/push.h"
 #include "platform/store/store.h"
-#include "platform/ui/ui_system.h"
 
 namespace {
 
@@ -48,11 +38,11 @@ bool ScriptTakesScreenshots(const eng::InputScript& s) {
     return false;
 }
 
-/// One run of the game: the runtime, its systems and services, and the loop.
+/// One run of the game from the command line: the harness with the systems the options ask
+/// for, the chosen scene and level, and the loop, headless or in a window.
 class GameApp {
 public:
-    explicit GameApp(const Options& o)
-        : o_(o), store_(o.store.empty() ? eng::DefaultStorePath() : o.store) {}
+    explicit GameApp(const Options& o) : o_(o) {}
 
     int Run() {
         int rc = Setup();
@@ -63,107 +53,71 @@ public:
 
 private:
     int Setup() {
-        if (!o_.log.empty() && !eng::Log::SetFile(o_.log)) {
-            std::fprintf(stderr, "santiye: cannot write the log file '%s'\n", o_.log.c_str());
-            return 2;
-        }
-        std::string assets = AssetsDir(o_);
-        eng::AssetLibrary::Global().SetRoot(assets);
-        RegisterAllComponents(eng::ComponentRegistry::Global());
-
+        if (!OpenLog()) return 2;
         std::optional<eng::InputScript> script;
-        if (!o_.input.empty()) {
-            std::string err;
-            script = eng::LoadInputScript(o_.input, err);
-            if (!script) {
-                std::fprintf(stderr, "santiye: input script refused: %s\n", err.c_str());
-                return 4;
-            }
-        }
-        // Systems join the frame in this order: script, window events, input, interface,
-        // physics, sound.
-        bool wantPixels = !o_.headless || !o_.screenshot.empty() || (script && ScriptTakesScreenshots(*script));
-        if (script) {
-            player_ = std::make_unique<eng::ScriptPlayer>(rt_, input_, std::move(*script));
-            rt_.AddSystem(player_.get());
-        }
-        renderer_ = std::make_unique<eng::Renderer>(rt_);
-        renderer_->SetInput(&input_);
-        if (wantPixels) {
-            eng::RendererOptions ro;
-            ro.headless = o_.headless;
-            ro.drawOnlyForScreenshots = o_.headless;  // headless frames are drawn only when a picture is asked for
-            ro.fullscreen = o_.fullscreen;
-            ro.width = o_.width;
-            ro.height = o_.height;
-            if (!renderer_->Open(ro) && !o_.headless) {
-                std::fprintf(stderr, "santiye: no window could be opened (no display?); try --headless\n");
-                return 5;
-            }
-        }
-        if (!o_.record.empty()) {
-            recorder_ = std::make_unique<eng::InputRecorder>(rt_, input_, o_.record);
-            if (!recorder_->Ok()) {
-                std::fprintf(stderr, "santiye: cannot write the recording '%s'\n", o_.record.c_str());
-                return 2;
-            }
-            rt_.AddSystem(recorder_.get());  // after the window, which feeds this frame's events
-        }
-        rt_.AddSystem(&input_);
-        rt_.SetService<eng::Input>(&input_);
-        ui_ = std::make_unique<eng::UiSystem>(rt_, &input_);
-        if (recorder_) {
-            // The mouse pointer goes to the recording and on to the interface.
-            auto toUi = renderer_->onPointer;
-            renderer_->onPointer = [this, toUi](const eng::PointerEvent& e) {
-                if (e.id == 0)
-                    recorder_->OnPointer(e.position, e.phase == eng::PointerEvent::Phase::Down ? eng::PointerPhase::Down
-                                                     : e.phase == eng::PointerEvent::Phase::Up ? eng::PointerPhase::Up
-                                                                                               : eng::PointerPhase::Move);
-                if (toUi) toUi(e);
-            };
-        }
-        physics_.Attach(rt_);
-        audio_ = std::make_unique<eng::AudioSystem>(
-            eng::AudioSettings{o_.headless ? eng::AudioOutput::Silent : eng::AudioOutput::Device});
-        rt_.AddSystem(audio_.get());
-        rt_.SetService<eng::AudioSystem>(audio_.get());
-        if (!o_.audioOut.empty() && !audio_->StartWavCapture(o_.audioOut)) return 2;
-        rt_.SetService<eng::ProgressStore>(&store_);
-        GameSettings settings = LoadSettings(assets + "/settings.json");
-        analytics_.SetLogPath(o_.analyticsLog);
-        rt_.SetService<eng::AnalyticsService>(&analytics_);
-        push_.SetApplicationId(settings.pushApplicationId);
-        rt_.SetService<eng::PushService>(&push_);
-        if (player_) {
-            ui_->Connect(*player_);
-            player_->onScreenshot = [this](const std::string& file) { renderer_->RequestScreenshot(file); };
-        }
-        AddFrameTimeOverlay(rt_, o_.showFrameTime);
+        if (!LoadScript(script)) return 4;
+        harness_ = std::make_unique<app::GameHarness>(HarnessSetupFor(std::move(script)));
+        if (!harness_->Build()) return BuildFailed();
+        AddFrameTimeOverlay(harness_->rt(), o_.showFrameTime);
+        return StartScene();
+    }
 
-        if (eng::RegisterSceneFiles(rt_, assets + "/scenes") == 0)
-            eng::Log::Warn("app", "no scene files in '" + assets + "/scenes'");
-        if (o_.level >= 0) store_.SetInt("TruckLevelID", o_.level);
-        if (!rt_.HasScene(o_.scene)) {
-            std::fprintf(stderr, "santiye: unknown scene '%s'\n", o_.scene.c_str());
-            return 3;
-        }
+    bool OpenLog() {
+        if (o_.log.empty() || eng::Log::SetFile(o_.log)) return true;
+        std::fprintf(stderr, "santiye: cannot write the log file '%s'\n", o_.log.c_str());
+        return false;
+    }
+
+    bool LoadScript(std::optional<eng::InputScript>& script) {
+        if (o_.input.empty()) return true;
         std::string err;
-        if (!rt_.LoadSceneNow(o_.scene, &err)) {
-            std::fprintf(stderr, "santiye: %s\n", err.c_str());
-            return 3;
-        }
-        return 0;
+        script = eng::LoadInputScript(o_.input, err);
+        if (script) return true;
+        std::fprintf(stderr, "santiye: input script refused: %s\n", err.c_str());
+        return false;
+    }
+
+    app::HarnessSetup HarnessSetupFor(std::optional<eng::InputScript> script) const {
+        app::HarnessSetup s;
+        s.assets = AssetsDir(o_);
+        s.store = o_.store.empty() ? eng::DefaultStorePath() : o_.store;
+        // Headless frames are drawn only when a picture is asked for.
+        s.draw = !o_.headless || !o_.screenshot.empty() || (script && ScriptTakesScreenshots(*script));
+        s.script = std::move(script);
+        s.renderer.headless = o_.headless;
+        s.renderer.drawOnlyForScreenshots = o_.headless;
+        s.renderer.fullscreen = o_.fullscreen;
+        s.renderer.width = o_.width;
+        s.renderer.height = o_.height;
+        s.record = o_.record;
+        s.soundDevice = !o_.headless;
+        s.audioOut = o_.audioOut;
+        s.analyticsLog = o_.analyticsLog;
+        s.dt = o_.dt;
+        return s;
+    }
+
+    int BuildFailed() {
+        using F = app::GameHarness::Failure;
+        if (harness_->failure() == F::AudioOut) return 2;
+        std::fprintf(stderr, "santiye: %s\n", harness_->error().c_str());
+        return harness_->failure() == F::Window ? 5 : 2;
+    }
+
+    int StartScene() {
+        if (harness_->LoadScene(o_.scene, o_.level)) return 0;
+        std::fprintf(stderr, "santiye: %s\n", harness_->error().c_str());
+        return 3;
     }
 
     bool Done(long frame) const {
-        return rt_.QuitRequested() || renderer_->CloseRequested() || (o_.frames >= 0 && frame >= o_.frames);
+        return harness_->rt().QuitRequested() || harness_->renderer()->CloseRequested() ||
+               (o_.frames >= 0 && frame >= o_.frames);
     }
 
     int RunHeadless() {
         for (long frame = 0; !Done(frame); ++frame) {
-            rt_.Frame(o_.dt);
-            store_.Tick(o_.dt);
+            harness_->Frame();
             Watch();
         }
         return 0;
@@ -172,11 +126,12 @@ private:
     /// Logs the watched objects' positions once a second of game time.
     void Watch() {
         if (o_.watch.empty()) return;
-        double t = rt_.time().time;
+        eng::Runtime& rt = harness_->rt();
+        double t = rt.time().time;
         long perSecond = std::max(1L, std::lround(1.0 / o_.dt));
-        if (rt_.time().frameCount % perSecond != 0) return;
+        if (rt.time().frameCount % perSecond != 0) return;
         for (const std::string& path : o_.watch) {
-            eng::GameObject* g = rt_.Find(path);
+            eng::GameObject* g = rt.Find(path);
             if (!g) {
                 eng::Log::Write(fmt::format("watch {:.2f} {}: not found", t, path));
                 continue;
@@ -195,42 +150,30 @@ private:
             double dt = std::chrono::duration<double>(now - last).count();
             last = now;
             dt = frame == 0 ? 1.0 / 60.0 : std::clamp(dt, 0.001, 0.1);
-            rt_.Frame(dt);
-            store_.Tick(dt);
+            harness_->Frame(dt);
         }
         return 0;
     }
 
     void Shutdown() {
-        if (!o_.screenshot.empty() && renderer_) {
-            // One more frame, drawn, for the picture of how the run ended.
-            renderer_->RequestScreenshot(o_.screenshot);
-            rt_.Frame(o_.headless ? o_.dt : 1.0 / 60.0);
-            if (!renderer_->IsOpen())
-                std::fprintf(stderr, "santiye: no screenshot written to '%s' (nothing could be drawn)\n",
-                             o_.screenshot.c_str());
+        if (harness_) {
+            eng::Renderer* renderer = harness_->renderer();
+            if (!o_.screenshot.empty() && renderer) {
+                // One more frame, drawn, for the picture of how the run ended.
+                renderer->RequestScreenshot(o_.screenshot);
+                harness_->rt().Frame(o_.headless ? o_.dt : 1.0 / 60.0);
+                if (!renderer->IsOpen())
+                    std::fprintf(stderr, "santiye: no screenshot written to '%s' (nothing could be drawn)\n",
+                                 o_.screenshot.c_str());
+            }
+            harness_->Shutdown();
+            if (o_.dumpStore) DumpStore(harness_->store());
         }
-        rt_.UnloadAll();
-        if (recorder_) rt_.RemoveSystem(recorder_.get());
-        recorder_.reset();
-        if (audio_) audio_->StopWavCapture();
-        store_.Flush();
-        if (o_.dumpStore) DumpStore(store_);
         eng::Log::Flush();
     }
 
     const Options& o_;
-    eng::ProgressStore store_;
-    eng::Runtime rt_;  // first in, last out: the systems below leave it before it goes
-    eng::Input input_;
-    std::unique_ptr<eng::ScriptPlayer> player_;
-    std::unique_ptr<eng::Renderer> renderer_;
-    std::unique_ptr<eng::InputRecorder> recorder_;
-    std::unique_ptr<eng::UiSystem> ui_;
-    eng::PhysicsWorld physics_;
-    std::unique_ptr<eng::AudioSystem> audio_;
-    eng::LocalAnalytics analytics_;
-    eng::LocalPush push_;
+    std::unique_ptr<app::GameHarness> harness_;
 };
 
 }  // namespace
