@@ -1,4 +1,4 @@
-#include "tests/game/hud/hud_layout.h"
+#include "tests/app/hud/hud_layout.h"
 
 #include <algorithm>
 

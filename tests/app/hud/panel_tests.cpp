@@ -5,7 +5,7 @@
 #include "game/flow/hud_panels.h"
 #include "game/flow/timer.h"
 #include "platform/ui/ui.h"
-#include "tests/game/levels/level_run.h"
+#include "tests/app/levels/level_run.h"
 
 namespace hud {
 namespace {
@@ -24,7 +24,7 @@ TEST_P(PanelHidesControls, WhileItIsOpen) {
     const PanelCase& c = GetParam();
     levels::LevelRun run(std::string("panel_") + c.name);
     ASSERT_TRUE(run.Start("dozer", c.level)) << run.error;
-    run.Play(0.1);
+    run.Simulate(0.1);
     eng::GameObject* helper = run.rt().Find("Levels/Level" + std::to_string(c.level) + "/LevelUI/Helper");
     ASSERT_NE(helper, nullptr);
     helper->SetActive(false);
@@ -33,14 +33,14 @@ TEST_P(PanelHidesControls, WhileItIsOpen) {
     ASSERT_NE(control, nullptr) << c.control;
     auto* ctl = control->GetComponent<eng::UiControl>();
     ASSERT_NE(ctl, nullptr);
-    run.Play(0.1);
+    run.Simulate(0.1);
     ASSERT_TRUE(run.ui().IsShown(*ctl)) << "shown while no panel is open";
 
     eng::GameObject* panel = run.rt().Find(c.panel);
     ASSERT_NE(panel, nullptr) << c.panel;
     helper->SetActive(true);  // a hint left open under a result closes
     panel->SetActive(true);
-    run.Play(0.1);
+    run.Simulate(0.1);
     run.ui().Layout();
     EXPECT_FALSE(run.ui().IsShown(*ctl)) << "hidden while " << c.panel << " is open";
     EXPECT_FALSE(run.ui().HitTest(run.ui().ScreenRectOf(*control).center()) == control)
@@ -56,7 +56,7 @@ TEST_P(PanelHidesControls, WhileItIsOpen) {
 
     panel->SetActive(false);
     helper->SetActive(false);
-    run.Play(0.1);
+    run.Simulate(0.1);
     EXPECT_TRUE(run.ui().IsShown(*ctl)) << "back when the panel closes";
 }
 
@@ -74,34 +74,34 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PanelKeys, EscPausesAndTimePhysicsAndTheClockStandStill) {
     levels::LevelRun run("panel_pause");
     ASSERT_TRUE(run.Start("dozer", 0)) << run.error;
-    run.Play(0.1);
+    run.Simulate(0.1);
     eng::GameObject* helper = run.rt().Find("Levels/Level0/LevelUI/Helper");
     ASSERT_TRUE(helper->activeSelf()) << "the hint is open at the start";
     run.input().PressKey(eng::Key::Escape);
-    run.Play(0.02);
+    run.Simulate(0.02);
     run.input().ReleaseKey(eng::Key::Escape);
     EXPECT_FALSE(helper->activeSelf()) << "Esc closes the hint first";
     run.input().SetVirtualAxis("Vertical", 1);
-    run.Play(3);
+    run.Simulate(3);
     eng::GameObject* pause = run.rt().Find("UI/Pause");
     ASSERT_FALSE(pause->activeSelf());
     run.input().PressKey(eng::Key::Escape);
-    run.Play(0.02);
+    run.Simulate(0.02);
     run.input().ReleaseKey(eng::Key::Escape);
     ASSERT_TRUE(pause->activeSelf()) << "then Esc opens the pause menu";
     eng::GameObject* truck = run.rt().Find("Levels/Level0/Truck");
     const eng::Vec3 at = truck->transform().position();
     const double game = run.rt().time().time;
     const std::string clock = run.rt().Find("UI/Clock/Text")->GetComponent<eng::Text>()->text;
-    run.Play(2);
+    run.Simulate(2);
     EXPECT_EQ(run.rt().time().time, game);
     EXPECT_EQ(truck->transform().position(), at) << "the truck stands still under full throttle";
     EXPECT_EQ(run.rt().Find("UI/Clock/Text")->GetComponent<eng::Text>()->text, clock);
     // Enter presses the pause menu's main button: resume.
     run.input().PressKey(eng::Key::Return);
-    run.Play(0.02);
+    run.Simulate(0.02);
     run.input().ReleaseKey(eng::Key::Return);
-    run.Play(0.5);
+    run.Simulate(0.5);
     EXPECT_FALSE(pause->activeSelf());
     EXPECT_GT(run.rt().time().time, game + 0.4);
     EXPECT_GT(glm::distance(truck->transform().position(), at), 0.5f) << "driving again";
@@ -110,18 +110,18 @@ TEST(PanelKeys, EscPausesAndTimePhysicsAndTheClockStandStill) {
 TEST(PanelKeys, EnterPressesTheResultsMainButtonAndEscLeavesItOpen) {
     levels::LevelRun run("panel_enter");
     ASSERT_TRUE(run.Start("dozer", 1)) << run.error;
-    run.Play(0.1);
+    run.Simulate(0.1);
     eng::GameObject* failed = run.rt().Find("UI/Failed");
     failed->SetActive(true);
-    run.Play(0.1);
+    run.Simulate(0.1);
     run.input().PressKey(eng::Key::Escape);
-    run.Play(0.02);
+    run.Simulate(0.02);
     run.input().ReleaseKey(eng::Key::Escape);
-    run.Play(0.1);
+    run.Simulate(0.1);
     EXPECT_TRUE(failed->activeSelf()) << "Esc does not close a result";
     EXPECT_FALSE(run.rt().Find("UI/Pause")->activeSelf()) << "and no pause over a result";
     run.input().PressKey(eng::Key::Return);
-    run.Play(0.1);
+    run.Simulate(0.1);
     EXPECT_FALSE(run.rt().Find("UI/Failed") && run.rt().Find("UI/Failed")->activeSelf())
         << "Enter pressed TEKRAR: the level starts again";
     EXPECT_EQ(run.store().GetInt("TruckLevelID"), 1);

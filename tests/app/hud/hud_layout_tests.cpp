@@ -9,8 +9,8 @@
 #include "game/control/menu_scene_sym.h"
 #include "platform/render/render_settings.h"
 #include "platform/ui/ui.h"
-#include "tests/game/hud/hud_layout.h"
-#include "tests/game/levels/level_run.h"
+#include "tests/app/hud/hud_layout.h"
+#include "tests/app/levels/level_run.h"
 
 namespace hud {
 namespace {
@@ -121,7 +121,7 @@ std::vector<std::string> CheckLevel(int level, int& levelCount) {
     levelCount = run.LevelCount();
     eng::RenderSettings settings;
     run.rt().SetService<eng::RenderSettings>(&settings);
-    run.Play(0.1);
+    run.Simulate(0.1);
     eng::GameObject* root = run.rt().Find(fmt::format("Levels/Level{}", level));
     if (!root) return {"no level root"};
     // The HUD while playing: the hint closed, the timed-level readout and the parking countdown shown.

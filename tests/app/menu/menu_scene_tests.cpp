@@ -10,10 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/register_components.h"
+#include "app/game_harness.h"
 #include "platform/core/core.h"
-#include "platform/input/input.h"
-#include "platform/physics/world.h"
 #include "platform/render/render_settings.h"
 #include "platform/scene_io/scene_file.h"
 #include "platform/services/scene_loader.h"
@@ -27,32 +25,29 @@ const std::string kAssets = std::string(SANTIYE_SOURCE_DIR) + "/assets";
 const std::string kMenuFile = kAssets + "/scenes/giris.json";
 const std::string kGrid = "MenuCanvas/LevelSelect/Grid/";
 constexpr int kLevels = 8;
-constexpr double kDt = 0.02;
 
 std::string Card(int id) { return kGrid + "Level" + std::to_string(id); }
 
 class MenuScene : public ::testing::Test {
 protected:
-    MenuScene() : store(dir.File("progress.db")) {}
+    MenuScene() : harness(SetupIn(dir)), rt(harness.rt()), store(harness.store()) {}
+
+    static app::HarnessSetup SetupIn(const flow_test::TempDir& dir) {
+        app::HarnessSetup s;
+        s.assets = kAssets;
+        s.store = dir.File("progress.db");
+        return s;
+    }
 
     void SetUp() override {
-        static const bool registered = [] {
-            RegisterAllComponents(eng::ComponentRegistry::Global());
-            return true;
-        }();
-        (void)registered;
-        eng::AssetLibrary::Global().SetRoot(kAssets);
         eng::Log::SetStderr(false);
         eng::Log::BeginCapture();
-        rt.AddSystem(&input);
-        rt.SetService<eng::Input>(&input);
-        rt.SetService<eng::ProgressStore>(&store);
-        rt.SetService<eng::RenderSettings>(&settings);
-        ui = std::make_unique<eng::UiSystem>(rt, &input);
-        physics.Attach(rt);
+        ASSERT_TRUE(harness.Build()) << harness.error();
+        ui = &harness.ui();
+        rt.SetService<eng::RenderSettings>(&settings);  // the screen sizes the layout tests set
     }
     void TearDown() override {
-        rt.UnloadAll();
+        harness.Shutdown();
         eng::Log::EndCapture();
         eng::Log::SetStderr(true);
     }
@@ -73,7 +68,7 @@ protected:
         });
         std::string error;
         ASSERT_TRUE(rt.LoadSceneNow("giris", &error)) << error;
-        rt.Frame(kDt);
+        harness.Frame();
     }
 
     /// A finger tap in the middle of the element at `path`, as a player taps it.
@@ -84,13 +79,10 @@ protected:
         eng::Vec2 centre = ui->ScreenRectOf(*obj).center();
         ui->PointerDown(1, centre);
         ui->PointerUp(1, centre);
-        rt.Frame(kDt);
+        harness.Frame();
     }
 
-    void RunFor(double seconds) {
-        const double end = rt.time().time + seconds;
-        while (rt.time().time + 1e-9 < end) rt.Frame(kDt);
-    }
+    void Simulate(double seconds) { harness.Simulate(seconds); }
 
     bool Shown(const std::string& path) const {
         eng::GameObject* obj = rt.Find(path);
@@ -115,17 +107,16 @@ protected:
     }
 
     flow_test::TempDir dir;
-    eng::ProgressStore store;
+    app::GameHarness harness;
+    eng::Runtime& rt;
+    eng::ProgressStore& store;
     eng::RenderSettings settings;
-    eng::Input input;
-    eng::Runtime rt;
-    std::unique_ptr<eng::UiSystem> ui;
-    eng::PhysicsWorld physics;
+    eng::UiSystem* ui = nullptr;
 };
 
 TEST_F(MenuScene, LoadsWithoutAWarning) {
     Open();
-    RunFor(1.0);
+    Simulate(1.0);
     EXPECT_EQ(rt.ActiveSceneName(), "giris");
     for (const std::string& line : eng::Log::Captured()) EXPECT_NE(line.rfind('[', 0), 0u) << line;
     // The parked machines are scenery: their drives are off and they stay where they stand.
@@ -134,7 +125,7 @@ TEST_F(MenuScene, LoadsWithoutAWarning) {
     EXPECT_FALSE(Shown("Truck/Controls"));
     EXPECT_FALSE(Shown("CraneCanvas"));
     const eng::Vec3 start = truck->transform().position();
-    RunFor(1.0);
+    Simulate(1.0);
     EXPECT_LT(glm::length(truck->transform().position() - start), 1e-3f);
 }
 
@@ -204,7 +195,7 @@ TEST_P(MenuSelection, TappingACardStartsItsLevelOnlyWhenItIsOpen) {
     EXPECT_EQ(store.GetInt("TruckLevelID"), s.starts ? s.tapped : 7);
     EXPECT_EQ(Loader().IsLoading(), s.starts);
     EXPECT_EQ(Shown("LoadingCanvas/LoadingScreen"), s.starts);
-    RunFor(2.0);
+    Simulate(2.0);
     EXPECT_EQ(rt.ActiveSceneName(), s.starts ? "dozer" : "giris");
 }
 
@@ -220,13 +211,13 @@ TEST_F(MenuScene, LoadingScreenShowsTheGameSceneAndItsProgress) {
     const std::string screen = "LoadingCanvas/LoadingScreen/";
     EXPECT_EQ(TextAt(screen + "Title"), "Şantiye");
     EXPECT_FALSE(TextAt(screen + "Description").empty());
-    RunFor(0.7);
+    Simulate(0.7);
     const float bar = rt.Find(screen + "Bar/Fill")->GetComponent<eng::UiRect>()->anchorMax.x;
     EXPECT_GT(bar, 0.35f);
     EXPECT_LT(bar, 0.65f);
     EXPECT_EQ(TextAt(screen + "Percent"), std::to_string(int(bar * 100)) + "%");
     EXPECT_EQ(rt.ActiveSceneName(), "giris") << "the simulated loading lasts 1.5 s";
-    RunFor(1.0);
+    Simulate(1.0);
     EXPECT_EQ(rt.ActiveSceneName(), "dozer");
     EXPECT_NE(rt.Find("GameSceneRoot"), nullptr);
     EXPECT_EQ(rt.Find("MenuCanvas"), nullptr);
@@ -238,7 +229,7 @@ TEST_F(MenuScene, PlayContinuesTheStoredLevel) {
     Open();
     Tap("MenuCanvas/PlayButton");
     EXPECT_TRUE(Loader().IsLoading());
-    RunFor(2.0);
+    Simulate(2.0);
     EXPECT_EQ(rt.ActiveSceneName(), "dozer");
     EXPECT_EQ(store.GetInt("TruckLevelID"), 2);
 }
@@ -259,7 +250,7 @@ TEST_F(MenuScene, ResetProgressStartsOverAsAFreshInstall) {
     Tap("MenuCanvas/ConfirmReset/Yes");
     EXPECT_EQ(store.GetInt("Star0"), 0) << "the whole store is erased";
     EXPECT_EQ(store.GetFloat("TruckMinutes0"), 0.0f);
-    rt.Frame(kDt);  // the menu loads again and its first frame reads the fresh store
+    harness.Frame();  // the menu loads again and its first frame reads the fresh store
     EXPECT_EQ(store.GetInt("TruckLevelNum"), 1);
     EXPECT_EQ(store.GetInt("Coins"), 500);
     EXPECT_EQ(StarsShown(0), 0);

@@ -10,7 +10,7 @@
 #include "game/crane/zelk_compact_support.h"
 #include "game/truck/zelk_truck_controller.h"
 #include "platform/ui/widgets.h"
-#include "tests/game/levels/level_run.h"
+#include "tests/app/levels/level_run.h"
 
 using namespace control;
 using namespace crane;
@@ -39,7 +39,7 @@ TEST_P(CraneDelivery, LoadRestsFreeInsideItsZone) {
     const Delivery d = GetParam();
     LevelRun run("crane_delivery" + std::to_string(d.level));
     ASSERT_TRUE(run.Start("dozer", d.level, "assets/scripts/level" + std::to_string(d.level) + ".txt")) << run.error;
-    run.Play(d.playTo);
+    run.Simulate(d.playTo);
     eng::GameObject* load = run.rt().FindByName(d.load);
     eng::GameObject* zone = run.rt().Find(d.zone);
     ASSERT_TRUE(load && zone);
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, CraneDelivery,
 TEST(CraneLevels, TwoMachineLevelStartsWithBothMachinesOff) {
     LevelRun run("crane_level5_start");
     ASSERT_TRUE(run.Start("dozer", 5));
-    run.Play(1.0);
+    run.Simulate(1.0);
     const std::string L = "Levels/Level5/";
     eng::GameObject& crane = *run.rt().Find(L + "CraneTruck");
     eng::GameObject& truck = *run.rt().Find(L + "Truck");
@@ -85,7 +85,7 @@ TEST(CraneLevels, LoadedTrailerIsTowedIntoTheZoneByTheTruck) {
     LevelRun run("crane_level5_tow");
     eng::Log::BeginCapture();
     ASSERT_TRUE(run.Start("dozer", 5, "assets/scripts/level5.txt")) << run.error;
-    run.Play(77.0);
+    run.Simulate(77.0);
     const std::string L = "Levels/Level5/";
     eng::GameObject* crate = run.rt().FindByName("Crate");
     ASSERT_NE(crate, nullptr);
@@ -107,11 +107,11 @@ TEST(CraneLevels, CrateHidesThePointerAndClosesTheZoneAfterTheSecondKind) {
     LevelRun run("crane_level7");
     ASSERT_TRUE(run.Start("dozer", 7, "assets/scripts/level7.txt")) << run.error;
     const std::string goal = "Levels/Level7/Goal";
-    run.Play(30.0);  // the sacks (second load kind) are in
+    run.Simulate(30.0);  // the sacks (second load kind) are in
     EXPECT_TRUE(run.rt().Find(goal + "/Pointer")->activeSelf()) << "the second kind leaves the pointer";
     EXPECT_NE(run.rt().Find(goal)->GetComponent<eng::BoxCollider>(), nullptr) << "and the zone open";
     EXPECT_FALSE(run.rt().Find("UI/CargoFinish")->activeSelf());
-    run.Play(25.8);
+    run.Simulate(25.8);
     EXPECT_FALSE(run.rt().Find(goal + "/Pointer")->activeSelf());
     EXPECT_EQ(run.rt().Find(goal)->GetComponent<eng::BoxCollider>(), nullptr) << "the zone is closed";
     EXPECT_TRUE(run.rt().Find("UI/CargoFinish")->activeSelf());

@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <fstream>
 
-#include "tests/game/levels/level_run.h"
+#include "platform/scene_io/scene_file.h"
+#include "tests/app/levels/level_run.h"
 
 namespace levels {
 namespace {
@@ -26,7 +27,7 @@ TEST_P(LevelWin, ScriptPlaysTheLevelToItsWinAndUnlocksTheNext) {
     ASSERT_TRUE(run.Start("dozer", c.level, c.script)) << run.error;
     // First run as from the menu: levels up to this one are open.
     run.store().SetInt("TruckLevelNum", c.level + 1);
-    run.Play(400);
+    run.Simulate(400);
     EXPECT_TRUE(run.rt().QuitRequested()) << "the script ends with stop";
     if (c.starKey) {
         EXPECT_EQ(run.store().GetInt(c.starKey), c.stars);
@@ -75,11 +76,11 @@ TEST(Campaign, ADamagedGameSceneIsRefusedAndTheMenuStaysUsable) {
         roots = std::move(r.roots);
         return r.ok();
     });
-    run.Play(0.2);
+    run.Simulate(0.2);
     const std::string card = "MenuCanvas/LevelSelect/Grid/Level0";
     ASSERT_TRUE(run.ui().PressButtonByPath(card, true));
     ASSERT_TRUE(run.ui().PressButtonByPath(card, false));
-    run.Play(3);
+    run.Simulate(3);
     EXPECT_EQ(run.rt().ActiveSceneName(), "giris") << "the menu stays";
     eng::GameObject* loading = run.rt().Find("LoadingCanvas/LoadingScreen");
     ASSERT_NE(loading, nullptr);
@@ -90,7 +91,7 @@ TEST(Campaign, ADamagedGameSceneIsRefusedAndTheMenuStaysUsable) {
     ASSERT_TRUE(run.ui().PressButtonByPath("MenuCanvas/LevelSelect/Grid/Level1", true));
     ASSERT_TRUE(run.ui().PressButtonByPath("MenuCanvas/ExitButton", true));
     ASSERT_TRUE(run.ui().PressButtonByPath("MenuCanvas/ExitButton", false));
-    run.Play(0.1);
+    run.Simulate(0.1);
     EXPECT_TRUE(run.rt().QuitRequested());
     eng::Log::EndCapture();
     std::filesystem::remove(broken);
