@@ -1,7 +1,9 @@
 #include "game/flow/hud_panels.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "game/flow/time_text.h"
 #include "game/flow/timer.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui_system.h"
@@ -13,6 +15,7 @@ void HudPanel::Bind(eng::FieldVisitor& f) {
     ENG_FIELD(f, mainButton);
     ENG_FIELD(f, result);
     ENG_FIELD(f, order);
+    ENG_FIELD(f, timeText);
 }
 
 void HudPanels::Bind(eng::FieldVisitor& f) {
@@ -52,7 +55,13 @@ void HudPanels::OnDestroyed() {
 void HudPanels::CloseForResult(const std::vector<HudPanel*>& open) {
     for (HudPanel* p : open)
         if (!p->result) p->gameObject().SetActive(false);
-    if (Timer* t = timer.TryGet()) t->SetEnabled(false);
+    Timer* t = timer.TryGet();
+    if (!t || !t->enabled()) return;
+    t->SetEnabled(false);
+    const float taken = t->Elapsed();
+    for (HudPanel* p : open)
+        if (auto* text = p->timeText.TryGet())
+            text->text = "Süre: " + BestTimeText(std::floor(taken / 60.0f), std::fmod(taken, 60.0f));
 }
 
 void HudPanels::HandleKeys(std::vector<HudPanel*>& open) {

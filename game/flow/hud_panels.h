@@ -10,6 +10,7 @@
 
 #include "platform/core/core.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/widgets.h"
 
 namespace flow {
 
@@ -24,6 +25,8 @@ public:
     bool result = false;
     /// Higher is nearer the front when several are open (pause above hint).
     int order = 0;
+    /// A result's line that shows the time the level took, written when it opens.
+    eng::Ref<eng::Text> timeText;
 
     void Bind(eng::FieldVisitor& f) override;
 };

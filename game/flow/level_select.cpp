@@ -17,6 +17,7 @@ void LevelSelect::Bind(eng::FieldVisitor& f) {
     ENG_FIELD(f, star2Level);
     ENG_FIELD(f, star3Level);
     ENG_FIELD(f, bestTime);
+    ENG_FIELD(f, Done);
     ENG_FIELD(f, tempID);
     ENG_OP_INT(f, SelectLevel);
     ENG_OP(f, SelectLevelNow);
@@ -41,6 +42,8 @@ void LevelSelect::ShowLevel(int id) {
     const float seconds = store.GetFloat(eng::CompositeKey(keys::TruckSeconds, id));
     bestTime[size_t(id)]->text = BestTimeText(minutes, seconds);
     ShowStars(id, store.GetInt(eng::CompositeKey(keys::Star, id)));
+    // A level is won once the unlock counter has moved past the next one.
+    if (size_t(id) < Done.size()) Done[size_t(id)]->SetActive(id + 1 < temp);
 }
 
 void LevelSelect::ShowStars(int id, int stars) {

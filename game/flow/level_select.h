@@ -16,6 +16,8 @@ public:
     std::vector<eng::Ref<eng::GameObject>> Locks;
     std::vector<eng::Ref<eng::GameObject>> star1Level, star2Level, star3Level;
     std::vector<eng::Ref<eng::Text>> bestTime;
+    /// Marks shown on the levels already won (below the unlock counter less one).
+    std::vector<eng::Ref<eng::GameObject>> Done;
 
     void Bind(eng::FieldVisitor& f) override;
     void OnStart() override;

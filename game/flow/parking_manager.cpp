@@ -6,6 +6,7 @@
 
 #include "game/flow/keys.h"
 #include "game/flow/paint.h"
+#include "game/flow/success.h"
 #include "game/flow/time_text.h"
 #include "platform/physics/physics.h"
 #include "platform/store/store.h"
@@ -61,6 +62,7 @@ void ParkingManager::Bind(eng::FieldVisitor& f) {
     ENG_FIELD(f, _text);
     ENG_FIELD(f, seconds, "s");
     ENG_FIELD(f, minutes, "min");
+    ENG_FIELD(f, FailReasonText);
     ENG_OP(f, levelbasarili);
     ENG_OP(f, finishx);
     ENG_OP(f, TimeFailed);
@@ -68,7 +70,10 @@ void ParkingManager::Bind(eng::FieldVisitor& f) {
 
 // --- Start ---
 
-void ParkingManager::OnStart() { StartSequence("StartUp", StartUp()); }
+void ParkingManager::OnStart() {
+    startedAt_ = time().time;
+    StartSequence("StartUp", StartUp());
+}
 
 eng::Sequence ParkingManager::StartUp() {
     // The result sounds' source is the manager's own, so it exists even when the menus are unset.
@@ -129,7 +134,7 @@ void ParkingManager::TimeFailed() {
     failed_ = true;
     StopSequence(kFinishCheck);
     PlayResult(clipLost);
-    FailedMenu->SetActive(true);
+    Fail("Süre doldu: kamyon zamanında park edilmedi.");
     AddInt(Get<eng::ProgressStore>(), keys::TotalFailed, 1);
     ShowCountdown(false);
     SetEnabled(false);
@@ -173,8 +178,8 @@ void ParkingManager::GiveReward() {
     PlayResult(*row.clip);
     UpdateBestTime(level);
     AddInt(store, keys::LevelXP, row.score);
-    bestTime->text = ReadBestTime();
-    currentTime->text = ReadCurrentTIme();
+    currentTime->text = TimeTakenLine();
+    bestTime->text = TimeLeftLine();
     FreezePlayer();
 }
 
@@ -212,6 +217,25 @@ std::string ParkingManager::ReadBestTime() {
 
 std::string ParkingManager::ReadCurrentTIme() { return "CurrentTime : " + BestTimeText(minutes, seconds); }
 
+std::string ParkingManager::TimeTakenLine() const {
+    const double taken = std::max(0.0, time().time - startedAt_);
+    return "Süre: " + BestTimeText(float(std::floor(taken / 60.0)), float(std::fmod(taken, 60.0)));
+}
+
+std::string ParkingManager::TimeLeftLine() {
+    if (!timeLimit) return "";
+    auto& store = Get<eng::ProgressStore>();
+    const int level = store.GetInt(keys::TruckLevelID);
+    return "Kalan süre: " + BestTimeText(minutes, seconds) + "   En çok kalan: " +
+           BestTimeText(store.GetFloat(eng::CompositeKey(keys::TruckMinutes, level)),
+                        store.GetFloat(eng::CompositeKey(keys::TruckSeconds, level)));
+}
+
+void ParkingManager::Fail(const std::string& reason) {
+    if (auto* text = FailReasonText.TryGet()) text->text = reason;
+    FailedMenu->SetActive(true);
+}
+
 // --- Obstacle hits ---
 
 void ParkingManager::RecordHit() {
@@ -228,7 +252,7 @@ void ParkingManager::ShowHits() {
 void ParkingManager::FailByHits() {
     failed_ = true;
     StopSequence(kFinishCheck);
-    FailedMenu->SetActive(true);
+    Fail(fmt::format("{} kez çarptın: en fazla 3 çarpma olur.", CollisionCount));
     Controller->SetActive(false);
     FreezePlayer();
     AddInt(Get<eng::ProgressStore>(), keys::TotalFailed, 1);
@@ -238,6 +262,10 @@ void ParkingManager::FailByHits() {
 // --- Helpers ---
 
 void ParkingManager::levelbasarili() {
+    if (auto* results = runtime().FindObjectOfType<Success>(); results && results->OnLastLevel()) {
+        results->ShowEnding();
+        return;
+    }
     AddInt(Get<eng::ProgressStore>(), keys::TruckLevelID, 1);
     runtime().LoadScene(runtime().ActiveSceneName());
 }

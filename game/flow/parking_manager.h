@@ -43,6 +43,8 @@ public:
     eng::Ref<eng::Text> _text;
     float seconds = 59;
     float minutes = 0;
+    /// The failure panel's line that says why the level was lost.
+    eng::Ref<eng::Text> FailReasonText;
 
     void Bind(eng::FieldVisitor& f) override;
     void OnStart() override;
@@ -56,6 +58,9 @@ public:
     void TimeFailed();
     std::string ReadBestTime();
     std::string ReadCurrentTIme();
+    /// The finish panel's time lines: the time taken, and on timed levels the time left and the best.
+    std::string TimeTakenLine() const;
+    std::string TimeLeftLine();
 
     /// An obstacle hit: adds it to the count and the totals and sounds the alarm.
     void RecordHit();
@@ -77,7 +82,9 @@ private:
     void FailByHits();
     void PlayResult(const eng::AssetRef<eng::AudioClip>& clip);
     void FreezePlayer();
+    void Fail(const std::string& reason);
     bool failed_ = false;
+    double startedAt_ = 0;  // game time the level began: the time taken stands still while paused
 };
 
 }  // namespace flow

@@ -1,8 +1,13 @@
 #include "game/flow/success.h"
 
+#include <algorithm>
 #include <string>
 
+#include <fmt/format.h>
+
+#include "game/flow/hud_panels.h"
 #include "game/flow/keys.h"
+#include "game/flow/level_loader.h"
 #include "platform/render/render_settings.h"
 #include "platform/store/store.h"
 
@@ -15,6 +20,8 @@ constexpr int kLevelsBack = 10;
 
 void Success::Bind(eng::FieldVisitor& f) {
     ENG_FIELD(f, manager);
+    ENG_FIELD(f, ending);
+    ENG_FIELD(f, endingText);
     ENG_OP(f, Continue);
     ENG_OP(f, Continueson);
     ENG_OP(f, Retry);
@@ -33,7 +40,49 @@ eng::Sequence Success::FindManager() {
     if (auto* holder = runtime().FindWithTag("Manager")) manager = holder->GetComponent<ParkingManager>();
 }
 
-void Success::Continue() { MoveLevels(1); }
+void Success::Continue() {
+    if (!OnLastLevel()) {
+        MoveLevels(1);
+        return;
+    }
+    // The last level: it counts as won as any other (the unlock counter moves on), the stored level stays
+    // where it is, and the ending opens instead of a reload.
+    auto& store = Get<eng::ProgressStore>();
+    store.SetInt(keys::TruckLevelNum, store.GetInt(keys::TruckLevelNum) + 1);
+    ShowEnding();
+}
+
+bool Success::OnLastLevel() const {
+    if (!ending.TryGet()) return false;
+    auto* loader = runtime().FindObjectOfType<LevelLoader>(true);
+    if (!loader || loader->Levels.empty()) return false;
+    return Get<eng::ProgressStore>().GetInt(keys::TruckLevelID) + 1 >= int(loader->Levels.size());
+}
+
+void Success::ShowEnding() {
+    auto& store = Get<eng::ProgressStore>();
+    int stars = 0, starsMax = 0, levels = 0;
+    if (auto* loader = runtime().FindObjectOfType<LevelLoader>(true)) {
+        levels = int(loader->Levels.size());
+        for (int id = 0; id < levels; ++id) {
+            stars += std::clamp(store.GetInt(eng::CompositeKey(keys::Star, id)), 0, 3);
+            // Parking levels (a manager with a finish menu) give up to three stars.
+            eng::GameObject* root = loader->Levels[size_t(id)].TryGet();
+            auto* m = root ? root->GetComponentInChildren<ParkingManager>(true) : nullptr;
+            if (m && m->FinishMenu.TryGet()) starsMax += 3;
+        }
+    }
+    const int done = std::clamp(store.GetInt(keys::TruckLevelNum) - 1, 0, levels);
+    if (auto* text = endingText.TryGet())
+        text->text = fmt::format("Yıldız: {} / {}\nBitirilen bölüm: {} / {}\nPara: {}\nÇarpma: {}", stars, starsMax,
+                                 done, levels, store.GetInt(keys::Coins), store.GetInt(keys::TotalCollisions));
+    // The level's own result panel gives way to the ending.
+    for (auto& root : runtime().Roots())
+        for (HudPanel* panel : root->GetComponentsInChildren<HudPanel>(false))
+            if (&panel->gameObject() != ending.TryGet()) panel->gameObject().SetActive(false);
+    ending->SetActive(true);
+    eng::Log::Write("Oyun bitti");
+}
 void Success::Continueson() { MoveLevels(-kLevelsBack); }
 
 void Success::MoveLevels(int levels) {

@@ -11,6 +11,10 @@ class Success : public eng::Component {
     ENG_COMPONENT(Success)
 public:
     eng::Ref<ParkingManager> manager;
+    /// The campaign-complete panel, shown instead of a reload when the last level is won.
+    eng::Ref<eng::GameObject> ending;
+    /// Its totals (stars, coins, hits).
+    eng::Ref<eng::Text> endingText;
 
     void Bind(eng::FieldVisitor& f) override;
     void OnStart() override;
@@ -24,6 +28,10 @@ public:
     void highs();
     void med();
     void low();
+    /// True when an ending is set and the stored level is the last of the scene's level loader.
+    bool OnLastLevel() const;
+    /// Opens the ending with the campaign's totals.
+    void ShowEnding();
 
 private:
     eng::Sequence FindManager();

@@ -15,6 +15,8 @@ public:
     void Bind(eng::FieldVisitor& f) override;
     void OnStart() override;
     void OnFrame() override;
+    /// Seconds the level has run (game time: not while paused).
+    float Elapsed() const { return timecount; }
 
 private:
     void SplitElapsed(double elapsed);

@@ -15,6 +15,7 @@ from sg import call, comp, obj, shape
 
 # One card per level, in level id order: the captions come from the list of levels.
 CAPTIONS = [lv.card for lv in levels.LEVELS]
+KINDS = [lv.kind for lv in levels.LEVELS]
 
 MENU = "Menu"  # object with MainUtility, LevelSelect and MainMenu
 LOADER = "SceneLoader"
@@ -285,14 +286,17 @@ def padlock():
     ])
 
 
-def level_card(i, caption, size):
-    """A level's card: number, caption, three star slots with the earned stars over them, the best
-    time, and the lock that covers the card until the level opens."""
+def level_card(i, caption, size, kind):
+    """A level's card: number, caption, and what the level gives: parking levels three star slots with the
+    earned stars over them (timed ones also the most time left), delivery levels a mark once done; and the
+    lock that covers the card until the level opens."""
     stars = []
     for k in range(3):
         x = (k - 1) * 38
-        stars.append(sg.star("Slot%d" % (k + 1), (x, 64), 32, STAR_OFF, anchor=(0.5, 0)))
+        if kind != "cargo":
+            stars.append(sg.star("Slot%d" % (k + 1), (x, 64), 32, STAR_OFF, anchor=(0.5, 0)))
         stars.append(sg.star("Star%d" % (k + 1), (x, 64), 32, STAR_ON, anchor=(0.5, 0), active=False))
+    timed = kind == "timed"
     lock = obj("Lock", comps=[sg.fill(), comp("Image", color=[0.15, 0.16, 0.19, 1], cornerRadius=16)], children=[
         sg.label("Number", str(i + 1), anchor=(0.5, 1), pos=(0, -30), size=(120, 52), font=40,
                  color=(0.5, 0.52, 0.56, 1), bold=True),
@@ -306,10 +310,13 @@ def level_card(i, caption, size):
         sg.label("Number", str(i + 1), anchor=(0.5, 1), pos=(0, -30), size=(120, 52), font=44, color=INK, bold=True),
         sg.label("Name", caption, anchor=(0.5, 1), pos=(0, -74), size=(size[0] - 12, 26), font=17, color=MUTED),
         obj("Stars", comps=[sg.fill()], children=stars),
-        sg.label("BestCaption", "EN İYİ", anchor=(0.5, 0), pos=(-44, 26), size=(80, 24), font=13, color=MUTED,
-                 align="MiddleRight", bold=True),
-        sg.label("BestTime", "00:00", anchor=(0.5, 0), pos=(40, 26), size=(72, 26), font=20, color=INK,
-                 align="MiddleLeft", bold=True),
+        # Only timed levels keep a best time (the most time left); the others show whether they are done.
+        sg.label("BestCaption", "KALAN", anchor=(0.5, 0), pos=(-44, 26), size=(80, 24), font=13, color=MUTED,
+                 align="MiddleRight", bold=True, active=timed),
+        sg.label("BestTime", "00:00", anchor=(0.5, 0), pos=(44, 26), size=(72, 26), font=20, color=INK,
+                 align="MiddleLeft", bold=True, active=timed),
+        sg.label("Done", "BİTTİ", anchor=(0.5, 0), pos=(0, 26), size=(150, 26), font=18, color=(0.1, 0.55, 0.2, 1),
+                 bold=True, active=False) if not timed else obj("Done", active=False),
         lock,
     ])
 
@@ -325,7 +332,7 @@ CARD_POS = [((i % CARD_COLUMNS - (CARD_COLUMNS - 1) / 2) * (CARD_SIZE[0] + CARD_
 
 def level_select():
     w, h = CARD_SIZE
-    cards = [level_card(i, caption, CARD_SIZE) for i, caption in enumerate(CAPTIONS)]
+    cards = [level_card(i, caption, CARD_SIZE, KINDS[i]) for i, caption in enumerate(CAPTIONS)]
     grid_w = CARD_COLUMNS * w + (CARD_COLUMNS - 1) * CARD_GAP
     grid = obj("Grid", comps=[sg.rect((0.5, 0.5), (0, -22), (grid_w, CARD_ROWS * h + (CARD_ROWS - 1) * CARD_GAP))],
                children=cards)
@@ -389,7 +396,8 @@ def menu_objects():
              star1Level=["%s/Level%d/Stars/Star1" % (GRID, i) for i in range(len(CAPTIONS))],
              star2Level=["%s/Level%d/Stars/Star2" % (GRID, i) for i in range(len(CAPTIONS))],
              star3Level=["%s/Level%d/Stars/Star3" % (GRID, i) for i in range(len(CAPTIONS))],
-             bestTime=["%s/Level%d/BestTime" % (GRID, i) for i in range(len(CAPTIONS))]),
+             bestTime=["%s/Level%d/BestTime" % (GRID, i) for i in range(len(CAPTIONS))],
+             Done=["%s/Level%d/Done" % (GRID, i) for i in range(len(CAPTIONS))]),
         comp("MainMenu", Loading="LoadingCanvas/Loading"),
     ])
     screen = "LoadingCanvas/LoadingScreen/"

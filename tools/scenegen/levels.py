@@ -10,16 +10,17 @@ from collections import namedtuple
 import crane_levels
 import truck_levels
 
-# build: makes the level root; card: the caption on the level's card in the menu.
-Level = namedtuple("Level", "build card")
+# build: makes the level root; card: the caption on the level's card in the menu; kind: what the card shows,
+# "park" (stars), "timed" (stars and the most time left) or "cargo" (done or not).
+Level = namedtuple("Level", "build card kind")
 
 LEVELS = [
-    Level(truck_levels.level0, "Kamyonu park et"),
-    Level(truck_levels.level1, "Zamana karşı"),
-    Level(truck_levels.level2, "Römorku bağla"),
-    Level(truck_levels.level3, "Bölgeye çek"),
-    Level(crane_levels.level4, "İlk kaldırış"),
-    Level(crane_levels.level5, "Vinç ve kamyon"),
-    Level(crane_levels.level6, "İki yük"),
-    Level(crane_levels.level7, "İkinci yük türü"),
+    Level(truck_levels.level0, "Kamyonu park et", "park"),
+    Level(truck_levels.level1, "Zamana karşı", "timed"),
+    Level(truck_levels.level2, "Römorku bağla", "park"),
+    Level(truck_levels.level3, "Bölgeye çek", "cargo"),
+    Level(crane_levels.level4, "İlk kaldırış", "cargo"),
+    Level(crane_levels.level5, "Vinç ve kamyon", "cargo"),
+    Level(crane_levels.level6, "İki yük", "cargo"),
+    Level(crane_levels.level7, "İkinci yük türü", "cargo"),
 ]

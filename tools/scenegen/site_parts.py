@@ -1,6 +1,7 @@
 """Pieces of the game scene "dozer": the site, the shared results interface, and the parts levels are
 made of (level manager, finish zones, machines, cameras, hint panels)."""
 
+import sg
 from sg import (box, button, call, canvas, comp, label, material, obj, override, panel, prefab, rect, trigger,
                 write)
 
@@ -130,43 +131,57 @@ def site_props():
 
 def success_buttons(next_call):
     return [
-        button("Next", "DEVAM", (0.5, 0), (150, 60), (220, 74), on_click=[next_call], color=GREEN),
-        button("Retry", "TEKRAR", (0.5, 0), (-100, 60), (200, 74), on_click=[call(UI, "Success", "Retry")]),
-        button("Menu", "MENÜ", (0.5, 0), (-320, 60), (180, 74), on_click=[call(UI, "Success", "giris")]),
+        button("Next", "DEVAM", (0.5, 0), (200, 60), (220, 74), on_click=[next_call], color=GREEN),
+        button("Retry", "TEKRAR", (0.5, 0), (-20, 60), (200, 74), on_click=[call(UI, "Success", "Retry")]),
+        button("Menu", "MENÜ", (0.5, 0), (-230, 60), (180, 74), on_click=[call(UI, "Success", "giris")]),
     ]
 
 
-def result_panel(main):
-    """Marks a result panel; `main` is the button Enter clicks."""
-    return comp("HudPanel", mainButton=main, result=True)
+def result_panel(main, time=None):
+    """Marks a result panel; `main` is the button Enter clicks, `time` the line that shows the time taken."""
+    f = dict(mainButton=main, result=True)
+    if time:
+        f["timeText"] = time
+    return comp("HudPanel", **f)
+
+
+STAR_ON, STAR_OFF = (1, 0.76, 0.05, 1), (0.42, 0.43, 0.46, 1)
 
 
 def finish_panel(level):
-    """The finish menu of a parking level: stars, reward, times; NEXT goes on through the level manager."""
-    stars = [obj(f"Star{n}", active=False, children=[
-        obj(f"S{i}", comps=[rect((0.5, 1), (-90 * (n - 1) / 2 + 90 * i, -120), (70, 70)),
-                            comp("Image", color=list(AMBER), cornerRadius=35)]) for i in range(n)]) for n in (1, 2, 3)]
-    return panel("Finish", (0.5, 0.5), (0, 0), (760, 460), active=False, comps=[result_panel(f"{level}/LevelUI/Finish/Next")], children=[
-        label("Title", "LEVEL TAMAMLANDI", (0.5, 1), (0, -50), (700, 60), font=40, bold=True, color=GREEN),
+    """The finish menu of a parking level: the stars won over three empty ones, the coins, the times; NEXT goes
+    on through the level manager."""
+    xs = [-90, 0, 90]
+    slots = [sg.star(f"Slot{i + 1}", (x, -130), 72, STAR_OFF, anchor=(0.5, 1)) for i, x in enumerate(xs)]
+    stars = [obj(f"Star{n}", active=False, comps=[sg.fill()], children=[
+        sg.star(f"S{i}", (xs[i], -130), 72, STAR_ON, anchor=(0.5, 1)) for i in range(n)]) for n in (1, 2, 3)]
+    return panel("Finish", (0.5, 0.5), (0, 0), (760, 480), active=False,
+                 comps=[result_panel(f"{level}/LevelUI/Finish/Next")], children=[
+        label("Title", "BÖLÜM TAMAMLANDI", (0.5, 1), (0, -50), (700, 60), font=40, bold=True, color=GREEN),
+        obj("Slots", comps=[sg.fill()], children=slots),
         *stars,
-        label("Reward", "", (0.5, 0.5), (0, 10), (600, 44), font=30),
-        label("BestTime", "", (0.5, 0.5), (0, -40), (600, 36), font=22),
-        label("CurrentTime", "", (0.5, 0.5), (0, -76), (600, 36), font=22),
+        label("RewardCaption", "KAZANILAN PARA", (0.5, 0.5), (-70, 0), (260, 40), font=22, align="MiddleRight",
+              color=(0.75, 0.76, 0.8, 1)),
+        label("Reward", "", (0.5, 0.5), (170, 0), (200, 44), font=30, bold=True, color=AMBER, align="MiddleLeft"),
+        label("CurrentTime", "", (0.5, 0.5), (0, -46), (680, 36), font=24),
+        label("BestTime", "", (0.5, 0.5), (0, -84), (680, 36), font=20, color=(0.75, 0.76, 0.8, 1)),
         *success_buttons(call(f"{level}/Manager", "ParkingManager", "levelbasarili")),
     ])
 
 
 def shared_ui():
-    cargo_finish = panel("CargoFinish", (0.5, 0.5), (0, 0), (760, 360), active=False,
-                         comps=[result_panel(f"{UI}/CargoFinish/Next")], children=[
+    cargo_finish = panel("CargoFinish", (0.5, 0.5), (0, 0), (760, 380), active=False,
+                         comps=[result_panel(f"{UI}/CargoFinish/Next", time=f"{UI}/CargoFinish/Time")], children=[
         label("Title", "KARGO TESLİM EDİLDİ", (0.5, 1), (0, -60), (700, 60), font=40, bold=True, color=GREEN),
-        label("Text", "Bütün yükler hedefte.", (0.5, 0.5), (0, 20), (600, 44), font=26),
+        label("Text", "Bütün yükler hedefte.", (0.5, 0.5), (0, 30), (600, 44), font=26),
+        label("Time", "", (0.5, 0.5), (0, -16), (600, 36), font=24),
         *success_buttons(call(UI, "Success", "Continue")),
     ])
-    failed = panel("Failed", (0.5, 0.5), (0, 0), (700, 320), active=False,
-                   comps=[result_panel(f"{UI}/Failed/Retry")], children=[
+    failed = panel("Failed", (0.5, 0.5), (0, 0), (760, 360), active=False,
+                   comps=[result_panel(f"{UI}/Failed/Retry", time=f"{UI}/Failed/Time")], children=[
         label("Title", "BAŞARISIZ", (0.5, 1), (0, -60), (640, 60), font=42, bold=True, color=(1, 0.35, 0.3, 1)),
-        label("Text", "Tekrar dene!", (0.5, 0.5), (0, 10), (600, 44), font=26),
+        label("Reason", "Tekrar dene!", (0.5, 0.5), (0, 30), (720, 44), font=24),
+        label("Time", "", (0.5, 0.5), (0, -14), (600, 36), font=22, color=(0.75, 0.76, 0.8, 1)),
         button("Retry", "TEKRAR", (0.5, 0), (90, 60), (220, 74), on_click=[call(UI, "Success", "Retry")], color=GREEN),
         button("Menu", "MENÜ", (0.5, 0), (-150, 60), (200, 74), on_click=[call(UI, "Success", "giris")]),
     ])
@@ -194,10 +209,18 @@ def shared_ui():
         button("Levels", "BÖLÜM SEÇ", (0.5, 1), (0, -274), (360, 60), on_click=[call(UI, "Success", "giris")]),
         button("Quit", "OYUNDAN ÇIK", (0.5, 1), (0, -344), (360, 60), on_click=[call(UI, "Success", "Exit")]),
         label("Keys", "Esc: devam   Enter: seçili düğme", (0.5, 0), (0, 22), (480, 28), font=16)])
+    ending = panel("Ending", (0.5, 0.5), (0, 0), (760, 440), active=False,
+                   comps=[result_panel(f"{UI}/Ending/Menu")], children=[
+        label("Title", "TEBRİKLER!", (0.5, 1), (0, -50), (700, 60), font=44, bold=True, color=AMBER),
+        label("Text", "Bütün bölümleri bitirdin.", (0.5, 1), (0, -108), (700, 40), font=26),
+        label("Totals", "", (0.5, 0.5), (0, -10), (600, 150), font=24),
+        button("Menu", "ANA MENÜ", (0.5, 0), (0, 60), (260, 74), on_click=[call(UI, "Success", "giris")], color=GREEN),
+    ])
     # In front of the levels' own canvases (6) and the machines' (below 5), which hide while a panel is open.
-    return obj(UI, comps=[comp("Canvas", sortOrder=7), comp("Success"), comp("Timer", timerLabel=f"{UI}/Clock/Text"),
+    return obj(UI, comps=[comp("Canvas", sortOrder=7), comp("Success", ending=f"{UI}/Ending", endingText=f"{UI}/Ending/Totals"),
+                          comp("Timer", timerLabel=f"{UI}/Clock/Text"),
                           comp("HudPanels", pauseMenu=f"{UI}/Pause", timer=UI, hideBelowOrder=5)],
-               children=hud + [cargo_finish, failed, pause])
+               children=hud + [cargo_finish, failed, pause, ending])
 
 
 # --- Pieces of levels ---
@@ -231,6 +254,7 @@ def manager(level, zone, time_limit=None, controls=None, parking=True):
         AlarmSound=f"{level}/Manager", star1=f"{level}/LevelUI/Finish/Star1",
         star2=f"{level}/LevelUI/Finish/Star2", star3=f"{level}/LevelUI/Finish/Star3", clipSucces="synth:beep", clipLost="synth:alarm", TimeDownMenu=f"{UI}/TimeDown",
         bestTime=f"{level}/LevelUI/Finish/BestTime", currentTime=f"{level}/LevelUI/Finish/CurrentTime", _text=f"{UI}/TimeDown/Text",
+        FailReasonText=f"{UI}/Failed/Reason",
         CollisionScore0=150, CollisionScore1=100, CollisionScore2=50, CollisionScore3=0)
     kids = None
     if not parking:

@@ -16,7 +16,7 @@ def level0():
         *cones("Cone", (-2.9, 2.9), range(12, 56, 6)),
         level_ui(L, "Kamyonu park et", ["İleri: W veya GAZ pedalı. Fren: Space veya FREN.",
                                          "Direksiyon: A / D veya direksiyon simidi.",
-                                         "Kamyonu beyaz alana sok ve 3 saniye dur."]),
+                                         "Kamyonu beyaz alana sok ve 4 saniye dur."]),
     ])
 
 

@@ -1,6 +1,7 @@
 #include "tests/app/hud/hud_layout.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include <fmt/format.h>
 
@@ -44,9 +45,16 @@ std::string Show(const eng::ScreenRect& r) {
     return fmt::format("({:.0f},{:.0f} {:.0f}x{:.0f})", r.x, r.y, r.width, r.height);
 }
 
+/// True for text with a letter or digit in it; symbols alone ("▲" rays of a star) are pictures.
+bool HasWords(const std::string& s) {
+    for (unsigned char ch : s)
+        if (std::isalnum(ch) || (ch >= 0xC2 && ch <= 0xDF)) return true;  // ASCII, or a Latin letter like "Ç"
+    return false;
+}
+
 const eng::Text* ShownText(const eng::GameObject& o) {
     auto* t = o.GetComponent<eng::Text>();
-    return t && t->enabled() && !t->text.empty() && t->color.a > 0 ? t : nullptr;
+    return t && t->enabled() && t->color.a > 0 && HasWords(t->text) ? t : nullptr;
 }
 
 }  // namespace
@@ -61,7 +69,8 @@ std::vector<std::string> LayoutProblems(const eng::UiSystem& ui, eng::Vec2 scree
     eng::FontCache fonts;
     const float slack = 0.5f;
     for (const auto& e : ui.Elements()) {
-        if (!e.shown || !e.obj->GetComponent<eng::UiRect>()) continue;
+        // Turned elements are pictures (dials, a star's rays, the steering wheel's spoke).
+        if (!e.shown || !e.obj->GetComponent<eng::UiRect>() || e.rotation != 0.0f) continue;
         auto* c = e.obj->GetComponent<eng::UiControl>();
         const eng::Text* t = ShownText(*e.obj);
         if (!(c && c->enabled()) && !t) continue;

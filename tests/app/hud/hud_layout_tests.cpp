@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "game/flow/hud_panels.h"
 #include "game/control/menu_scene_sym.h"
 #include "platform/render/render_settings.h"
 #include "platform/ui/ui.h"
@@ -145,6 +146,26 @@ std::vector<std::string> CheckLevel(int level, int& levelCount) {
             for (auto& p : problems)
                 out.push_back(fmt::format("{} at {}x{}: {}", shown->gameObject().Path(), screen.x, screen.y, p));
         }
+    }
+    // Each panel alone, in front with the machines hidden: nothing on it overlaps or leaves the screen.
+    for (eng::Canvas* c : canvases) c->SetEnabled(true);
+    std::vector<flow::HudPanel*> panels;
+    for (auto& r : run.rt().Roots())
+        for (auto* p : r->GetComponentsInChildren<flow::HudPanel>(true)) panels.push_back(p);
+    for (auto* p : panels) p->gameObject().SetActive(false);
+    for (flow::HudPanel* p : panels) {
+        if (!p->gameObject().activeInHierarchy() && p->gameObject().parent() &&
+            !p->gameObject().parent()->activeInHierarchy())
+            continue;  // another level's panel
+        p->gameObject().SetActive(true);
+        run.Simulate(0.02);
+        for (eng::Vec2 screen : kScreens) {
+            settings.screenSize = screen;
+            run.ui().Layout();
+            for (auto& problem : LayoutProblems(run.ui(), screen, {.centreClear = false}))
+                out.push_back(fmt::format("{} open at {}x{}: {}", p->gameObject().Path(), screen.x, screen.y, problem));
+        }
+        p->gameObject().SetActive(false);
     }
     run.rt().SetService<eng::RenderSettings>(nullptr);
     return out;

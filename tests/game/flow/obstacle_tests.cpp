@@ -47,6 +47,7 @@ TEST_F(ObstacleTest, EachHitCountsAndTheFourthFailsTheLevel) {
     EXPECT_EQ(store.GetInt("TotalCollisions"), 4);
     EXPECT_EQ(store.GetInt("TotalFailed"), 1);
     EXPECT_TRUE(Shown(m->FailedMenu));
+    EXPECT_EQ(m->FailReasonText->text, "4 kez çarptın: en fazla 3 çarpma olur.") << "the panel says why";
     EXPECT_FALSE(Shown(m->Controller));
     EXPECT_TRUE(body->isKinematic);
     rt.Frame(0.02);

@@ -32,6 +32,7 @@ protected:
         m->bestTime = TextObject("BestTime");
         m->currentTime = TextObject("CurrentTime");
         m->_text = TextObject("TimeLimit");
+        m->FailReasonText = TextObject("FailReason");
         auto& park = Object("ParkZone").AddComponent<eng::MeshRenderer>();
         park.SetSharedMaterial(0, eng::MakeMaterial(eng::Colors::White));
         m->ParkRenderer = park;

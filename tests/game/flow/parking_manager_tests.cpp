@@ -155,9 +155,39 @@ TEST_P(ParkingBestTimeTest, KeepsTheLargestRemainingTime) {
     ASSERT_TRUE(m->FinisheD);
     EXPECT_FLOAT_EQ(store.GetFloat("TruckMinutes5"), c.bestMinutes);
     EXPECT_FLOAT_EQ(store.GetFloat("TruckSeconds5"), c.bestSeconds);
-    EXPECT_EQ(m->bestTime->text, c.bestText);
-    EXPECT_EQ(m->currentTime->text, c.currentText);
+    EXPECT_EQ(m->ReadBestTime(), c.bestText);
+    EXPECT_EQ(m->ReadCurrentTIme(), c.currentText);
 }
+
+struct PanelLinesCase {
+    const char* name;
+    bool timeLimit;
+    const char* taken;
+    const char* left;
+};
+
+class ParkingPanelLines : public ParkingTest, public ::testing::WithParamInterface<PanelLinesCase> {};
+
+// The finish panel says how long the level took and, only on timed levels, what time was left.
+TEST_P(ParkingPanelLines, SayWhatTheTimesAre) {
+    const auto c = GetParam();
+    store.SetInt("TruckLevelID", 2);
+    m->timeLimit = c.timeLimit;
+    m->minutes = c.timeLimit ? 1 : 0;
+    m->seconds = c.timeLimit ? 30 : 0;
+    rt.Simulate(13.0);
+    Park(true);
+    rt.Simulate(4.2);
+    ASSERT_TRUE(m->FinisheD);
+    EXPECT_EQ(m->currentTime->text, c.taken);
+    EXPECT_EQ(m->bestTime->text, c.left);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, ParkingPanelLines,
+    ::testing::Values(PanelLinesCase{"Untimed", false, "Süre: 00:17", ""},
+                      PanelLinesCase{"Timed", true, "Süre: 00:17", "Kalan süre: 01:12   En çok kalan: 01:12"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Times, ParkingBestTimeTest,
@@ -194,6 +224,7 @@ TEST_F(ParkingTest, TheTimeLimitFailsTheLevelOnce) {
     EXPECT_FALSE(Shown(m->FailedMenu));
     rt.Simulate(59.5);
     EXPECT_TRUE(Shown(m->FailedMenu));
+    EXPECT_EQ(m->FailReasonText->text, "Süre doldu: kamyon zamanında park edilmedi.") << "the panel says why";
     EXPECT_EQ(store.GetInt("TotalFailed"), 1);
     EXPECT_FALSE(m->enabled());
     EXPECT_EQ(m->_text->text, "00:00");
