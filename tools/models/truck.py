@@ -63,7 +63,7 @@ wheel.ring((0, 0.8, 2.6), 1.0, 0.62, 0.4, rubber, axis="x", segments=28)
 for i in range(14):  # tread blocks
     import math
     a = i / 14 * 2 * math.pi
-    wheel.box((0, 0.8 + 0.49 * math.cos(a), 2.6 + 0.49 * math.sin(a)), (0.36, 0.05, 0.09), rubber, rot=(-math.degrees(a), 0, 0))
+    wheel.box((0, 0.8 + 0.49 * math.cos(a), 2.6 + 0.49 * math.sin(a)), (0.36, 0.05, 0.09), rubber, rot=(-math.degrees(a), 0, 0), bevel=False)
 wheel.cylinder((0.02, 0.8, 2.6), 0.64, 0.3, rim, axis="x", segments=24)
 wheel.cylinder((0.2, 0.8, 2.6), 0.26, 0.1, steel, axis="x", segments=16)
 for i in range(8):

@@ -1,5 +1,5 @@
 """Writes the crane truck's prefab file assets/prefabs/crane_truck.json: the machine, built of
-primitives, with its on-screen controls ("CraneCanvas"), the hook block, its controls, ground
+nodes of its model (assets/models/crane.glb, made by tools/models/crane.py), with its on-screen controls ("CraneCanvas"), the hook block, its controls, ground
 marker and boom-tip camera as children. Every path in it starts at the prefab's own root, so the
 crane works wherever a level places it; a level sets only the hook's switcher (`g1`) and the
 loads the attach and release buttons call.
@@ -34,6 +34,18 @@ def part(name, kind, size, material, pos=None, rot=None, center=None):
     return obj(name, pos, rot, comps=[mesh(kind, size, material, center)])
 
 
+def model(node, mirror=False):
+    """A node of the crane's model (tools/models/crane.py), drawn about its object's origin."""
+    f = {"model": "models/crane.glb", "node": node}
+    if mirror:
+        f["size"] = [-1, 1, 1]
+    return comp("MeshRenderer", **f)
+
+
+def modelled(name, node, pos=None, rot=None, mirror=False):
+    return obj(name, pos, rot, comps=[model(node, mirror)])
+
+
 def cylinder_toward_z(name, diameter, length, material):
     """A cylinder that extends along +Z from its object's origin (for the hydraulic cylinders)."""
     return obj(name, children=[part("Rod", "cylinder", [diameter, length, diameter], material,
@@ -47,8 +59,7 @@ def wheels():
         out.append(obj("Col" + n, [x, -0.35, z], comps=[comp(
             "WheelCollider", radius=0.55, suspensionDistance=0.35, mass=40,
             suspensionSpring={"spring": 90000, "damper": 9000, "targetPosition": 0.5})]))
-        out.append(obj("Wheel" + n, [x, -0.6, z], children=[
-            part("Tyre", "cylinder", [1.1, 0.45, 1.1], "Tyre", rot=[0, 0, 90])]))
+        out.append(obj("Wheel" + n, [x, -0.6, z], children=[modelled("Tyre", "Wheel", mirror=x < 0)]))
     return out
 
 
@@ -57,16 +68,15 @@ def outrigger(corner, side, front):
     (lowered 0.4 it stands on the ground with the truck at rest)."""
     z = 2.4 * front
     beam = obj("Support" + corner, [side * 1.0, -0.15, z], children=[
-        part("BeamBox", "box", [1.8, 0.3, 0.3], "Crane", center=[side * -0.3, 0, 0]),
-        obj("Lift" + corner, [side * 0.55, 0, 0], children=[
-            part("JackBox", "box", [0.25, 0.6, 0.25], "Steel", center=[0, -0.2, 0])]),
+        modelled("BeamBox", "OutriggerBeam", mirror=side < 0),
+        obj("Lift" + corner, [side * 0.55, 0, 0], children=[modelled("JackBox", "Jack")]),
         obj("PointLift" + corner, [side * 0.55, -0.96, 0]),
     ])
     return [
         beam,
         obj("DisSupport" + corner, [side * 1.0, -0.15, z]),
         obj("PointCrane" + corner, [side * 1.32, 0.05, z - front * 0.8], children=[
-            obj("Stand" + corner, children=[part("Pad", "box", [0.6, 0.12, 0.6], "Dark")])]),
+            obj("Stand" + corner, children=[modelled("Pad", "Pad")])]),
     ]
 
 
@@ -83,11 +93,10 @@ def corner_fields(c):
 def upper_works():
     sections, parent = [], None
     for i in range(4, 0, -1):  # innermost first, so each wraps the next
-        w = 0.3 + 0.1 * i
-        kids = [part("Box", "box", [w, w, SECTION_LENGTH], "Crane", center=[0, 0, 0.1 + SECTION_LENGTH / 2])]
+        kids = [modelled("Box", f"Section{i}")]
         if parent: kids.append(parent)
         if i == 4:
-            head = part("Head", "box", [0.5, 0.6, 0.5], "Steel", pos=[0, 0, SECTION_LENGTH + 0.2])
+            head = modelled("Head", "BoomHead", pos=[0, 0, SECTION_LENGTH + 0.2])
             head["components"].append(comp("Rigidbody", isKinematic=True))  # the hook's rope hangs from it
             head["children"] = [obj("CableEndA", [-0.15, 0.3, -0.1]), obj("CableEndB", [0.15, 0.3, -0.1]),
                                 obj("Sheaves", [0, -0.45, 0], comps=[mesh("box", [0.4, 0.2, 0.4], "Dark")],
@@ -95,15 +104,14 @@ def upper_works():
             kids += [obj("CheckTip"), head]
         parent = obj("Arrow%d" % i, children=kids)
     boom = obj("Boom", [0, 1.3, -1.2], children=[
-        obj("CheckBase"), part("BaseBox", "box", [0.8, 0.8, SECTION_LENGTH], "Crane", center=[0, 0, SECTION_LENGTH / 2]), parent,
-        cylinder_toward_z("PisC2", 0.18, 2.2, "Steel"),
+        obj("CheckBase"), modelled("BaseBox", "BoomBase"), parent,
+        modelled("PisC2", "LuffRod"),
     ])
     boom["children"][-1]["position"] = [0, -0.45, 3.0]
     arm = obj("CabinArm", [1.55, 0.45, -0.6], children=[
         part("ArmBox", "box", [0.25, 0.25, 3.4], "Crane", center=[0, 0, 1.7]),
         obj("CabinSlide", [0, 0.3, SLIDE_HOME_Z], children=[
-            obj("Cabin", children=[part("Body", "box", [1.0, 1.4, 1.5], "Crane", center=[0, 0.7, 0]),
-                                   part("Glass", "box", [1.02, 0.7, 1.0], "Glass", center=[0, 0.95, 0.3])])]),
+            obj("Cabin", children=[modelled("Body", "CraneCab")])]),
         dict(cylinder_toward_z("PisA2", 0.12, 1.0, "Steel"), position=[-0.1, -0.05, 1.3]),
         dict(cylinder_toward_z("PisB2", 0.12, 1.0, "Steel"), position=[0.1, -0.05, 1.3]),
     ])
@@ -111,14 +119,13 @@ def upper_works():
         comp("Light", type="Point", color=[1, 0.6, 0.1, 1], intensity=2, range=8)], active=True)
         for i, x in ((1, -0.9), (2, 0.9))]
     return obj("Turntable", [0, 0.55, -2.0], children=[
-        part("Ring", "cylinder", [2.4, 0.3, 2.4], "Dark"),
-        part("Housing", "box", [2.2, 1.1, 3.2], "Crane", center=[0, 0.7, -0.4]),
+        modelled("Housing", "UpperWorks"),
         boom, arm,
-        dict(cylinder_toward_z("PisC1", 0.3, 2.2, "Steel"), position=[0, 0.4, 0.9]),
+        modelled("PisC1", "LuffBarrel", pos=[0, 0.4, 0.9]),
         dict(cylinder_toward_z("PisA1", 0.18, 1.0, "Steel"), position=[1.45, 0.2, 0.3]),
         dict(cylinder_toward_z("PisB1", 0.18, 1.0, "Steel"), position=[1.65, 0.2, 0.3]),
-        part("Drum1", "cylinder", [0.5, 0.9, 0.5], "Dark", pos=[0, 1.45, -1.5], rot=[0, 0, 90]),
-        part("Drum2", "cylinder", [0.5, 0.9, 0.5], "Dark", pos=[0, 1.45, -1.0], rot=[0, 0, 90]),
+        obj("Drum1", [0, 1.45, -1.5]),  # the drums are part of the upper works' model
+        obj("Drum2", [0, 1.45, -1.0]),
         obj("CableStartA", [-0.15, 1.7, -1.5]),
         obj("CableStartB", [0.15, 1.7, -1.0]),
         obj("HookRest", HOOK_REST),
@@ -247,9 +254,7 @@ def truck():
             comp("ZelkCompactSupport", **support_fields()),
             comp("ZelkCompactCable", **cable_fields()),
         ], children=[
-            part("Chassis", "box", [2.5, 0.6, 10.0], "Chassis"),
-            part("DriverCab", "box", [2.5, 1.8, 1.9], "Crane", pos=[0, 1.2, 4.0]),
-            part("Windscreen", "box", [2.3, 0.8, 0.1], "Glass", pos=[0, 1.5, 4.96]),
+            modelled("Chassis", "Carrier"),
             obj("CenterOfMass", [0, -0.5, 0]),
             obj("EngineSound", comps=[comp("AudioSource", clip="synth:engine", loop=True, playOnAwake=False)]),
             obj("BoomStand", [0, 0.3, 2.6], children=[part("Post", "box", [0.3, 1.3, 0.3], "Dark",
