@@ -16,8 +16,8 @@ void KeyPairButton::basili() {
     if (held_) return;
     held_ = true;
     auto& in = Get<eng::Input>();
-    in.PressKey(KeyAB);
-    in.PressKey(KeyDir);
+    for (eng::Key k : {KeyAB, KeyDir})
+        if (k != eng::Key::None) in.PressKey(k);
 }
 
 namespace {
@@ -38,7 +38,7 @@ void KeyPairButton::basilidur() {
     const eng::GameObject* root = &gameObject();
     while (root->parent()) root = root->parent();
     for (eng::Key k : {KeyAB, KeyDir})
-        if (!HeldElsewhere(*root, this, k)) in.ReleaseKey(k);
+        if (k != eng::Key::None && !HeldElsewhere(*root, this, k)) in.ReleaseKey(k);
 }
 
 void KeyPairButton::OnDisabled() { basilidur(); }

@@ -10,7 +10,7 @@ class KeyPairButton : public eng::Component {
     ENG_COMPONENT(KeyPairButton)
 public:
     eng::Key KeyAB = eng::Key::None;   // modifier
-    eng::Key KeyDir = eng::Key::None;  // forward or back key
+    eng::Key KeyDir = eng::Key::None;  // forward or back key (None: the modifier alone, as the hand brake)
 
     void Bind(eng::FieldVisitor& f) override;
     void OnDisabled() override;

@@ -321,11 +321,12 @@ def level_card(i, caption, size, kind):
     ])
 
 
-# Two rows of cards; past eight levels the rows grow longer and the cards narrower, up to the screen's
-# width (twelve cards still show their best time in full).
+# Two rows of cards; past eight levels the rows grow longer and the cards narrower, so that the panel
+# (the grid and its 56 units of margin) fits the narrowest screen: this canvas keeps the full height,
+# so a 4:3 screen is 960 units wide.
 CARD_GAP, CARD_ROWS = 20, 2
 CARD_COLUMNS = max(4, math.ceil(len(CAPTIONS) / CARD_ROWS))
-CARD_SIZE = (min(196, (1184 - (CARD_COLUMNS - 1) * CARD_GAP) / CARD_COLUMNS), 168)
+CARD_SIZE = (min(196, (960 - 56 - (CARD_COLUMNS - 1) * CARD_GAP) / CARD_COLUMNS), 168)
 CARD_POS = [((i % CARD_COLUMNS - (CARD_COLUMNS - 1) / 2) * (CARD_SIZE[0] + CARD_GAP),
              ((CARD_ROWS - 1) / 2 - i // CARD_COLUMNS) * (CARD_SIZE[1] + CARD_GAP)) for i in range(len(CAPTIONS))]
 

@@ -8,6 +8,7 @@ shipped levels keep their ids, so never insert or reorder. docs/levels.md tells 
 from collections import namedtuple
 
 import crane_levels
+import hydraulic_levels
 import truck_levels
 
 # build: makes the level root; card: the caption on the level's card in the menu; kind: what the card shows,
@@ -23,4 +24,6 @@ LEVELS = [
     Level(crane_levels.level5, "Vinç ve kamyon", "cargo"),
     Level(crane_levels.level6, "İki yük", "cargo"),
     Level(crane_levels.level7, "İkinci yük türü", "cargo"),
+    Level(hydraulic_levels.dump_level, "Damperi boşalt", "cargo"),
+    Level(hydraulic_levels.loader_level, "Kepçeyle taşı", "cargo"),
 ]

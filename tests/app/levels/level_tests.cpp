@@ -51,7 +51,11 @@ INSTANTIATE_TEST_SUITE_P(Campaign, LevelWin,
                                            LevelCase{5, "assets/scripts/level5.txt", nullptr, 0, "Level Tamamlandı"},
                                            // both loads counted: the shared count reached 2
                                            LevelCase{6, "assets/scripts/level6.txt", nullptr, 0, "Kargo Bırakıldı2"},
-                                           LevelCase{7, "assets/scripts/level7.txt", nullptr, 0, "Kargo Bırakıldı2"}),
+                                           LevelCase{7, "assets/scripts/level7.txt", nullptr, 0, "Kargo Bırakıldı2"},
+                                           // the hydraulic machines' levels: four and three loads counted
+                                           LevelCase{8, "assets/scripts/dump-truck-tip.txt", nullptr, 0, "Kargo Bırakıldı4"},
+                                           LevelCase{9, "assets/scripts/backhoe-front-loader.txt", nullptr, 0,
+                                                     "Kargo Bırakıldı3"}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 }  // namespace
