@@ -55,9 +55,12 @@ TEST(ResultPanels, TheFinishPanelSaysTheTimeTakenAndLabelsTheCoins) {
 }
 
 TEST(Ending, ContinueOnTheLastLevelOpensTheCampaignEnd) {
+    // The last level of the list and its winning script.
+    constexpr int kLast = 9;
     levels::LevelRun run("ending");
-    ASSERT_TRUE(run.Start("dozer", 7, "assets/scripts/level7.txt")) << run.error;
-    run.store().SetInt("TruckLevelNum", 8);
+    ASSERT_TRUE(run.Start("dozer", kLast, "assets/scripts/backhoe-front-loader.txt")) << run.error;
+    ASSERT_EQ(run.LevelCount(), kLast + 1) << "a level was appended: play the new last level here";
+    run.store().SetInt("TruckLevelNum", kLast + 1);
     run.store().SetInt("Star0", 3);
     run.store().SetInt("Star1", 2);
     eng::Log::BeginCapture();
@@ -66,10 +69,10 @@ TEST(Ending, ContinueOnTheLastLevelOpensTheCampaignEnd) {
     eng::Log::EndCapture();
     ASSERT_TRUE(Active(run, "UI/Ending")) << "no silent replay of the last level";
     EXPECT_FALSE(Active(run, "UI/CargoFinish"));
-    EXPECT_NE(TextAt(run, "UI/Ending/Totals").find("Yıldız: 5 / 9\nBitirilen bölüm: 8 / 8"), std::string::npos)
+    EXPECT_NE(TextAt(run, "UI/Ending/Totals").find("Yıldız: 5 / 9\nBitirilen bölüm: 10 / 10"), std::string::npos)
         << TextAt(run, "UI/Ending/Totals");
-    EXPECT_EQ(run.store().GetInt("TruckLevelID"), 7);
-    EXPECT_EQ(run.store().GetInt("TruckLevelNum"), 9) << "the last level counts as won";
+    EXPECT_EQ(run.store().GetInt("TruckLevelID"), kLast);
+    EXPECT_EQ(run.store().GetInt("TruckLevelNum"), kLast + 2) << "the last level counts as won";
     // Its button goes back to the menu.
     ASSERT_TRUE(run.ui().PressButtonByPath("UI/Ending/Menu", true));
     ASSERT_TRUE(run.ui().PressButtonByPath("UI/Ending/Menu", false));

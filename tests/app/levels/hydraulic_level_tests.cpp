@@ -7,7 +7,7 @@
 #include "game/hydraulics/dump_truck_controller.h"
 #include "game/hydraulics/mechanical_part.h"
 #include "platform/render/render.h"
-#include "tests/game/levels/level_run.h"
+#include "tests/app/levels/level_run.h"
 
 using namespace hydraulics;
 
@@ -37,11 +37,11 @@ int LoadsInside(LevelRun& run, int level, const std::string& prefix, int count, 
 TEST(DumpLevel, TheTippedBedSpillsItsLoadIntoTheZoneAndTheTailgateOpened) {
     LevelRun run("dump_level");
     ASSERT_TRUE(run.Start("dozer", kDumpLevel, "assets/scripts/dump-truck-tip.txt")) << run.error;
-    run.Play(7.5);
+    run.Simulate(7.5);
     const std::string truck = Root(kDumpLevel) + "/DumpTruck";
     EXPECT_EQ(LoadsInside(run, kDumpLevel, "Load", 6, Root(kDumpLevel) + "/Goal"), 0) << "nothing spilled on the way";
     ASSERT_TRUE(run.rt().Find(truck + "/Bed/Tailgate")->activeSelf());
-    run.Play(6.2);  // just before NEXT
+    run.Simulate(6.2);  // just before NEXT
     auto* bed = run.rt().Find(truck + "/Bed")->GetComponent<RotatingMechanicalPartKamyon>();
     ASSERT_NE(bed, nullptr);
     EXPECT_GT(bed->MovementInput(), 0.5f);
@@ -53,10 +53,10 @@ TEST(DumpLevel, TheTippedBedSpillsItsLoadIntoTheZoneAndTheTailgateOpened) {
 TEST(LoaderLevel, TheFrontBucketPushesThreeStonesIntoTheZone) {
     LevelRun run("loader_level");
     ASSERT_TRUE(run.Start("dozer", kLoaderLevel, "assets/scripts/backhoe-front-loader.txt")) << run.error;
-    run.Play(2.4);
+    run.Simulate(2.4);
     const std::string arm = Root(kLoaderLevel) + "/Backhoe/FrontLoader/Arm";
     EXPECT_GT(eng::SignedAngle180(run.rt().Find(arm)->transform().localEulerAngles().x), 8) << "lowered";
-    run.Play(9.6);
+    run.Simulate(9.6);
     EXPECT_GE(LoadsInside(run, kLoaderLevel, "Stone", 6, Root(kLoaderLevel) + "/Goal"), 3);
 }
 
