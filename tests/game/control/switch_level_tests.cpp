@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/game_harness.h"
 #include "game/control/camera_zelk.h"
 #include "game/control/menu_scene_sym.h"
 #include "game/crane/zelk_compact_car.h"
@@ -12,17 +13,11 @@
 #include "game/crane/zelk_compact_support.h"
 #include "game/truck/zelk_trailer.h"
 #include "game/truck/zelk_truck_controller.h"
-#include "game/control/register.h"
-#include "game/crane/register.h"
-#include "game/truck/register.h"
-#include "platform/audio/register.h"
 #include "platform/input/input_script.h"
-#include "platform/physics/register.h"
-#include "platform/render/register.h"
 #include "platform/scene_io/scene_file.h"
-#include "platform/ui/register.h"
 #include "platform/ui/ui.h"
 #include "tests/game/control/control_fixture.h"
+#include "tests/game/flow/flow_fixture.h"  // TempDir
 
 using namespace control;
 using namespace crane;
@@ -38,59 +33,41 @@ const std::string kData = std::string(SANTIYE_SOURCE_DIR) + "/tests/game/control
 class SwitchLevel : public ::testing::Test {
 protected:
     void SetUp() override {
-        static bool registered = [] {
-            auto& r = ComponentRegistry::Global();
-            RegisterPhysicsComponents(r);
-            RegisterRenderComponents(r);
-            RegisterUiComponents(r);
-            RegisterAudioComponents(r);
-            RegisterCraneComponents(r);
-            RegisterTruckComponents(r);
-            RegisterControlComponents(r);
-            return true;
-        }();
-        (void)registered;
-        AssetLibrary::Global().SetRoot(std::string(SANTIYE_SOURCE_DIR) + "/assets");
         Log::SetStderr(false);
         Log::BeginCapture();
-
+        app::HarnessSetup setup;
+        setup.assets = std::string(SANTIYE_SOURCE_DIR) + "/assets";
+        setup.store = store.File("progress.db");
         std::string error;
-        auto script = LoadInputScript(kData + "truck_crane_truck.txt", error);
-        ASSERT_TRUE(script) << error;
-        player = std::make_unique<ScriptPlayer>(rt, input, std::move(*script));
-        rt.AddSystem(player.get());
-        rt.AddSystem(&input);
-        rt.SetService<Input>(&input);
-        rt.AddSystem(&audio);
-        rt.SetService<AudioSystem>(&audio);
-        physics.Attach(rt);
-        ui = std::make_unique<UiSystem>(rt, &input);
-        ui->Connect(*player);
+        setup.script = LoadInputScript(kData + "truck_crane_truck.txt", error);
+        ASSERT_TRUE(setup.script) << error;
+        harness = std::make_unique<app::GameHarness>(std::move(setup));
+        ASSERT_TRUE(harness->Build()) << harness->error();
 
         auto loaded = LoadSceneFile(kData + "switch_level.json");
         ASSERT_TRUE(loaded.ok()) << loaded.error;
-        rt.AddRoots(std::move(loaded.roots));
-        sw = rt.Find("Switcher")->GetComponent<MenuSceneSym>();
-        cam = rt.Find("Camera")->GetComponent<CameraZelk>();
-        craneTruck = rt.Find("CraneTruck");
-        truck = rt.Find("Truck");
+        rt().AddRoots(std::move(loaded.roots));
+        sw = rt().Find("Switcher")->GetComponent<MenuSceneSym>();
+        cam = rt().Find("Camera")->GetComponent<CameraZelk>();
+        craneTruck = rt().Find("CraneTruck");
+        truck = rt().Find("Truck");
         ASSERT_TRUE(sw && cam && craneTruck && truck);
     }
-    void TearDown() override { Log::EndCapture(); }
-
-    void RunUntil(double t) {
-        while (rt.time().time + 1e-9 < t) rt.Frame(kDt);
+    void TearDown() override {
+        harness.reset();
+        Log::EndCapture();
+        Log::SetStderr(true);
     }
+
+    Runtime& rt() { return harness->rt(); }
+    /// Steps frames until the game time reaches `t`.
+    void RunUntil(double t) { harness->Simulate(t - rt().time().time); }
     bool CraneMode() const { return sw->canvasCompact->enabled() && !sw->canvasTruck->enabled(); }
     bool TruckMode() const { return sw->canvasTruck->enabled() && !sw->canvasCompact->enabled(); }
     const Transform* CameraTarget() const { return cam->target(); }
 
-    AudioSystem audio;
-    Input input;
-    PhysicsWorld physics;
-    Runtime rt;
-    std::unique_ptr<ScriptPlayer> player;
-    std::unique_ptr<UiSystem> ui;
+    flow_test::TempDir store;
+    std::unique_ptr<app::GameHarness> harness;
     MenuSceneSym* sw = nullptr;
     CameraZelk* cam = nullptr;
     GameObject* craneTruck = nullptr;
@@ -100,12 +77,12 @@ protected:
 }  // namespace
 
 TEST_F(SwitchLevel, ScriptSwitchesTruckCraneTruck) {
-    rt.Frame(kDt);
+    harness->Frame();
     // The level starts with no machine: both canvases and machines off, the truck frozen.
     EXPECT_FALSE(sw->canvasCompact->enabled() || sw->canvasTruck->enabled());
     EXPECT_FALSE(craneTruck->GetComponent<ZelkCompactCrane>()->enabled());
     EXPECT_EQ(truck->GetComponent<Rigidbody>()->constraints, int(RigidbodyConstraints::FreezeAll));
-    EXPECT_EQ(CameraTarget(), &rt.Find("StartView")->transform());
+    EXPECT_EQ(CameraTarget(), &rt().Find("StartView")->transform());
 
     RunUntil(3.5);
     EXPECT_TRUE(Log::CapturedContains("took the truck"));
@@ -123,7 +100,7 @@ TEST_F(SwitchLevel, ScriptSwitchesTruckCraneTruck) {
     RunUntil(7.5);
     EXPECT_TRUE(CraneMode());
     EXPECT_TRUE(craneTruck->GetComponent<ZelkCompactCar>()->enabled());
-    EXPECT_TRUE(rt.Find("CraneTruck/Hook")->GetComponent<ZelkCompactHook>()->blockRay_Bool);
+    EXPECT_TRUE(rt().Find("CraneTruck/Hook")->GetComponent<ZelkCompactHook>()->blockRay_Bool);
     EXPECT_EQ(truck->GetComponent<Rigidbody>()->constraints, int(RigidbodyConstraints::FreezeAll));
     EXPECT_LT(Distance(truck->transform().position(), parked), 1e-3f);
     EXPECT_EQ(CameraTarget(), &craneTruck->transform());
@@ -134,7 +111,7 @@ TEST_F(SwitchLevel, ScriptSwitchesTruckCraneTruck) {
     EXPECT_TRUE(Log::CapturedContains("took the truck again"));
     EXPECT_TRUE(TruckMode());
     EXPECT_FALSE(craneTruck->GetComponent<ZelkCompactCar>()->enabled());
-    EXPECT_FALSE(rt.Find("CraneTruck/Hook")->GetComponent<ZelkCompactHook>()->blockRay_Bool);
+    EXPECT_FALSE(rt().Find("CraneTruck/Hook")->GetComponent<ZelkCompactHook>()->blockRay_Bool);
     EXPECT_EQ(CameraTarget(), &truck->transform());
-    EXPECT_TRUE(player->Finished());
+    EXPECT_TRUE(harness->player()->Finished());
 }

@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         s.AddTruck();
         s.AddTrailer(kKingPinOverTruck);
-        s.Run(1.0);
+        s.Simulate(1.0);
     }
     eng::Image& Green() const { return *s.truck().connectedImGreen; }
     eng::Image& White() const { return *s.trailer().connectedImWhite; }
@@ -53,7 +53,7 @@ TEST_F(Coupling, CoupleUncoupleAndCoupleAgainAfter0_7s) {
     ExpectAt(*t.det2, s.Child("Trailer:Anchors/Det2Coupled"), "det2 coupled");
     ExpectAt(*t.det4, s.Child("Trailer:Anchors/Det4Coupled"), "det4 coupled");
     s.Release(Key::C);
-    s.Run(1.5);
+    s.Simulate(1.5);
     EXPECT_FLOAT_EQ(LegHeight(), t.supoortBack);
     EXPECT_FALSE(Green().enabled());  // a coupled trailer under the ray shows no chance to couple
 
@@ -82,9 +82,9 @@ TEST_F(Coupling, CoupleUncoupleAndCoupleAgainAfter0_7s) {
 
 TEST_F(Coupling, CouplingButtonActsAsTheKey) {
     ASSERT_TRUE(s.ui->PressButtonByPath("Truck/Controls/Couple", true));
-    s.Run(0.1);
+    s.Simulate(0.1);
     s.ui->PressButtonByPath("Truck/Controls/Couple", false);
-    s.Run(0.1);
+    s.Simulate(0.1);
     EXPECT_NE(s.trailer().Joint(), nullptr);
     EXPECT_TRUE(White().enabled());
 }
@@ -118,7 +118,7 @@ TEST_P(CouplingKeyInCraneMode, DoesNothing) {
     s.trailer().soundTrailer->Stop();
     s.Press(Key::C);
     s.Release(Key::C);
-    s.Run(1);
+    s.Simulate(1);
     EXPECT_EQ(s.trailer().Joint(), joint);
     EXPECT_EQ(s.trailer().connected_Bool, connectedBool);
     EXPECT_FALSE(s.trailer().soundTrailer->isPlaying());
@@ -131,12 +131,12 @@ INSTANTIATE_TEST_SUITE_P(States, CouplingKeyInCraneMode,
 TEST_F(Coupling, CoupledTrailerIsKinematicWhileTheTruckCanvasIsOff) {
     s.Press(Key::C);
     s.Release(Key::C);
-    s.Run(1);
+    s.Simulate(1);
     CraneMode(true);
     s.Frame();
     EXPECT_TRUE(s.trailer().rigTrailer->isKinematic);
     Vec3 before = s.trailer().transform().position();
-    s.Run(1);
+    s.Simulate(1);
     EXPECT_LT(eng::Distance(s.trailer().transform().position(), before), 1e-3f);
     CraneMode(false);
     s.Frame();
@@ -145,7 +145,7 @@ TEST_F(Coupling, CoupledTrailerIsKinematicWhileTheTruckCanvasIsOff) {
 
 TEST_F(Coupling, FreeTrailerKeepsItsKinematicFlag) {
     CraneMode(true);
-    s.Run(0.5);
+    s.Simulate(0.5);
     EXPECT_FALSE(s.trailer().rigTrailer->isKinematic);
 }
 
@@ -184,7 +184,7 @@ TEST(TrailerIndicator, CoupledSecondTrailerHidesTheGreenPicture) {
             joint.connectedBody = &s.truckBody();
             s.trailer(1).connected_Bool = false;
         }
-        s.Run(0.5);
+        s.Simulate(0.5);
         EXPECT_EQ(s.truck().connectedImGreen->enabled(), !secondCoupled) << "second coupled " << secondCoupled;
         EXPECT_TRUE(s.trailer(0).enabled());
     }
@@ -194,7 +194,7 @@ TEST(TrailerRay, FreeTrailersOutOfReachAreSwitchedOff) {
     TruckScene s;
     s.AddTruck();
     s.AddTrailer({0, 1.4f, -30});
-    s.Run(0.5);
+    s.Simulate(0.5);
     EXPECT_FALSE(s.trailer().enabled());
     EXPECT_FALSE(s.truck().connectedImGreen->enabled());
 }
@@ -249,7 +249,7 @@ TEST(TrailerFaults, CouplingColliderWithoutATrailerEndsTheTruckStepThere) {
     box.size = {0.6f, 0.3f, 0.6f};
     box.center = {0, 0.15f, 0};
     s.truck().connectedImGreen->SetEnabled(true);
-    s.Run(0.5);
+    s.Simulate(0.5);
     EXPECT_TRUE(s.truck().connectedImGreen->enabled());  // the steps after the ray did not run
     EXPECT_EQ(eng::Log::CapturedCount("missing reference: ZelkTruckController"), 1);
     EXPECT_EQ(s.Child("Controls/SpeedPanel/Speed").GetComponent<eng::Text>()->text, "0");  // earlier steps ran
@@ -262,9 +262,9 @@ TEST(TrailerFaults, EmptyTurnSignalListStopsTheTrailerLampStep) {
     s.AddTruck();
     s.AddTrailer(kKingPinOverTruck);
     s.truck().trunSignal.clear();
-    s.Run(0.5);
+    s.Simulate(0.5);
     s.Press(Key::C);
-    s.Run(1.5);
+    s.Simulate(1.5);
     ASSERT_NE(s.trailer().Joint(), nullptr);
     EXPECT_FLOAT_EQ(s.Child("Trailer:Leg").transform().localPosition().y, s.trailer().supoortFor);  // never reached
     EXPECT_EQ(eng::Log::CapturedCount("missing reference: ZelkTrailer"), 1);

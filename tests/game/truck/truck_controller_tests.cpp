@@ -13,7 +13,7 @@ class TruckDrive : public ::testing::Test {
 protected:
     void SetUp() override {
         s.AddTruck();
-        s.Run(1.5);  // settle on the ground
+        s.Simulate(1.5);  // settle on the ground
     }
     bool BrakeLamps() const { return s.Lamp("Lamps/BrakeL").enabled() && s.Lamp("Lamps/BrakeR").enabled(); }
     bool ReversingLamps() const {
@@ -40,7 +40,7 @@ TEST_F(TruckDrive, BackwardInputFromRestReversesAtOnce) {
     EXPECT_FLOAT_EQ(w.frontBrake, 0);
     EXPECT_FLOAT_EQ(w.rearBrake, 0);
     EXPECT_FLOAT_EQ(w.rearMotor, -s.truck().motor);
-    s.Run(2);
+    s.Simulate(2);
     EXPECT_LT(ForwardSpeed(), -0.5f);
     EXPECT_LT(s.truck().wheelColFL->rpm(), -1);
     EXPECT_TRUE(ReversingLamps());
@@ -49,7 +49,7 @@ TEST_F(TruckDrive, BackwardInputFromRestReversesAtOnce) {
 
 TEST_F(TruckDrive, BackwardInputAtSpeedBrakesThenReverses) {
     s.Axis("Vertical", 1);
-    s.Run(4);
+    s.Simulate(4);
     ASSERT_GT(ForwardSpeed(), 3);
     s.Axis("Vertical", -1);
     s.Frame();
@@ -58,7 +58,7 @@ TEST_F(TruckDrive, BackwardInputAtSpeedBrakesThenReverses) {
     EXPECT_FLOAT_EQ(w.rearBrake, s.truck().brace / 1.8f);
     EXPECT_TRUE(BrakeLamps());
     EXPECT_FALSE(ReversingLamps());
-    s.Run(6);
+    s.Simulate(6);
     EXPECT_LT(ForwardSpeed(), -0.5f);
     EXPECT_FLOAT_EQ(ReadTorques(s.truck()).frontBrake, 0);
     EXPECT_TRUE(ReversingLamps());
@@ -67,11 +67,11 @@ TEST_F(TruckDrive, BackwardInputAtSpeedBrakesThenReverses) {
 
 TEST_F(TruckDrive, ReleasedBackwardInputKeepsBrakeLampsAndNoHoldingBrake) {
     s.Axis("Vertical", 1);
-    s.Run(3);
+    s.Simulate(3);
     s.Axis("Vertical", -0.3f);
-    s.Run(0.1);
+    s.Simulate(0.1);
     s.Axis("Vertical", 0);
-    s.Run(0.3);
+    s.Simulate(0.3);
     EXPECT_TRUE(BrakeLamps());
     WheelTorques w = ReadTorques(s.truck());
     EXPECT_FLOAT_EQ(w.rearBrake, 0);  // neither T nor M while the brake lamps are lit
@@ -84,7 +84,7 @@ TEST_F(TruckDrive, ReleasedBackwardInputKeepsBrakeLampsAndNoHoldingBrake) {
 
 TEST_F(TruckDrive, BrakeKeyHoldsAllWheelsAndFreesRearFirst) {
     s.Axis("Vertical", 1);
-    s.Run(3);
+    s.Simulate(3);
     auto* brakeIm = s.Child("Controls/Brake").GetComponent<eng::Image>();
     s.Press(Key::Space);
     WheelTorques w = ReadTorques(s.truck());
@@ -92,7 +92,7 @@ TEST_F(TruckDrive, BrakeKeyHoldsAllWheelsAndFreesRearFirst) {
     EXPECT_FLOAT_EQ(w.rearBrake, s.truck().maxBrace);
     EXPECT_TRUE(BrakeLamps());
     EXPECT_EQ(brakeIm->color, kBrakeHeld);
-    s.Run(2);
+    s.Simulate(2);
     EXPECT_LT(std::fabs(ForwardSpeed()), 0.3f);
     s.Release(Key::Space);
     w = ReadTorques(s.truck());
@@ -128,10 +128,10 @@ TEST_F(TruckDrive, SportKeyActsFromTheNextFrameUntilItsRelease) {
 }
 
 TEST_F(TruckDrive, EnginePitchSettlesAtIdleAndRisesWithSpeed) {
-    s.Run(2);
+    s.Simulate(2);
     EXPECT_NEAR(s.truck().motorSound->pitch, 1.0644f, 0.003f);
     s.Axis("Vertical", 1);
-    s.Run(5);
+    s.Simulate(5);
     float pitch = s.truck().motorSound->pitch;
     EXPECT_GT(pitch, 1.1f);
     EXPECT_LE(pitch, 2.0f);
@@ -148,16 +148,16 @@ TEST_F(TruckDrive, SteeringTurnsTheFrontWheelsOnly) {
 
 TEST_F(TruckDrive, OnScreenControlsFeedTheTruck) {
     ASSERT_TRUE(s.ui->PressButtonByPath("Truck/Controls/Throttle", true));
-    s.Run(2);
+    s.Simulate(2);
     EXPECT_GT(ForwardSpeed(), 1);
     EXPECT_NE(s.Child("Controls/SpeedPanel/Speed").GetComponent<eng::Text>()->text, "0");
     s.ui->PressButtonByPath("Truck/Controls/Throttle", false);
     ASSERT_TRUE(s.ui->PressButtonByPath("Truck/Controls/Brake", true));
-    s.Run(0.1);
+    s.Simulate(0.1);
     EXPECT_TRUE(BrakeLamps());
     EXPECT_FLOAT_EQ(ReadTorques(s.truck()).frontBrake, s.truck().maxBrace);
     s.ui->PressButtonByPath("Truck/Controls/Brake", false);
-    s.Run(0.1);
+    s.Simulate(0.1);
     EXPECT_FALSE(BrakeLamps());
 }
 
@@ -172,7 +172,7 @@ TEST_P(TopSpeed, HoldsAlsoWhenFalling) {
     TruckScene s;
     s.AddTruck({0, 300, 0});
     s.truck().maxMotor = GetParam().maxMotor;
-    s.Run(3);
+    s.Simulate(3);
     float speed = eng::Length(s.truckBody().velocity());
     if (GetParam().capped)
         EXPECT_LE(speed, GetParam().maxMotor + 1e-3f);

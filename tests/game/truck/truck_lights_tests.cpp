@@ -13,7 +13,7 @@ class TruckLights : public ::testing::Test {
 protected:
     void SetUp() override {
         s.AddTruck();
-        s.Run(0.5);
+        s.Simulate(0.5);
     }
     bool Headlights() const { return s.Lamp("Lamps/HeadL").enabled() && s.Lamp("Lamps/HeadR").enabled(); }
     int SignalsLit() const {
@@ -36,7 +36,7 @@ TEST_F(TruckLights, HeadlightKeyTwice) {
     EXPECT_TRUE(sound.isPlaying());
     s.Release(Key::L);
     sound.Stop();
-    s.Run(0.2);
+    s.Simulate(0.2);
     EXPECT_TRUE(Headlights());  // a held or released key does not toggle
     s.Press(Key::L);
     EXPECT_FALSE(s.Lamp("Lamps/HeadL").enabled());
@@ -67,7 +67,7 @@ TEST_F(TruckLights, TurnSignalsBlinkAndStopAtOnce) {
     EXPECT_EQ(SignalsLit(), 0);
     EXPECT_EQ(picture->color, kOff);
     EXPECT_FALSE(s.truck().trunSignalSound->isPlaying());
-    s.Run(1);
+    s.Simulate(1);
     EXPECT_EQ(SignalsLit(), 0);
     EXPECT_EQ(s.truck().RunningSequences("TrunSignalIE"), 0);
 }
@@ -81,9 +81,8 @@ struct LiftFrame {
 class WheelLift : public ::testing::Test {
 protected:
     void SetUp() override {
-        s.dt = 0.03;
         s.AddTruck();
-        s.Run(0.3);
+        s.Simulate(0.3);
         ZelkTruckController& t = s.truck();
         t.minWheelUp = -0.1f;
         t.maxWheelUp = 0.1f;
@@ -100,7 +99,7 @@ protected:
         EXPECT_NEAR(t.maxminWheelUp, f.value, 1e-5) << "frame " << frame;
         EXPECT_EQ(t.wheelUpSound->isPlaying(), f.running) << "frame " << frame;
     }
-    TruckScene s;
+    TruckScene s{nullptr, false, 0.03};  // frames of 0.03 s
 };
 
 TEST_F(WheelLift, StepsToTheBoundThenStopsTheSound) {
@@ -153,7 +152,7 @@ TEST(LampGlassGlow, FollowsItsLampAlone) {
     TruckScene s;
     s.AddTruck();
     s.AddTrailer({0, 1.4f, -1.9f});
-    s.Run(0.5);
+    s.Simulate(0.5);
     s.Press(eng::Key::C);
     EXPECT_FALSE(Glows(s, "Lamps/BrakeL"));
     s.Press(eng::Key::Space);

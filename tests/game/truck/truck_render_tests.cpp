@@ -35,7 +35,7 @@ TEST(TruckLooks, HeadlightGlassGlowsWithTheHeadlights) {
     cam.transform().LookAt({0, 1.4f, 2});
     cam.AddComponent<eng::Camera>();
     s.truckCanvas().SetEnabled(false);  // keep the controls out of the picture
-    s.Run(0.5);
+    s.Simulate(0.5);
     eng::Vec3 glass = s.Child("Lamps/HeadL").transform().position() + eng::Vec3(0, 0, 0.03f);
     float dark = BrightnessAt(s, glass);
     s.Press(eng::Key::L);

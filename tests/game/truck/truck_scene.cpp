@@ -2,29 +2,32 @@
 
 #include <gtest/gtest.h>
 
-#include "game/truck/register.h"
-#include "platform/audio/register.h"
-#include "platform/core/assets.h"
-#include "platform/physics/register.h"
-#include "platform/render/register.h"
+#include <unistd.h>
+
 #include "platform/scene_io/scene_file.h"
-#include "platform/ui/register.h"
 
 using namespace truck;
 
 namespace {
-void RegisterOnce() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    auto& r = eng::ComponentRegistry::Global();
-    eng::RegisterPhysicsComponents(r);
-    eng::RegisterRenderComponents(r);
-    eng::RegisterUiComponents(r);
-    eng::RegisterAudioComponents(r);
-    RegisterTruckComponents(r);
-    r.Register<MenuSceneSym>();
-    eng::AssetLibrary::Global().SetRoot(SANTIYE_SOURCE_DIR "/assets");
+std::filesystem::path FreshStoreFile() {
+    static int count = 0;
+    auto path = std::filesystem::temp_directory_path() /
+                ("truck_scene_" + std::to_string(getpid()) + "_" + std::to_string(count++) + ".db");
+    std::filesystem::remove(path);
+    return path;
+}
+
+app::HarnessSetup SetupFor(const eng::InputScript* script, bool draw, double dt, const std::filesystem::path& store) {
+    app::HarnessSetup s;
+    s.dt = dt;
+    s.assets = SANTIYE_SOURCE_DIR "/assets";
+    s.store = store.string();
+    if (script) s.script = *script;
+    s.draw = draw;
+    s.renderer.width = 640;
+    s.renderer.height = 360;
+    s.renderer.headless = true;
+    return s;
 }
 
 eng::GameObject& Place(eng::Runtime& rt, const char* prefab, eng::Vec3 pos, float yaw) {
@@ -35,39 +38,23 @@ eng::GameObject& Place(eng::Runtime& rt, const char* prefab, eng::Vec3 pos, floa
 }
 }  // namespace
 
-TruckScene::TruckScene(const eng::InputScript* script, bool draw) {
-    RegisterOnce();
+TruckScene::TruckScene(const eng::InputScript* script, bool draw, double dt)
+    : storeFile_(FreshStoreFile()),
+      harness(SetupFor(script, draw, dt, storeFile_)),
+      rt(harness.rt()),
+      input(harness.input()),
+      dt(dt) {
     eng::Log::SetStderr(false);
-    if (script) {
-        player = std::make_unique<eng::ScriptPlayer>(rt, input, *script);
-        rt.AddSystem(player.get());
-    }
-    rt.AddSystem(&input);
-    rt.SetService<eng::Input>(&input);
-    physics.Attach(rt);
-    rt.AddSystem(&audio);
-    rt.SetService<eng::AudioSystem>(&audio);
-    if (draw) {
-        renderer = std::make_unique<eng::Renderer>(rt);
-        eng::RendererOptions o;
-        o.width = 640;
-        o.height = 360;
-        o.headless = true;
-        if (!renderer->Open(o)) renderer.reset();
-    }
-    ui = std::make_unique<eng::UiSystem>(rt, &input);
-    if (player) ui->Connect(*player);
-    rt.RegisterScene("empty", [](eng::Runtime&, auto&, std::string&) { return true; });
+    if (!harness.Build()) throw std::runtime_error(harness.error());
+    if (draw && harness.renderer()->IsOpen()) renderer = harness.renderer();
+    ui = &harness.ui();
     rt.CreateObject("Ground").AddComponent<eng::GroundCollider>();
     menu = &rt.CreateObject("Switcher").AddComponent<MenuSceneSym>();
 }
 
 TruckScene::~TruckScene() {
-    rt.LoadSceneNow("empty");  // objects go while their systems still run
-    ui.reset();
-    renderer.reset();
-    rt.RemoveSystem(&audio);
-    if (player) rt.RemoveSystem(player.get());
+    harness.Shutdown();  // objects go while their systems still run
+    std::filesystem::remove(storeFile_);
     eng::Log::SetStderr(true);
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // The least scene the truck tests need: ground, the switcher's truck canvas, the
-// truck prefab and trailer prefabs, with the physics, sound and interface systems.
+// truck prefab and trailer prefabs, on the game harness (every system of the game).
 
+#include <filesystem>
 #include <memory>
 #include <string>
+
+#include "app/game_harness.h"
 
 #include "game/control/menu_scene_sym.h"
 #include "game/truck/zelk_trailer.h"
@@ -22,8 +25,8 @@ using namespace truck;
 class TruckScene {
 public:
     /// With a script, its player runs first in every frame, as in the game; with a
-    /// renderer, frames are drawn offscreen.
-    explicit TruckScene(const eng::InputScript* script = nullptr, bool draw = false);
+    /// renderer, frames are drawn offscreen. Frames last `dt` seconds.
+    explicit TruckScene(const eng::InputScript* script = nullptr, bool draw = false, double dt = 0.02);
     ~TruckScene();
 
     /// Places the truck prefab with its root at `position`, turned `yaw` degrees.
@@ -39,8 +42,8 @@ public:
     eng::Light& Lamp(const std::string& path) const;
     eng::GameObject& Child(const std::string& path) const;
 
-    void Frame() { rt.Frame(dt); }
-    void Run(double seconds) { rt.Simulate(seconds, dt); }
+    void Frame() { harness.Frame(); }
+    void Simulate(double seconds) { harness.Simulate(seconds); }
     /// Key down (or up) for the next frame, then that frame.
     void Press(eng::Key k);
     void Release(eng::Key k);
@@ -48,15 +51,17 @@ public:
     /// wheel on that axis are switched off first, since shown controls rewrite it each frame.
     void Axis(const std::string& name, float v);
 
-    eng::Runtime rt;
-    eng::Input input;
-    eng::PhysicsWorld physics;
-    eng::AudioSystem audio;
-    std::unique_ptr<eng::Renderer> renderer;  // only when drawing
-    std::unique_ptr<eng::UiSystem> ui;
-    std::unique_ptr<eng::ScriptPlayer> player;
+private:
+    std::filesystem::path storeFile_;  // a fresh store per scene, gone with it
+
+public:
+    app::GameHarness harness;
+    eng::Runtime& rt;
+    eng::Input& input;
+    eng::Renderer* renderer = nullptr;  // only when drawing
+    eng::UiSystem* ui = nullptr;
     MenuSceneSym* menu = nullptr;
-    double dt = 0.02;
+    const double dt;
 
 private:
     ZelkTruckController* truck_ = nullptr;

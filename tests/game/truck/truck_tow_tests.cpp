@@ -69,7 +69,7 @@ TEST(TruckTow, BacksUnderCouplesAndTows50Metres) {
     TruckScene s;
     PlaceTowScene(s);
     Driver d(s);
-    s.Run(1);
+    s.Simulate(1);
     ZelkTruckController& truck = s.truck();
     auto z = [&] { return truck.transform().position().z; };
     auto green = [&] { return truck.connectedImGreen->enabled(); };
@@ -80,13 +80,13 @@ TEST(TruckTow, BacksUnderCouplesAndTows50Metres) {
     ASSERT_TRUE(d.FrameUntil(stopped, 10));
     for (int pulse = 0; pulse < 60 && !green(); ++pulse) {  // creep back in short pushes
         d.Key(Key::S, true);
-        s.Run(0.4);
+        s.Simulate(0.4);
         d.Key(Key::S, false);
         d.FrameUntil([&] { return green() || stopped(); }, 5);
     }
     ASSERT_TRUE(green()) << "no coupling chance shown; truck at z " << z();
     d.Key(Key::Space, true);
-    s.Run(1);
+    s.Simulate(1);
     ASSERT_TRUE(green()) << "rolled past the trailer; truck at z " << z();
     d.Key(Key::C, true);
     s.Frame();
@@ -94,13 +94,13 @@ TEST(TruckTow, BacksUnderCouplesAndTows50Metres) {
     s.Frame();
     ASSERT_NE(s.trailer().Joint(), nullptr);
     d.Key(Key::Space, false);
-    s.Run(1.5);
+    s.Simulate(1.5);
     const float startZ = s.trailer().transform().position().z;
     d.Key(Key::W, true);
     ASSERT_TRUE(d.FrameUntil([&] { return s.trailer().transform().position().z - startZ > 52; }, 40));
     d.Key(Key::W, false);
     d.Key(Key::Space, true);
-    s.Run(3);
+    s.Simulate(3);
     ExpectTowed(s, startZ);
     EXPECT_LT(eng::Length(s.truckBody().velocity()), 0.2f);
     std::printf("driver's script:\n%s", d.Script().c_str());
@@ -129,15 +129,15 @@ TEST(TruckTow, TurnsWithTheTrailerInTow) {
     TruckScene s;
     s.AddTruck();
     s.AddTrailer({0, 1.4f, -1.9f});
-    s.Run(1);
+    s.Simulate(1);
     s.Press(Key::C);
     s.Release(Key::C);
-    s.Run(1.5);
+    s.Simulate(1.5);
     ASSERT_NE(s.trailer().Joint(), nullptr);
     s.input.PressKey(Key::W);
-    s.Run(3);
+    s.Simulate(3);
     s.input.PressKey(Key::D);
-    s.Run(8);
+    s.Simulate(8);
     float truckYaw = s.truck().transform().eulerAngles().y;
     float trailerYaw = s.trailer().transform().eulerAngles().y;
     EXPECT_GT(eng::DeltaAngle(0, truckYaw), 45.0f) << "the truck did not turn right";
@@ -162,7 +162,7 @@ TEST_P(ParkedOnASlope, DoesNotRunAway) {
     TruckScene s;
     s.rt.Find("Ground")->transform().SetRotation(eng::Euler(-5.71f, 0, 0));  // 10 % up toward +Z
     s.AddTruck({0, 0.3f, 0}, GetParam().truckYaw);
-    s.Run(3);
+    s.Simulate(3);
     float fastest = 0;
     for (int i = 0; i < 250; ++i) {
         s.Frame();
