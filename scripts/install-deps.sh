@@ -18,6 +18,16 @@ PACKAGES=(
 if [ "${1:-}" = "--models" ]; then
   PACKAGES+=(blender python3-numpy)
 fi
+# --web: the web build and its browser test (scripts/web.sh, scripts/web-test.sh) need these instead.
+WEB_PACKAGES=(
+  emscripten node-acorn dpkg-dev tcl python3 gzip
+  chromium
+)
+if [ "${1:-}" = "--web" ]; then
+  PACKAGES=("${WEB_PACKAGES[@]}")
+  # Node.js and npm run the browser automation; a machine that has them from elsewhere keeps its own.
+  command -v node >/dev/null && command -v npm >/dev/null || PACKAGES+=(nodejs npm)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -8,6 +8,10 @@
 #include "platform/core/log.h"
 #include "platform/store/store.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace eng {
 
 namespace {
@@ -33,6 +37,10 @@ std::string CompositeKey(std::string_view prefix, int id) {
 }
 
 std::string DefaultDataDir() {
+#ifdef __EMSCRIPTEN__
+    // The page mounts its IndexedDB-backed folder here before the game starts.
+    return "/data";
+#endif
     // A relative XDG_DATA_HOME is invalid by the XDG rules and is ignored.
     std::string base = EnvOrEmpty("XDG_DATA_HOME");
     if (base.empty() || base.front() != '/') base = HomeDir() + "/.local/share";
@@ -44,5 +52,13 @@ std::string DefaultDataDir() {
 }
 
 std::string DefaultStorePath() { return DefaultDataDir() + "/progress.db"; }
+
+void PersistDataDir() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({
+        if (Module.santiyePersist) Module.santiyePersist();
+    });
+#endif
+}
 
 }  // namespace eng

@@ -113,6 +113,7 @@ bool ProgressStore::Flush() {
         return false;
     }
     ClearPending();
+    PersistDataDir();
     return true;
 }
 

@@ -89,5 +89,8 @@ std::string CompositeKey(std::string_view prefix, int id);
 std::string DefaultDataDir();
 /// DefaultDataDir() + "/progress.db".
 std::string DefaultStorePath();
+/// Makes what was written under the data folder lasting where the file system alone does not:
+/// in a browser it copies the folder to the page's IndexedDB (in the background). Elsewhere nothing.
+void PersistDataDir();
 
 }  // namespace eng
