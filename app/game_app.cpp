@@ -1,4 +1,3 @@
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include "app/game_harness.h"
 #include "app/options.h"
 #include "platform/core/core.h"
+#include "platform/core/main_loop.h"
 #include "platform/input/input_script.h"
 #include "platform/store/store.h"
 
@@ -44,12 +44,21 @@ class GameApp {
 public:
     explicit GameApp(const Options& o) : o_(o) {}
 
+    /// Plays the run. In a browser a window run only starts here and goes on after this returns
+    /// (see Running); every other run has ended when it returns.
     int Run() {
         int rc = Setup();
-        if (rc == 0) rc = o_.headless ? RunHeadless() : RunWindow();
+        if (rc == 0 && !o_.headless) {
+            RunWindow();
+            return 0;
+        }
+        if (rc == 0) rc = RunHeadless();
         Shutdown();
         return rc;
     }
+
+    /// True while the browser's frames still drive this run.
+    bool Running() const { return running_; }
 
 private:
     int Setup() {
@@ -58,6 +67,7 @@ private:
         if (!LoadScript(script)) return 4;
         harness_ = std::make_unique<app::GameHarness>(HarnessSetupFor(std::move(script)));
         if (!harness_->Build()) return BuildFailed();
+        if (o_.quality >= 0 && harness_->renderer()) harness_->renderer()->settings().SetQualityLevel(o_.quality);
         AddFrameTimeOverlay(harness_->rt(), o_.showFrameTime);
         return StartScene();
     }
@@ -142,17 +152,24 @@ private:
         }
     }
 
-    int RunWindow() {
-        using Clock = std::chrono::steady_clock;
-        auto last = Clock::now();
-        for (long frame = 0; !Done(frame); ++frame) {
-            auto now = Clock::now();
-            double dt = std::chrono::duration<double>(now - last).count();
-            last = now;
-            dt = frame == 0 ? 1.0 / 60.0 : std::clamp(dt, 0.001, 0.1);
-            harness_->Frame(dt);
-        }
-        return 0;
+    /// Frames at the window's pace (or at a fixed --dt when one is given, as the web test does).
+    /// The loop ends with Shutdown; in a browser that is after main() has returned.
+    void RunWindow() {
+        running_ = true;
+        eng::OnPageHidden([this] { harness_->store().Flush(); });
+        long frame = 0;
+        eng::RunMainLoop(
+            [this, frame](double dt) mutable {
+                if (Done(frame)) return false;
+                harness_->Frame(o_.fixedDt ? o_.dt : dt);
+                if (frame++ == 0 && eng::MainLoopIsBrowser()) std::printf("santiye: first frame\n");
+                return true;
+            },
+            [this] {
+                Shutdown();
+                running_ = false;
+                if (eng::MainLoopIsBrowser()) std::printf("santiye: ended\n");
+            });
     }
 
     void Shutdown() {
@@ -172,13 +189,17 @@ private:
         eng::Log::Flush();
     }
 
-    const Options& o_;
+    const Options o_;  // a copy: in a browser the run outlives main()
+    bool running_ = false;
     std::unique_ptr<app::GameHarness> harness_;
 };
 
 }  // namespace
 
 int RunGame(const Options& options) {
-    GameApp app(options);
-    return app.Run();
+    auto app = std::make_unique<GameApp>(options);
+    int rc = app->Run();
+    // In a browser the page's frames go on after main() returns: the run stays alive with them.
+    if (app->Running()) app.release();
+    return rc;
 }

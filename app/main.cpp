@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
     cli.add_option("--level", o.level, "Level id written to \"TruckLevelID\" before the scene starts")
         ->check(CLI::Range(0, 1000));
     cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
-    cli.add_option("--dt", o.dt, "Fixed frame time in seconds (headless)")->check(CLI::Range(0.001, 0.25));
+    cli.add_option("--dt", o.dt, "Fixed frame time in seconds (headless; a window run given one steps at it too)")
+        ->check(CLI::Range(0.001, 0.25));
     cli.add_option("--input", o.input, "Input script to play (see docs/input-script.md)")->check(CLI::ExistingFile);
     cli.add_option("--record", o.record, "Record this session (keys, mouse, pointer) as an input script");
     cli.add_option("--store", o.store, "Progress store file (default: the player's data directory)");
@@ -38,9 +39,16 @@ int main(int argc, char** argv) {
     cli.add_option("--analytics-log", o.analyticsLog, "File for the analytics events (JSON lines)");
     cli.add_option("--assets", o.assets, "Assets folder")->check(CLI::ExistingDirectory);
     cli.add_option("--watch", o.watch, "Log the position of these objects (scene paths) every second");
+    cli.add_option("--quality", o.quality, "Graphics quality level at start: 0 low, 1 medium, 2 high (default)")
+        ->check(CLI::Range(0, 2));
     cli.add_flag("--frame-time", o.showFrameTime, "Show the frame-time overlay from the start (F3 toggles it)");
+#if defined(__EMSCRIPTEN__) && !defined(SANTIYE_WEB_TEST)
+    // A player's page starts at the menu whatever its address says; test pages take options.
+    argc = 1;
+#endif
     try {
         cli.parse(argc, argv);
+        o.fixedDt = cli.count("--dt") > 0;
     } catch (const CLI::ParseError& e) {
         return cli.exit(e) == 0 ? 0 : 2;
     }

@@ -12,6 +12,7 @@ struct Options {
     int level = -1;          ///< written to "TruckLevelID" before the scene starts when >= 0
     long frames = -1;        ///< stop after this many frames; -1 runs until quit
     double dt = 0.02;        ///< fixed frame time when headless
+    bool fixedDt = false;    ///< --dt given: a window run also steps at that fixed frame time
     std::string input;       ///< input script
     std::string record;      ///< records the session as an input script
     std::string store;       ///< progress store file
@@ -22,6 +23,7 @@ struct Options {
     std::string analyticsLog;
     std::string assets;      ///< assets folder
     bool showFrameTime = false;
+    int quality = -1;        ///< graphics quality level 0-2 at start; -1 keeps the default
     std::vector<std::string> watch;  ///< objects whose pose is logged every second (level design)
 };
 
