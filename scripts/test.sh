@@ -27,4 +27,9 @@ for dir in build/release build/asan; do
   echo "== tests in $dir =="
   ctest --test-dir "$dir" -j"$jobs" --output-on-failure --timeout 600 || status=1
 done
+
+# The web build, played in headless Chromium (builds its libraries into .cache/web on the first run).
+echo "== web test =="
+unset SDL_VIDEODRIVER SDL_AUDIODRIVER
+bash scripts/web-test.sh || status=1
 exit $status

@@ -13,7 +13,19 @@ export EMSDK_PYTHON=${EMSDK_PYTHON:-/usr/bin/python3}
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 mkdir -p "$cache" "$prefix/include" "$prefix/lib/pkgconfig"
 
+# Header-only libraries come from the machine's own Debian packages (the same versions as the native
+# build); copied every time, as the project may have started using one more.
+copy_headers() {
+  local d
+  for d in nlohmann glm CLI stb fmt; do
+    [ -d "/usr/include/$d" ] && cp -r "/usr/include/$d" "$prefix/include/"
+  done
+  [ -f /usr/include/tiny_gltf.h ] && cp /usr/include/tiny_gltf.h "$prefix/include/"
+  return 0
+}
+
 if [ -f "$prefix/.complete" ]; then
+  copy_headers
   echo "web-deps: reusing $prefix"
   exit 0
 fi
@@ -100,9 +112,6 @@ if [ ! -f "$prefix/lib/libsqlite3.a" ]; then
   cp "$cache/sqlite-build/sqlite3.h" "$prefix/include/"
 fi
 
-# Header-only libraries come from the machine's own Debian packages (the same versions as the native build).
-for d in nlohmann glm CLI stb fmt; do
-  [ -d "/usr/include/$d" ] && cp -r "/usr/include/$d" "$prefix/include/"
-done
+copy_headers
 touch "$prefix/.complete"
 echo "web-deps: ready in $prefix"
