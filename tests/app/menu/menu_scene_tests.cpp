@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/game_harness.h"
+#include "game/flow/level_loader.h"
+#include "game/flow/level_select.h"
 #include "platform/core/core.h"
 #include "platform/render/render_settings.h"
 #include "platform/scene_io/scene_file.h"
@@ -24,7 +26,6 @@ namespace {
 const std::string kAssets = std::string(SANTIYE_SOURCE_DIR) + "/assets";
 const std::string kMenuFile = kAssets + "/scenes/giris.json";
 const std::string kGrid = "MenuCanvas/LevelSelect/Grid/";
-constexpr int kLevels = 8;
 
 std::string Card(int id) { return kGrid + "Level" + std::to_string(id); }
 
@@ -84,6 +85,12 @@ protected:
 
     void Simulate(double seconds) { harness.Simulate(seconds); }
 
+    /// Level cards on the level-select grid.
+    int Cards() const {
+        eng::GameObject* grid = rt.Find(kGrid.substr(0, kGrid.size() - 1));
+        return grid ? grid->ChildCount() : 0;
+    }
+
     bool Shown(const std::string& path) const {
         eng::GameObject* obj = rt.Find(path);
         return obj && obj->activeInHierarchy();
@@ -129,6 +136,24 @@ TEST_F(MenuScene, LoadsWithoutAWarning) {
     EXPECT_LT(glm::length(truck->transform().position() - start), 1e-3f);
 }
 
+TEST_F(MenuScene, OneCardPerLevelOfTheGameScene) {
+    Open();
+    eng::SceneLoadResult game = eng::LoadSceneFile(kAssets + "/scenes/dozer.json");
+    ASSERT_TRUE(game.ok()) << game.error;
+    const flow::LevelLoader* loader = nullptr;
+    for (auto& root : game.roots)
+        if (root->name == "Levels") loader = root->GetComponent<flow::LevelLoader>();
+    ASSERT_NE(loader, nullptr);
+    const int levels = int(loader->Levels.size());
+    ASSERT_GE(levels, 8) << "the shipped levels 0-7";
+    EXPECT_EQ(Cards(), levels);
+    auto* select = rt.Find("Menu")->GetComponent<flow::LevelSelect>();
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(int(select->Locks.size()), levels);
+    EXPECT_EQ(int(select->bestTime.size()), levels);
+    for (int id = 0; id < levels; ++id) EXPECT_NE(rt.Find(Card(id)), nullptr) << id;
+}
+
 TEST_F(MenuScene, FirstRunOpensLevelsZeroAndOne) {
     Open();
     EXPECT_EQ(store.GetInt("FirstRun"), 3);
@@ -136,8 +161,8 @@ TEST_F(MenuScene, FirstRunOpensLevelsZeroAndOne) {
     EXPECT_EQ(store.GetInt("Coins"), 500);
     EXPECT_TRUE(eng::Log::CapturedContains("suanki level1"));
     EXPECT_FALSE(Shown(Card(0) + "/Lock"));
-    for (int id = 1; id < kLevels; ++id) EXPECT_TRUE(Shown(Card(id) + "/Lock")) << id;
-    for (int id = 0; id < kLevels; ++id) {
+    for (int id = 1; id < Cards(); ++id) EXPECT_TRUE(Shown(Card(id) + "/Lock")) << id;
+    for (int id = 0; id < Cards(); ++id) {
         EXPECT_EQ(StarsShown(id), 0) << id;
         EXPECT_EQ(TextAt(Card(id) + "/BestTime"), "00:00") << id;
     }
@@ -170,7 +195,7 @@ TEST_F(MenuScene, CardsShowStoredStarsAndBestTimes) {
         EXPECT_EQ(TextAt(Card(c.id) + "/BestTime"), c.shows) << "level " << c.id;
         EXPECT_EQ(StarsShown(c.id), c.starsShown) << "level " << c.id;
     }
-    for (int id = 0; id < kLevels; ++id) EXPECT_EQ(Shown(Card(id) + "/Lock"), id >= 4) << id;
+    for (int id = 0; id < Cards(); ++id) EXPECT_EQ(Shown(Card(id) + "/Lock"), id >= 4) << id;
 }
 
 struct Selection {
@@ -255,7 +280,7 @@ TEST_F(MenuScene, ResetProgressStartsOverAsAFreshInstall) {
     EXPECT_EQ(store.GetInt("Coins"), 500);
     EXPECT_EQ(StarsShown(0), 0);
     EXPECT_EQ(TextAt(Card(0) + "/BestTime"), "00:00");
-    for (int id = 0; id < kLevels; ++id) EXPECT_EQ(Shown(Card(id) + "/Lock"), id >= 1) << id;
+    for (int id = 0; id < Cards(); ++id) EXPECT_EQ(Shown(Card(id) + "/Lock"), id >= 1) << id;
     EXPECT_FALSE(Shown("LoadingCanvas/Loading"));
 }
 
@@ -268,9 +293,9 @@ TEST_F(MenuScene, ExitQuits) {
 
 TEST_F(MenuScene, ButtonsFitLandscapePhoneScreensAndAreThumbSized) {
     const eng::Vec2 screens[] = {{1024, 768}, {1280, 720}, {1920, 1080}, {2340, 1080}, {2400, 1080}, {3200, 1440}};
-    std::vector<std::string> buttons = {"MenuCanvas/PlayButton", "MenuCanvas/ExitButton", "MenuCanvas/ResetButton"};
-    for (int id = 0; id < kLevels; ++id) buttons.push_back(Card(id));
     Open();
+    std::vector<std::string> buttons = {"MenuCanvas/PlayButton", "MenuCanvas/ExitButton", "MenuCanvas/ResetButton"};
+    for (int id = 0; id < Cards(); ++id) buttons.push_back(Card(id));
     for (eng::Vec2 screen : screens) {
         settings.screenSize = screen;
         ui->Layout();
