@@ -1,6 +1,7 @@
 // Runs the executable as a player or a script would, and checks what it says and returns.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -32,7 +33,9 @@ Outcome Exec(const std::string& args) {
 class App : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("app_tests_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        // One folder per test and process: other checkouts may run the same test at the same time.
+        dir = fs::temp_directory_path() / ("app_tests_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                                           "_" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir / "scenes");
         Write("scenes/empty.json", R"({"objects": [{"name": "Ground"}]})");
