@@ -117,6 +117,12 @@ void ParkingManager::OutOfZone() {
     PaintColor(*ParkRenderer, eng::Colors::White);
 }
 
+float ParkingManager::HoldProgress() const {
+    if (FinisheD) return 1.0f;
+    if (!isFinish || failed_) return 0.0f;
+    return float(std::clamp(1.0 - (endTime - time().time) / kFinishWait, 0.0, 1.0));
+}
+
 void ParkingManager::TimeLimitStep() {
     if (auto display = CountdownStep(minutes, seconds, time().deltaTime, true)) _text->text = *display;
     if (TimeUp(minutes, seconds)) TimeFailed();

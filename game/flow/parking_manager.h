@@ -66,6 +66,8 @@ public:
     void RecordHit();
     /// Shows the hit count; the fourth hit fails the level.
     void ShowHits();
+    /// How far the vehicle is through the 4-second hold in the zone, 0..1; 0 outside it.
+    float HoldProgress() const;
     /// True once the level is won or lost.
     bool Decided() const { return FinisheD || failed_; }
 

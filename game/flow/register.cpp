@@ -10,6 +10,7 @@
 #include "game/flow/main_menu.h"
 #include "game/flow/main_utility.h"
 #include "game/flow/parking_manager.h"
+#include "game/flow/parking_marks.h"
 #include "game/flow/parking_triggers.h"
 #include "game/flow/push_notification_manager.h"
 #include "game/flow/success.h"
@@ -36,6 +37,8 @@ void RegisterFlowComponents(eng::ComponentRegistry& registry) {
     registry.Register<HudPanels>();
     registry.Register<ParkingManager>();
     registry.Register<ParkingTrigger>();
+    registry.Register<ParkingMark>();
+    registry.Register<ParkingHold>();
     registry.Register<TriggerFrontBack>();
     registry.Register<CollisionItem>();
     registry.Register<CollisionItemCar>();

@@ -194,9 +194,14 @@ def shared_ui():
         panel("TimeDown", (0.5, 1), (130, -40), (240, 56), active=False, children=[
             label("Caption", "KALAN", (0, 0.5), (44, 0), (72, 40), font=18, color=AMBER),
             label("Text", "01:30", (1, 0.5), (-70, 0), (120, 44), font=30, bold=True)]),
-        panel("Countdown", (0.5, 1), (0, -104), (300, 52), active=False, children=[
-            label("Caption", "PARK: BEKLE", (0, 0.5), (100, 0), (180, 40), font=20),
-            label("Digits", "3", (1, 0.5), (-50, 0), (80, 48), font=36, bold=True, color=GREEN)]),
+        # The 4-second hold in the finish zone: the seconds left and a bar that fills.
+        panel("Countdown", (0.5, 1), (0, -108), (300, 60), active=False,
+              comps=[comp("ParkingHold", fill=f"{UI}/Countdown/Bar/Fill", fullWidth=280)], children=[
+            label("Caption", "PARK: BEKLE", (0, 0.5), (100, 5), (180, 36), font=20),
+            label("Digits", "3", (1, 0.5), (-50, 5), (80, 40), font=32, bold=True, color=GREEN),
+            obj("Bar", comps=[rect((0.5, 0), (0, 10), (280, 8)), comp("Image", color=[0.3, 0.3, 0.33, 1], cornerRadius=4)],
+                children=[obj("Fill", comps=[rect((0, 0.5), (0, 0), (0, 8), pivot=(0, 0.5)),
+                                             comp("Image", color=list(GREEN), cornerRadius=4)])])]),
         button("PauseButton", "II", (0, 1), (48, -40), (64, 56), on_click=[call(UI, "HudPanels", "Pause")]),
         button("HelpButton", "?", (0, 1), (120, -40), (64, 56), on_click=[call(UI, "Success", "ActiveHelper")]),
     ]
@@ -232,9 +237,27 @@ def hits_panel():
         label("Count", "0", (1, 0.5), (-36, 0), (60, 36), font=26, bold=True)])
 
 
+def park_map(level):
+    """A map of the finish zone beside the hit counter: a lamp per trigger, laid out as on the ground (nose
+    up), green while it sees the vehicle, red while not."""
+    mgr, m = f"{level}/Manager", f"{level}/LevelUI/ParkMap"
+
+    def lamp(name, n, pos, size):
+        return obj(name, comps=[rect((0.5, 0.5), pos, size), comp("Image", color=[0.95, 0.2, 0.15, 1], cornerRadius=4),
+                                comp("ParkingMark", manager=mgr, trigger=n, lamp=f"{m}/{name}", seen=[0.25, 1, 0.3, 1])])
+    return panel("ParkMap", (0, 1), (262, -150), (76, 148), children=[
+        label("Caption", "PARK", (0.5, 1), (0, -12), (70, 20), font=14),
+        obj("Zone", comps=[rect((0.5, 0.5), (0, -8), (48, 104)), comp("Image", color=[1, 1, 1, 0.25], cornerRadius=4)]),
+        lamp("Front", 5, (0, 36), (40, 8)),
+        lamp("Park2", 2, (10, 16), (12, 12)), lamp("Park1", 1, (-10, 16), (12, 12)),
+        lamp("Park4", 4, (10, -32), (12, 12)), lamp("Park3", 3, (-10, -32), (12, 12)),
+        lamp("Back", 6, (0, -52), (40, 8)),
+    ])
+
+
 def level_ui(level, title, lines, parking=True):
-    """The level's own canvas: its hint panel and, on parking levels, its finish menu and hit counter."""
-    return canvas("LevelUI", order=6, children=([finish_panel(level), hits_panel()] if parking else []) + [
+    """The level's own canvas: its hint panel and, on parking levels, its finish menu, hit counter and zone map."""
+    return canvas("LevelUI", order=6, children=([finish_panel(level), hits_panel(), park_map(level)] if parking else []) + [
         panel("Helper", (0.5, 0.5), (0, 40), (820, 130 + 44 * len(lines)),
               comps=[comp("HudPanel", mainButton=f"{level}/LevelUI/Helper/Close")], children=[
             label("Title", title, (0.5, 1), (0, -40), (780, 50), font=32, bold=True, color=AMBER),
@@ -276,23 +299,38 @@ def manager(level, zone, time_limit=None, controls=None, parking=True):
                children=kids)
 
 
-def parking_zone(level, name, center, length, width, heading=0, front=3.5, back=-3.5,
-                 parks=((-0.7, 2.5), (0.7, 2.5), (-0.7, -2.5), (0.7, -2.5))):
-    """A painted finish zone with four parking triggers and the front and back triggers.
+def parking_zone(level, name, center, length, width, heading=0, front=3.5, back=-3.5, reach=2.4,
+                 parks=((-0.45, 2.5), (0.45, 2.5), (-0.45, -2.5), (0.45, -2.5))):
+    """A painted finish zone with four parking triggers and the front and back triggers, each with its
+    mark on the ground (green while it sees the vehicle, red while not).
 
     `parks` are the four trigger spots (x, z[, y] from the zone's centre) that the parked vehicle's
-    body must cover; `front` and `back` are where its nose and tail sit."""
+    body must cover; `front` and `back` are where its nose and tail sit, within `reach` metres along
+    the zone. The defaults win wherever the truck stands wholly on the paint: the body covers the
+    spots ±0.45 m across with its centre up to 0.85 m off the middle line, and the nose and tail
+    triggers take it up to 1.3 m forward or back."""
     mgr = f"{level}/Manager"
     kids = [obj("Paint", pos=(0, 0.03, 0), comps=[comp("MeshRenderer", mesh="box", size=[width, 0.02, length],
                                                         sharedMaterials=["Zone"], castShadows=False)])]
+
+    zone = f"{level}/{name}"
+
+    def mark(mark_name, n, pos, size, mesh):
+        return obj(mark_name, pos=pos, comps=[
+            comp("MeshRenderer", mesh=mesh, size=list(size), sharedMaterials=["Zone"], castShadows=False),
+            comp("ParkingMark", manager=mgr, trigger=n, mark=f"{zone}/{mark_name}")])
+
     for n, spot in enumerate(parks, start=1):
         x, z, y = spot if len(spot) == 3 else (*spot, 1.0)
         kids.append(trigger(f"Park{n}", (x, y, z), (0.3, 1.0, 0.3),
                             comps=[comp("ParkingTrigger", tNum=n, tManager=mgr)]))
-    kids.append(trigger("Front", (0, 1.2, front), (width, 1.2, 2.0),
+        kids.append(mark(f"Mark{n}", n, (x, 0.05, z), (0.7, 0.02, 0.7), "cylinder"))
+    kids.append(trigger("Front", (0, 1.2, front), (width, 1.2, reach),
                         comps=[comp("TriggerFrontBack", manager=mgr, triggerType=0)]))
-    kids.append(trigger("Back", (0, 1.4, back), (width, 1.6, 2.0),
+    kids.append(trigger("Back", (0, 1.4, back), (width, 1.6, reach),
                         comps=[comp("TriggerFrontBack", manager=mgr, triggerType=1)]))
+    kids.append(mark("MarkFront", 5, (0, 0.05, front), (width * 0.8, 0.02, 0.25), "box"))
+    kids.append(mark("MarkBack", 6, (0, 0.05, back), (width * 0.8, 0.02, 0.25), "box"))
     for i, (x, z) in enumerate([(-width / 2, length / 2), (width / 2, length / 2), (-width / 2, -length / 2),
                                 (width / 2, -length / 2)]):
         kids.append(box(f"Corner{i}", (x, 0.5, z), (0.25, 1.0, 0.25), "Line", collider=False))

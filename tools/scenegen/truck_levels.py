@@ -53,7 +53,7 @@ def level2():
         # The rig parks with the truck's nose 8.1 ahead of the zone's centre and the trailer's tail 8.1 behind;
         # two triggers sit under the truck, two under the trailer.
         parking_zone(L, "Zone", (0, 0, 48), 20, 4.6, front=8.1, back=-8.1,
-                     parks=((-0.7, 6), (0.7, 6), (-0.7, -6, 1.7), (0.7, -6, 1.7))),
+                     parks=((-0.45, 6), (0.45, 6), (-0.45, -6, 1.7), (0.45, -6, 1.7))),
         *cones("Cone", (-3.1, 3.1), range(24, 66, 7)),
         level_ui(L, "Römorku bağla", ["Geri git (S) ve römorkun altına gir.",
                                         "Bağla: C veya BAĞLA düğmesi (yeşil yanınca).",

@@ -95,7 +95,7 @@ def controls():
         button("Lights", [0, 0], [85, 320], "butonfar", "FAR"),
         button("TurnSignal", [0, 0], [205, 320], "butonsinyal", "SİNYAL"),
         button("WheelUp", [0, 0], [85, 390], "butontekerkaldir", "TEKER +"),
-        button("WheelDown", [0, 0], [205, 390], "butontekerindir", "TEKER −"),
+        button("WheelDown", [0, 0], [205, 390], "butontekerindir", "TEKER -"),
         # Hand brake, sport and coupling, above the pedals.
         button("Brake", [1, 0], [-85, 280], "butonfren", "EL FRENİ"),
         button("Sport", [1, 0], [-205, 280], "butonspor", "SPOR"),
