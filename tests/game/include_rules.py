@@ -4,6 +4,7 @@
 - game_shared links no game library; a machine's library links no game library but game_shared.
 - No two game libraries link each other, directly or through others.
 - Nothing under platform/ includes game/.
+- tests/game/ mirrors game/: a folder there for each game library, and none without one.
 
     include_rules.py ROOT --machines crane,truck --links control=shared,crane,truck crane=shared ...
     include_rules.py --self-test      the checks themselves, on small made-up trees
@@ -62,6 +63,12 @@ def check(root, links, machines):
                 continue
             problems.append(f"{path} includes {inc}: game/{folder}/ may include only its own folder, "
                             f"game/shared/ and the libraries game_{folder} links")
+    tests = os.path.join(root, "tests", "game")
+    test_dirs = {d for d in os.listdir(tests) if os.path.isdir(os.path.join(tests, d))} if os.path.isdir(tests) else set()
+    for lib in sorted(set(links) - test_dirs):
+        problems.append(f"game/{lib}/ has no tests/game/{lib}/: tests/ mirrors game/")
+    for d in sorted(test_dirs - set(links)):
+        problems.append(f"tests/game/{d}/ matches no game library: tests/ mirrors game/")
     for path in sources(root, "platform"):
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
             for inc, _ in INCLUDE.findall(f.read()):
@@ -81,7 +88,8 @@ def self_test():
     cases = [
         # name, files {path: text}, links, machines, expected fragments (empty: passes)
         ("clean tree", {"game/crane/a.cpp": '#include "game/crane/a.h"\n#include "game/shared/b.h"\n',
-                        "game/control/c.cpp": '#include "game/crane/a.h"\n'},
+                        "game/control/c.cpp": '#include "game/crane/a.h"\n', "tests/game/crane/t.cpp": "",
+                        "tests/game/control/t.cpp": "", "tests/game/shared/t.cpp": ""},
          {"crane": ["shared"], "control": ["shared", "crane"], "shared": []}, {"crane"}, []),
         ("machine includes another machine", {"game/crane/a.cpp": '#include "game/truck/t.h"\n'},
          {"crane": ["shared"], "truck": ["shared"], "shared": []}, {"crane", "truck"},
@@ -93,6 +101,9 @@ def self_test():
         ("shared links a game library", {}, {"shared": ["flow"], "flow": []}, set(), ["game_shared links game_flow"]),
         ("libraries linking each other", {}, {"control": ["menu"], "menu": ["control"]}, set(),
          ["game_control links itself", "game_menu links itself"]),
+        ("tests do not mirror game", {"tests/game/crane/t.cpp": "", "tests/game/levels/t.cpp": ""},
+         {"crane": ["shared"], "truck": ["shared"]}, {"crane", "truck"},
+         ["game/truck/ has no tests/game/truck/", "tests/game/levels/ matches no game library"]),
         ("platform includes game", {"platform/core/x.cpp": '#include "game/flow/keys.h"\n'}, {}, set(),
          ["platform/core/x.cpp includes game/flow/keys.h"]),
     ]
@@ -103,7 +114,7 @@ def self_test():
                 os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
                 with open(os.path.join(root, path), "w", encoding="utf-8") as f:
                     f.write(text)
-            problems = check(root, links, machines)
+            problems = [p for p in check(root, links, machines) if "mirrors" not in p or "mirror" in name]
         text = "\n".join(problems)
         ok = (not problems) if not expected else all(e in text for e in expected) and len(problems) == len(expected)
         if not ok:
