@@ -1,9 +1,9 @@
-"""The hydraulic machines' levels: tipping a dump truck's load into a goal zone, moving loose loads
-with the backhoe loader's front bucket, and digging with its rear arm into a dump truck that then
-drives to a zone. levels.py puts them in order; each builder finds its own level id there."""
+"""The hydraulic machines' levels: tipping a dump truck's load into a goal zone and moving loose loads
+with the backhoe loader's front bucket. levels.py puts them in order; each builder finds its own level
+id there."""
 
-from sg import button, call, canvas, comp, label, obj, override, panel, prefab
-from site_parts import GREEN, chase_camera, level_ui, manager
+from sg import comp, obj, override, prefab
+from site_parts import chase_camera, level_ui, manager
 from crane_levels import goal
 
 
@@ -81,33 +81,4 @@ def loader_level():
             "Kova yere değince GAZ ile taşlara doğru sür ve önüne kat.",
             "Taşları mavi alana it ya da kovayla kaldırıp orada boşalt.",
             "Mavi alana 3 taş girince görev biter."], parking=False),
-    ])
-
-
-def dig_level():
-    L = root_of(dig_level)
-    pick = lambda show, hide: [call(f"{L}/{p}", "GameObject", "SetActive", boolArgument=True) for p in show] + \
-        [call(f"{L}/{p}", "GameObject", "SetActive", boolArgument=False) for p in hide]
-    backhoe_parts = ["Backhoe/Drive", "Backhoe/Controls", "BackhoeCamera"]
-    truck_parts = ["DumpTruck/Drive", "DumpTruck/Controls", "TruckCamera"]
-    select = canvas("Select", order=4, children=[
-        panel("Window", (0, 1), (155, -150), (270, 96), children=[
-            label("Caption", "MAKİNE", (0.5, 1), (0, -14), (200, 24), font=18),
-            button("BackhoeButton", "KEPÇE", (0.5, 0.5), (-64, -8), (120, 60),
-                   on_click=pick(backhoe_parts, truck_parts), color=GREEN, font=18),
-            button("TruckButton", "KAMYON", (0.5, 0.5), (64, -8), (120, 60),
-                   on_click=pick(truck_parts, backhoe_parts), font=18)])])
-    pile = [(x, 0.3, z) for z in (-7.6, -8.3) for x in (-0.6, 0.0, 0.6)]
-    return obj(L.split("/")[-1], active=False, children=[
-        manager(L, f"{L}/Goal", controls=f"{L}/DumpTruck/Controls", parking=False),
-        backhoe(), dump_truck(pos=(3.6, 0, -3.2), active=False),
-        camera(L, "BackhoeCamera", "Backhoe"), camera(L, "TruckCamera", "DumpTruck", active=False),
-        *loads("Soil", pile),
-        goal(L, "Goal", (3.6, 1.6, 34), (7, 3.2, 9), count=2),
-        select,
-        level_ui(L, "Kaz ve doldur", [
-            "Arka kol: BOM / KEPÇE ve ARKA KOL / DÖN çubukları.",
-            "Arkadaki taşları kepçeyle al, yandaki kamyonun kasasına bırak.",
-            "Kasada 2 taş olunca KAMYON düğmesiyle kamyona geç.",
-            "Kamyonu mavi alana sür: kasadaki taşlar sayılır."], parking=False),
     ])

@@ -247,11 +247,14 @@ def front_loader():
 
 def rear_arm():
     """Swing base sliding across the rear, swing post, boom, dipper with its extending piece, bucket and thumb."""
-    bucket = obj("Bucket", pos=(0, 0, -0.15), children=[
-        part("Floor", (0, -0.75, -0.25), (0.8, 0.08, 0.6), "Steel"),
-        part("Back", (0, -0.4, 0.05), (0.8, 0.75, 0.08), "Steel"),
-        part("SideL", (-0.4, -0.5, -0.2), (0.06, 0.6, 0.6), "Steel"),
-        part("SideR", (0.4, -0.5, -0.2), (0.06, 0.6, 0.6), "Steel"),
+    # The bucket opens toward the machine: pulled in along the ground it gathers what lies in front of it.
+    bucket = obj("Bucket", pos=(0, 0, 0), children=[
+        part("Back", (0, -0.5, -0.4), (1.3, 0.9, 0.08), "Steel"),
+        part("Floor", (0, -0.95, -0.05), (1.3, 0.08, 0.78), "Steel"),
+        part("SideL", (-0.65, -0.55, -0.05), (0.06, 0.8, 0.78), "Steel"),
+        part("SideR", (0.65, -0.55, -0.05), (0.06, 0.8, 0.78), "Steel"),
+        # A sloping lip in front of the floor: pulled along the ground it slides under what lies there.
+        part("Lip", (0, -0.98, 0.5), (1.3, 0.04, 0.3), "Dark", rot=(15, 0, 0)),
         cylinder_end("Piston2C", (0, 0.15, 0.1), 0.4, 0.07, "Chrome")])
     extend = obj("Extend", children=[part("Slide", (0, -1.1, 0), (0.26, 1.6, 0.26), "Yellow", collider=False),
                                      obj("Tip", pos=(0, -2.0, 0), children=[bucket])])
