@@ -69,6 +69,8 @@ void ExcavatorScript::Bind(eng::FieldVisitor& f) {
     ENG_OP(f, sagileridur);
     ENG_OP(f, solileriac);
     ENG_OP(f, solileriacdur);
+    ENG_OP(f, kapidegistir);
+    ENG_OP(f, moddegistir);
     ENG_OP(f, kodanakolonindir);
     ENG_OP(f, kodanakolonkaldir);
     ENG_OP(f, kodgobeksag);
@@ -229,7 +231,10 @@ void ExcavatorScript::TrackKeys() {
 }
 
 void ExcavatorScript::DoorKey() {
-    if (!Get<eng::Input>().GetKeyDown(Key::F)) return;
+    if (Get<eng::Input>().GetKeyDown(Key::F)) kapidegistir();
+}
+
+void ExcavatorScript::kapidegistir() {
     opened = !opened;
     anim->SetBool("DoorOpen", opened);
 }

@@ -63,6 +63,9 @@ public:
     void sagileridur() { sagileri = false; }
     void solileriac() { solileri = true; }
     void solileriacdur() { solileri = false; }
+    // On-screen twins of the F and Tab keys.
+    void kapidegistir();
+    void moddegistir() { InDriveMode = !InDriveMode; }
 
     // Work operations, done every frame while their flag is set.
     void kodanakolonindir();

@@ -1,8 +1,9 @@
 #include "game/excavator/register.h"
 
-#include "game/excavator/excavator_script.h"
-#include "game/excavator/reset_speed.h"
 #include "game/excavator/buyukdozer.h"
+#include "game/excavator/excavator_script.h"
+#include "game/excavator/excavator_seat.h"
+#include "game/excavator/reset_speed.h"
 
 namespace excavator {
 
@@ -10,6 +11,7 @@ void RegisterExcavatorComponents(eng::ComponentRegistry& registry) {
     registry.Register<ExcavatorScript>();
     registry.Register<ResetSpeed>();
     registry.Register<buyukdozer>();
+    registry.Register<ExcavatorSeat>();
 }
 
 }  // namespace excavator

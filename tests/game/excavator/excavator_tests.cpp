@@ -239,6 +239,16 @@ TEST_F(Excavator, FTogglesTheDoorInBothModes) {
     EXPECT_NEAR(eng::SignedAngle180(x.T("Excavator/Door").localEulerAngles().y), 0, 0.01);
 }
 
+TEST_F(Excavator, DoorAndModeButtonsDoWhatFAndTabDo) {
+    eng::FindOperation(*x.ex, "kapidegistir")();
+    EXPECT_TRUE(x.anim->GetBool("DoorOpen"));
+    eng::FindOperation(*x.ex, "moddegistir")();
+    EXPECT_FALSE(x.ex->InDriveMode);
+    x.Press(Key::S);
+    x.Frame();
+    EXPECT_FLOAT_EQ(x.F("BigArmSpeed"), -1);
+}
+
 struct ResetCase {
     const char* name;
     const char* op;  // called by name, as the clip events call it

@@ -1,0 +1,204 @@
+"""Writes assets/prefabs/excavator.json: the tracked excavator made of primitives, with the object names a
+model maps onto (TreadsL/TreadsR, PivotL/PivotR, the four wheels, Upper, Boom, Stick, Bucket, Cab/Door),
+its animator (boom, stick, bucket, slewing and door clips with the end-of-travel events), the bucket's
+kinematic colliders and the on-screen controls. Run `python3 tools/scenegen/make.py` after a change.
+
+Poses (the root at the ground, facing +z): the boom turns about x from +10 degrees (lowered) to -40
+(raised) in 4 s at speed 1; the stick from +100 (curled in) to -10 (out) in 3 s; the bucket from -70
+(curled, mouth up) to 0 (open) in 2 s. With the boom down, the stick out and the bucket open the bucket's
+floor lies on the ground 9.3 ahead of the machine, its mouth facing forward: drive into a load, curl the
+bucket, raise the boom."""
+
+import sg
+from sg import comp, obj
+
+TEX = "textures/excavator-tread.png"
+YELLOW, DARK, STEEL = "ExcavatorYellow", "ExcavatorDark", "ExcavatorSteel"
+
+# Joint clips: (clip, target, speed parameter, seconds, lower-end angle, upper-end angle, event).
+BOOM = ("Boom", "Upper/Boom", "BigArmSpeed", 4.0, 10.0, -40.0, "BigArmPosition")
+STICK = ("Stick", "Upper/Boom/Stick", "SmallArmSpeed", 3.0, 100.0, -10.0, "SmallArmPosition")
+BUCKET = ("Bucket", "Upper/Boom/Stick/Bucket", "ShovelSpeed", 2.0, -70.0, 0.0, "ShovelPosition")
+SLEW_SECONDS = 16.0  # a whole turn, -180..180, at speed 1
+GAUGE = 2.5          # between the track pivots
+BOOM_PIVOT = (0.3, 0.9, 1.2)  # in the upper structure
+UPPER_HEIGHT = 0.95
+
+
+def mats():
+    return [
+        sg.material(YELLOW, (0.95, 0.68, 0.08, 1), smoothness=0.35),
+        sg.material(DARK, (0.16, 0.16, 0.17, 1)),
+        sg.material(STEEL, (0.42, 0.44, 0.47, 1), smoothness=0.5),
+        sg.material("ExcavatorGlass", (0.35, 0.5, 0.6, 1), smoothness=0.8),
+        # The tread texture repeats along the track: an offset cycling through one unit looks continuous.
+        sg.material("ExcavatorTread", (1, 1, 1, 1), mainTexture=TEX, mainTextureScale=[1, 6]),
+    ]
+
+
+def mesh(kind, size, mat, center=None):
+    return sg.mesh(kind, size, mat, shadows=None, center=center)
+
+
+def part(name, kind, pos, size, mat, rot=None, comps=None, children=None):
+    return obj(name, pos=pos, rot=rot, comps=[mesh(kind, size, mat)] + (comps or []), children=children)
+
+
+def wheel(name, pos):
+    """A track wheel; its local forward axis is the axle, the axis ExcavatorScript spins it about."""
+    return obj(name, pos=pos, rot=(0, 90, 0), children=[
+        obj("Hub", rot=(90, 0, 0), comps=[mesh("cylinder", [0.78, 0.66, 0.78], DARK)]),
+        obj("Spoke", comps=[mesh("box", [0.72, 0.12, 0.7], STEEL)]),
+    ])
+
+
+def undercarriage():
+    x = GAUGE / 2
+    return [
+        obj("Undercarriage", comps=[comp("Rigidbody", isKinematic=True, mass=20000),
+                                    comp("BoxCollider", size=[GAUGE + 0.6, 0.9, 4.4], center=[0, 0.45, 0])],
+            children=[part("Frame", "box", (0, 0.7, 0), (1.9, 0.45, 3.0), DARK)]),
+        part("TreadsL", "box", (-x, 0.45, 0), (0.62, 0.9, 4.4), "ExcavatorTread"),
+        part("TreadsR", "box", (x, 0.45, 0), (0.62, 0.9, 4.4), "ExcavatorTread"),
+        obj("PivotL", pos=(-x, 0, 0)), obj("PivotR", pos=(x, 0, 0)),
+        wheel("WheelFrontLeft", (-x, 0.45, 1.85)), wheel("WheelBackLeft", (-x, 0.45, -1.85)),
+        wheel("WheelFrontRight", (x, 0.45, 1.85)), wheel("WheelBackRight", (x, 0.45, -1.85)),
+    ]
+
+
+def bucket():
+    """A scoop below its pivot: back plate, floor reaching forward, two sides; kinematic colliders that the
+    animation carries, so it pushes and lifts loose loads."""
+    plates = [("Back", (0, -0.45, 0.0), (1.2, 0.9, 0.08)), ("Floor", (0, -0.86, 0.55), (1.2, 0.08, 1.1)),
+              ("SideL", (-0.6, -0.45, 0.55), (0.08, 0.9, 1.1)), ("SideR", (0.6, -0.45, 0.55), (0.08, 0.9, 1.1))]
+    kids = [obj(n, pos=p, comps=[mesh("box", s, STEEL if n != "Back" else YELLOW), comp("BoxCollider", size=list(s))])
+            for n, p, s in plates]
+    return obj("Bucket", pos=(0, 0, 2.6), comps=[comp("Rigidbody", isKinematic=True, mass=800)], children=kids)
+
+
+def upper():
+    bx, by, bz = BOOM_PIVOT
+    stick = obj("Stick", pos=(0, 0, 5.6), children=[
+        part("StickBeam", "box", (0, 0, 1.3), (0.36, 0.45, 2.6), YELLOW), bucket()])
+    boom = obj("Boom", pos=(bx, by, bz), children=[
+        part("BoomBeam", "box", (0, 0, 2.8), (0.5, 0.62, 5.6), YELLOW),
+        part("Cylinder", "cylinder", (0, -0.45, 1.8), (0.2, 3.0, 0.2), STEEL, rot=(90, 0, 0)), stick])
+    cab = obj("Cab", pos=(-0.75, 0.3, 0.65), children=[
+        part("Body", "box", (0, 0.85, 0), (0.95, 1.7, 1.1), DARK),
+        part("Window", "box", (0, 1.15, 0.56), (0.85, 0.8, 0.02), "ExcavatorGlass"),
+        # The door hangs on its front edge and swings out to the left.
+        obj("Door", pos=(-0.49, 0, 0.5), children=[part("Panel", "box", (-0.02, 0.85, -0.5), (0.04, 1.5, 0.95),
+                                                        YELLOW)])])
+    return obj("Upper", pos=(0, UPPER_HEIGHT, 0), children=[
+        part("Turntable", "cylinder", (0, 0.1, 0), (2.2, 0.2, 2.2), DARK),
+        part("House", "box", (0.25, 0.75, -0.45), (2.4, 1.1, 2.9), YELLOW),
+        part("Counterweight", "box", (0.25, 0.7, -2.15), (2.5, 0.95, 0.55), DARK),
+        part("Exhaust", "cylinder", (0.9, 1.6, -1.2), (0.12, 0.6, 0.12), STEEL),
+        cab, boom])
+
+
+# --- The animator ---
+
+def joint_clip(spec):
+    name, target, _, seconds, low, high, event = spec
+    return {"name": name, "length": seconds,
+            "tracks": [{"target": target, "property": "rotation", "interpolation": "linear",
+                        "keys": [{"time": 0, "value": [low, 0, 0]}, {"time": seconds, "value": [high, 0, 0]}]}],
+            # The raising (opening) end writes 2, the other end 0.
+            "events": [{"time": seconds, "operation": event, "intParameter": 2},
+                       {"time": 0, "operation": event, "intParameter": 0}]}
+
+
+def slew_clip():
+    # Positive "RotateSpeed" slews left: time forward turns the upper structure toward -yaw. Keys a
+    # quarter turn apart keep every step between two keys the short way round.
+    keys = [{"time": SLEW_SECONDS * i / 4, "value": [0, 180 - 90 * i, 0]} for i in range(5)]
+    return {"name": "Slew", "length": SLEW_SECONDS,
+            "tracks": [{"target": "Upper", "property": "rotation", "keys": keys}]}
+
+
+def door_clip():
+    return {"name": "Door", "length": 1.0,
+            "tracks": [{"target": "Upper/Cab/Door", "property": "rotation", "interpolation": "smooth",
+                        "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [0, 80, 0]}]}]}
+
+
+def joint_layer(spec, state, start):
+    return {"name": spec[0], "startTime": start,
+            "states": [{"name": state, "clip": spec[0], "speedParameter": spec[2]}]}
+
+
+def animator():
+    params = [{"name": n, "type": "float"} for n in ("BigArmSpeed", "SmallArmSpeed", "ShovelSpeed", "RotateSpeed")]
+    params += [{"name": "BigArmPosition", "type": "int", "value": 0},
+               {"name": "SmallArmPosition", "type": "int", "value": 1},
+               {"name": "ShovelPosition", "type": "int", "value": 0},
+               {"name": "DoorOpen", "type": "bool"}]
+    door = {"name": "Door", "states": [
+        {"name": "DoorClosed", "clip": "Door", "speed": -1,
+         "transitions": [{"to": "DoorOpened", "keepTime": True,
+                          "conditions": [{"parameter": "DoorOpen", "mode": "true"}]}]},
+        {"name": "DoorOpened", "clip": "Door", "speed": 1,
+         "transitions": [{"to": "DoorClosed", "keepTime": True,
+                          "conditions": [{"parameter": "DoorOpen", "mode": "false"}]}]}]}
+    # Layer 0 is the boom: ExcavatorScript plays "BigOpen" on it from the folded pose at start.
+    layers = [joint_layer(BOOM, "BigOpen", 0), joint_layer(STICK, "StickMove", 0.55),
+              joint_layer(BUCKET, "BucketMove", 0), {"name": "Slew", "startTime": 0.5, "states": [
+                  {"name": "SlewMove", "clip": "Slew", "speedParameter": "RotateSpeed"}]}, door]
+    return comp("Animator", parameters=params,
+                clips=[joint_clip(BOOM), joint_clip(STICK), joint_clip(BUCKET), slew_clip(), door_clip()],
+                layers=layers)
+
+
+# --- The on-screen controls ---
+
+GREY = [1, 1, 1, 0.9607843]
+
+
+def button(name, anchor, pos, press, release=None, text="", size=(96, 64), font=17):
+    b = {"onPress": [sg.call(".", "ExcavatorScript", press)]}
+    if release:
+        b["onRelease"] = [sg.call(".", "ExcavatorScript", release)]
+    return obj(name, comps=[sg.rect(anchor, pos, size), comp("Image", color=GREY, cornerRadius=12), comp("Button", **b)],
+               children=[obj("Label", comps=[sg.fill(), comp("Text", text=text, fontSize=font,
+                                                             color=[0.1, 0.1, 0.12, 1], alignment="MiddleCenter",
+                                                             bold=True)])])
+
+
+def canvas():
+    # Travel: a cross at the bottom left.
+    travel = [
+        button("Ileri", (0, 0), (190, 230), "ileriac", "ileridur", "İLERİ"),
+        button("Geri", (0, 0), (190, 90), "geriac", "geriacdur", "GERİ"),
+        button("Sol", (0, 0), (80, 160), "solileriac", "solileriacdur", "SOL"),
+        button("Sag", (0, 0), (300, 160), "sagileriac", "sagileridur", "SAĞ"),
+    ]
+    # The arm: one column per joint at the bottom right, raise (open, left) above lower (close, right).
+    cols = [("Bom", "BOM", "anakolkaldirac", "anakolkaldirdur", "anakolindirac", "anakolindirdur", "▲", "▼"),
+            ("Kol", "KOL", "anakolonkaldirac", "anakolonkaldirdur", "anakolonindirac", "anakolonindirdur", "▲", "▼"),
+            ("Kova", "KOVA", "kovaacac", "kovaacdur", "kovakapatac", "kovakapatdur", "AÇ", "KAPAT"),
+            ("Don", "DÖN", "gobeksolacac", "gobeksoldurac", "gobeksagacac", "gobeksagacdur", "◄", "►")]
+    arm = []
+    for i, (n, cap, up, upr, dn, dnr, tu, td) in enumerate(cols):
+        x = -410 + 106 * i
+        arm += [button(n + "Up", (1, 0), (x, 230), up, upr, f"{cap} {tu}"),
+                button(n + "Down", (1, 0), (x, 90), dn, dnr, f"{cap} {td}")]
+    return obj("ExcavatorCanvas", comps=[comp("Canvas", sortOrder=1)], children=[
+        obj("Travel", comps=[sg.fill()], children=travel),
+        obj("Arm", comps=[sg.fill()], children=arm),
+        button("Door", (1, 0), (-410, 340), "kapidegistir", text="KAPI (F)", size=(120, 54)),
+        button("Mode", (1, 0), (-280, 340), "moddegistir", text="MOD (Tab)", size=(130, 54)),
+    ])
+
+
+def excavator():
+    script = comp("ExcavatorScript", anim=".", TreadsL="TreadsL", TreadsR="TreadsR", leftTread="PivotL",
+                  rightTread="PivotR", WheelFrontLeft="WheelFrontLeft", WheelFrontRight="WheelFrontRight",
+                  WheelBackLeft="WheelBackLeft", WheelBackRight="WheelBackRight")
+    return {"assets": mats(), "object": obj("Excavator", tag="Player", comps=[
+        script, animator(), comp("ResetSpeed", excav="."),
+    ], children=undercarriage() + [upper(), canvas()])}
+
+
+def files():
+    return {"assets/prefabs/excavator.json": excavator()}
