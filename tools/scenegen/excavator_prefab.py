@@ -3,7 +3,7 @@ model maps onto (TreadsL/TreadsR, PivotL/PivotR, the four wheels, Upper, Boom, S
 its animator (boom, stick, bucket, slewing and door clips with the end-of-travel events), the bucket's
 kinematic colliders and the on-screen controls. Run `python3 tools/scenegen/make.py` after a change.
 
-Poses (the root at the ground, facing +z): the boom turns about x from +10 degrees (lowered) to -40
+Poses (the root at the ground, facing +z): the boom turns about x from +10.5 degrees (lowered) to -40
 (raised) in 4 s at speed 1; the stick from +100 (curled in) to -10 (out) in 3 s; the bucket from -70
 (curled, mouth up) to 0 (open) in 2 s. With the boom down, the stick out and the bucket open the bucket's
 floor lies on the ground 9.3 ahead of the machine, its mouth facing forward: drive into a load, curl the
@@ -16,10 +16,10 @@ TEX = "textures/excavator-tread.png"
 YELLOW, DARK, STEEL = "ExcavatorYellow", "ExcavatorDark", "ExcavatorSteel"
 
 # Joint clips: (clip, target, speed parameter, seconds, lower-end angle, upper-end angle, event).
-BOOM = ("Boom", "Upper/Boom", "BigArmSpeed", 4.0, 10.0, -40.0, "BigArmPosition")
+BOOM = ("Boom", "Upper/Boom", "BigArmSpeed", 4.0, 10.5, -40.0, "BigArmPosition")
 STICK = ("Stick", "Upper/Boom/Stick", "SmallArmSpeed", 3.0, 100.0, -10.0, "SmallArmPosition")
 BUCKET = ("Bucket", "Upper/Boom/Stick/Bucket", "ShovelSpeed", 2.0, -70.0, 0.0, "ShovelPosition")
-SLEW_SECONDS = 16.0  # a whole turn, -180..180, at speed 1
+SLEW_SECONDS = 8.0   # a whole turn, -180..180, at speed 1
 GAUGE = 2.5          # between the track pivots
 BOOM_PIVOT = (0.3, 0.9, 1.2)  # in the upper structure
 UPPER_HEIGHT = 0.95
@@ -55,9 +55,14 @@ def wheel(name, pos):
 def undercarriage():
     x = GAUGE / 2
     return [
-        obj("Undercarriage", comps=[comp("Rigidbody", isKinematic=True, mass=20000),
-                                    comp("BoxCollider", size=[GAUGE + 0.6, 0.9, 4.4], center=[0, 0.45, 0])],
-            children=[part("Frame", "box", (0, 0.7, 0), (1.9, 0.45, 3.0), DARK)]),
+        # Kinematic: travel moves the transform, the body pushes loose loads; the nose and tail are what
+        # a finish zone's front and back triggers look for.
+        obj("Undercarriage", tag="Player", comps=[comp("Rigidbody", isKinematic=True, mass=20000),
+                                                  comp("BoxCollider", size=[GAUGE + 0.6, 0.9, 4.4],
+                                                       center=[0, 0.45, 0])],
+            children=[part("Frame", "box", (0, 0.7, 0), (1.9, 0.45, 3.0), DARK),
+                      obj("Front", tag="Front", pos=(0, 0.6, 2.3), comps=[comp("BoxCollider", size=[0.4, 0.2, 0.2])]),
+                      obj("Back", tag="Back", pos=(0, 0.6, -2.3), comps=[comp("BoxCollider", size=[0.4, 0.2, 0.2])])]),
         part("TreadsL", "box", (-x, 0.45, 0), (0.62, 0.9, 4.4), "ExcavatorTread"),
         part("TreadsR", "box", (x, 0.45, 0), (0.62, 0.9, 4.4), "ExcavatorTread"),
         obj("PivotL", pos=(-x, 0, 0)), obj("PivotR", pos=(x, 0, 0)),
@@ -166,28 +171,29 @@ def button(name, anchor, pos, press, release=None, text="", size=(96, 64), font=
 
 
 def canvas():
-    # Travel: a cross at the bottom left.
+    """Laid out by docs/hud-layout.md: travel, door and mode at the bottom left; boom, stick and bucket in three
+    columns at the bottom right, raise (open) above lower (close); slewing in the bottom strip."""
     travel = [
-        button("Ileri", (0, 0), (190, 230), "ileriac", "ileridur", "İLERİ"),
-        button("Geri", (0, 0), (190, 90), "geriac", "geriacdur", "GERİ"),
-        button("Sol", (0, 0), (80, 160), "solileriac", "solileriacdur", "SOL"),
-        button("Sag", (0, 0), (300, 160), "sagileriac", "sagileridur", "SAĞ"),
+        button("Ileri", (0, 0), (170, 190), "ileriac", "ileridur", "İLERİ", size=(90, 64)),
+        button("Geri", (0, 0), (170, 50), "geriac", "geriacdur", "GERİ", size=(90, 64)),
+        button("Sol", (0, 0), (70, 120), "solileriac", "solileriacdur", "SOL", size=(90, 64)),
+        button("Sag", (0, 0), (270, 120), "sagileriac", "sagileridur", "SAĞ", size=(90, 64)),
+        button("Door", (0, 0), (105, 300), "kapidegistir", text="KAPI (F)", size=(120, 62)),
+        button("Mode", (0, 0), (245, 300), "moddegistir", text="MOD (Tab)", size=(130, 62)),
     ]
-    # The arm: one column per joint at the bottom right, raise (open, left) above lower (close, right).
     cols = [("Bom", "BOM", "anakolkaldirac", "anakolkaldirdur", "anakolindirac", "anakolindirdur", "▲", "▼"),
             ("Kol", "KOL", "anakolonkaldirac", "anakolonkaldirdur", "anakolonindirac", "anakolonindirdur", "▲", "▼"),
-            ("Kova", "KOVA", "kovaacac", "kovaacdur", "kovakapatac", "kovakapatdur", "AÇ", "KAPAT"),
-            ("Don", "DÖN", "gobeksolacac", "gobeksoldurac", "gobeksagacac", "gobeksagacdur", "◄", "►")]
+            ("Kova", "KOVA", "kovaacac", "kovaacdur", "kovakapatac", "kovakapatdur", "AÇ", "KAPAT")]
     arm = []
     for i, (n, cap, up, upr, dn, dnr, tu, td) in enumerate(cols):
-        x = -410 + 106 * i
-        arm += [button(n + "Up", (1, 0), (x, 230), up, upr, f"{cap} {tu}"),
-                button(n + "Down", (1, 0), (x, 90), dn, dnr, f"{cap} {td}")]
-    return obj("ExcavatorCanvas", comps=[comp("Canvas", sortOrder=1)], children=[
+        x = -272 + 106 * i
+        arm += [button(n + "Up", (1, 0), (x, 150), up, upr, f"{cap} {tu}", size=(100, 64), font=16),
+                button(n + "Down", (1, 0), (x, 70), dn, dnr, f"{cap} {td}", size=(100, 64), font=16)]
+    slew = [button("DonSol", (0.5, 0), (-60, 45), "gobeksolacac", "gobeksoldurac", "DÖN SOL", size=(110, 64)),
+            button("DonSag", (0.5, 0), (60, 45), "gobeksagacac", "gobeksagacdur", "DÖN SAĞ", size=(110, 64))]
+    return obj("ExcavatorCanvas", comps=[comp("Canvas", sortOrder=1, matchWidthOrHeight=0.5)], children=[
         obj("Travel", comps=[sg.fill()], children=travel),
-        obj("Arm", comps=[sg.fill()], children=arm),
-        button("Door", (1, 0), (-410, 340), "kapidegistir", text="KAPI (F)", size=(120, 54)),
-        button("Mode", (1, 0), (-280, 340), "moddegistir", text="MOD (Tab)", size=(130, 54)),
+        obj("Arm", comps=[sg.fill()], children=arm + slew),
     ])
 
 

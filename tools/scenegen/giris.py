@@ -297,6 +297,9 @@ def level_card(i, caption, size, kind):
             stars.append(sg.star("Slot%d" % (k + 1), (x, 64), 32, STAR_OFF, anchor=(0.5, 0)))
         stars.append(sg.star("Star%d" % (k + 1), (x, 64), 32, STAR_ON, anchor=(0.5, 0), active=False))
     timed = kind == "timed"
+    # The best time's caption and value, closer together on the narrow cards of a long list.
+    best = (((-44, 26), (80, 24), 13, (44, 26), (72, 26), 20) if size[0] >= 180 else
+            ((-34, 26), (56, 24), 12, (28, 26), (62, 26), 17))
     lock = obj("Lock", comps=[sg.fill(), comp("Image", color=[0.15, 0.16, 0.19, 1], cornerRadius=16)], children=[
         sg.label("Number", str(i + 1), anchor=(0.5, 1), pos=(0, -30), size=(120, 52), font=40,
                  color=(0.5, 0.52, 0.56, 1), bold=True),
@@ -311,11 +314,11 @@ def level_card(i, caption, size, kind):
         sg.label("Name", caption, anchor=(0.5, 1), pos=(0, -74), size=(size[0] - 12, 26), font=17, color=MUTED),
         obj("Stars", comps=[sg.fill()], children=stars),
         # Only timed levels keep a best time (the most time left); the others show whether they are done.
-        sg.label("BestCaption", "KALAN", anchor=(0.5, 0), pos=(-44, 26), size=(80, 24), font=13, color=MUTED,
+        sg.label("BestCaption", "KALAN", anchor=(0.5, 0), pos=best[0], size=best[1], font=best[2], color=MUTED,
                  align="MiddleRight", bold=True, active=timed),
-        sg.label("BestTime", "00:00", anchor=(0.5, 0), pos=(44, 26), size=(72, 26), font=20, color=INK,
+        sg.label("BestTime", "00:00", anchor=(0.5, 0), pos=best[3], size=best[4], font=best[5], color=INK,
                  align="MiddleLeft", bold=True, active=timed),
-        sg.label("Done", "BİTTİ", anchor=(0.5, 0), pos=(0, 26), size=(150, 26), font=18, color=(0.1, 0.55, 0.2, 1),
+        sg.label("Done", "BİTTİ", anchor=(0.5, 0), pos=(0, 26), size=(min(150, size[0] - 12), 26), font=18, color=(0.1, 0.55, 0.2, 1),
                  bold=True, active=False) if not timed else obj("Done", active=False),
         lock,
     ])

@@ -6,8 +6,10 @@ shipped levels keep their ids, so never insert or reorder. docs/levels.md tells 
 """
 
 from collections import namedtuple
+from functools import partial
 
 import crane_levels
+import excavator_levels
 import hydraulic_levels
 import truck_levels
 
@@ -26,4 +28,7 @@ LEVELS = [
     Level(crane_levels.level7, "İkinci yük türü", "cargo"),
     Level(hydraulic_levels.dump_level, "Damperi boşalt", "cargo"),
     Level(hydraulic_levels.loader_level, "Kepçeyle taşı", "cargo"),
+    Level(partial(excavator_levels.course, 10), "Ekskavatörle sür", "park"),
+    Level(partial(excavator_levels.lift, 11), "Kayaları kaldır", "cargo"),
+    Level(partial(excavator_levels.together, 12), "Ekskavatör ve kamyon", "cargo"),
 ]

@@ -32,7 +32,7 @@ def site():
             material("Glass", (0.45, 0.6, 0.75, 1)), material("Steel", (0.35, 0.38, 0.42, 1)),
             material("Cone", (1.0, 0.42, 0.05, 1)), material("Zone", (1, 1, 1, 1)),
             material("GoalZone", (0.2, 0.45, 1.0, 0.7)), material("CarBody", (0.15, 0.35, 0.75, 1)),
-            material("Crate", (0.80, 0.55, 0.25, 1)), material("Pipe", (0.55, 0.6, 0.65, 1)),
+            material("Crate", (0.80, 0.55, 0.25, 1)), material("Rock", (0.48, 0.42, 0.36, 1)), material("Pipe", (0.55, 0.6, 0.65, 1)),
             material("Marker", (1, 0.85, 0.1, 1), emissionColor=[1, 0.7, 0.0, 1], keywords=["_EMISSION"])]
     children = [
         obj("Ground", comps=[comp("GroundCollider"),

@@ -55,7 +55,11 @@ INSTANTIATE_TEST_SUITE_P(Campaign, LevelWin,
                                            // the hydraulic machines' levels: four and three loads counted
                                            LevelCase{8, "assets/scripts/dump-truck-tip.txt", nullptr, 0, "Kargo Bırakıldı4"},
                                            LevelCase{9, "assets/scripts/backhoe-front-loader.txt", nullptr, 0,
-                                                     "Kargo Bırakıldı3"}),
+                                                     "Kargo Bırakıldı3"},
+                                           // the excavator: the course, both rocks lifted, the rock towed in
+                                           LevelCase{10, "assets/scripts/excavator-course.txt", "Star10", 3, nullptr},
+                                           LevelCase{11, "assets/scripts/excavator-lift.txt", nullptr, 0, "Kargo Bırakıldı2"},
+                                           LevelCase{12, "assets/scripts/excavator-truck.txt", nullptr, 0, "Level Tamamlandı"}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 }  // namespace
