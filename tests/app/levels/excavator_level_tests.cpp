@@ -2,14 +2,17 @@
 // the rocks end, which machine is active, the hand-over to the truck, and the same log twice.
 #include <gtest/gtest.h>
 
-#include "game/excavator/ExcavatorScript.h"
-#include "game/truck/ZelkTruckController.h"
+#include "game/excavator/excavator_script.h"
+#include "game/truck/zelk_truck_controller.h"
 #include "platform/anim/animator.h"
 #include "platform/ui/widgets.h"
 #include "tests/app/levels/level_run.h"
 
 namespace levels {
 namespace {
+
+using excavator::ExcavatorScript;
+using truck::ZelkTruckController;
 
 // The level ids of the excavator's levels (tools/scenegen/levels.py).
 constexpr int kCourse = 10, kLift = 11, kTogether = 12;
@@ -90,6 +93,9 @@ TEST(ExcavatorLevels, TheMachineWindowHandsOverFromTheExcavatorToTheTruck) {
     EXPECT_TRUE(x.GetComponent<ExcavatorScript>()->enabled());
     EXPECT_FALSE(truck.GetComponent<ZelkTruckController>()->enabled());
     EXPECT_EQ(int(truck.GetComponent<eng::Rigidbody>()->constraints), 126) << "frozen until chosen";
+    ASSERT_TRUE(run.ui().PressButtonByPath(L + "LevelUI/Helper/Close", true));  // the hint covers the controls
+    ASSERT_TRUE(run.ui().PressButtonByPath(L + "LevelUI/Helper/Close", false));
+    run.Play(0.1);
     ASSERT_TRUE(run.ui().PressButtonByPath(L + "Select/Window/TruckButton", true));
     ASSERT_TRUE(run.ui().PressButtonByPath(L + "Select/Window/TruckButton", false));
     run.Play(0.5);
