@@ -33,7 +33,7 @@ bool InsidePaint(eng::GameObject& zone, eng::Vec3 p) {
 TEST(ExcavatorLevels, TheExcavatorIsTheActiveMachineAndItsStartRaisesTheBoom) {
     LevelRun run("excavator_start");
     ASSERT_TRUE(run.Start("dozer", kCourse));
-    run.Play(1.0);
+    run.Simulate(1.0);
     eng::GameObject& x = *run.rt().Find(Root(kCourse) + "Excavator");
     EXPECT_TRUE(x.GetComponent<ExcavatorScript>()->isActiveAndEnabled());
     EXPECT_TRUE(x.Find("ExcavatorCanvas")->GetComponent<eng::Canvas>()->enabled());
@@ -47,7 +47,7 @@ TEST(ExcavatorLevels, TheExcavatorIsTheActiveMachineAndItsStartRaisesTheBoom) {
 TEST(ExcavatorLevels, ArmEndsReachedByKeysAreWrittenBackByTheEndEvents) {
     LevelRun run("excavator_ends");
     ASSERT_TRUE(run.Start("dozer", kLift, Script(kLift)));
-    run.Play(9.6);  // stick out, bucket open and boom down, each to its end
+    run.Simulate(9.6);  // stick out, bucket open and boom down, each to its end
     auto* anim = run.rt().Find(Root(kLift) + "Excavator")->GetComponent<eng::Animator>();
     EXPECT_EQ(anim->GetInteger("SmallArmPosition"), 2);
     EXPECT_EQ(anim->GetInteger("ShovelPosition"), 2);
@@ -70,7 +70,7 @@ TEST_P(ExcavatorDelivery, RockRestsInsideTheGoalZone) {
     const Rock r = GetParam();
     LevelRun run(std::string("excavator_rock_") + r.name);
     ASSERT_TRUE(run.Start("dozer", r.level, Script(r.level))) << run.error;
-    run.Play(r.playTo);
+    run.Simulate(r.playTo);
     eng::GameObject* rock = run.rt().Find(Root(r.level) + r.name);
     ASSERT_NE(rock, nullptr);
     EXPECT_TRUE(InsidePaint(*run.rt().Find(Root(r.level) + "Goal"), rock->transform().position()));
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, ExcavatorDelivery,
 TEST(ExcavatorLevels, TheMachineWindowHandsOverFromTheExcavatorToTheTruck) {
     LevelRun run("excavator_handover");
     ASSERT_TRUE(run.Start("dozer", kTogether));
-    run.Play(0.5);
+    run.Simulate(0.5);
     const std::string L = Root(kTogether);
     eng::GameObject& x = *run.rt().Find(L + "Excavator");
     eng::GameObject& truck = *run.rt().Find(L + "Truck");
@@ -95,10 +95,10 @@ TEST(ExcavatorLevels, TheMachineWindowHandsOverFromTheExcavatorToTheTruck) {
     EXPECT_EQ(int(truck.GetComponent<eng::Rigidbody>()->constraints), 126) << "frozen until chosen";
     ASSERT_TRUE(run.ui().PressButtonByPath(L + "LevelUI/Helper/Close", true));  // the hint covers the controls
     ASSERT_TRUE(run.ui().PressButtonByPath(L + "LevelUI/Helper/Close", false));
-    run.Play(0.1);
+    run.Simulate(0.1);
     ASSERT_TRUE(run.ui().PressButtonByPath(L + "Select/Window/TruckButton", true));
     ASSERT_TRUE(run.ui().PressButtonByPath(L + "Select/Window/TruckButton", false));
-    run.Play(0.5);
+    run.Simulate(0.5);
     EXPECT_FALSE(x.GetComponent<ExcavatorScript>()->enabled()) << "its keys stay quiet";
     EXPECT_FALSE(x.Find("ExcavatorCanvas")->GetComponent<eng::Canvas>()->enabled());
     EXPECT_TRUE(truck.GetComponent<ZelkTruckController>()->enabled());
@@ -109,7 +109,7 @@ TEST(ExcavatorLevels, TheMachineWindowHandsOverFromTheExcavatorToTheTruck) {
     eng::Vec3 at = x.transform().position();
     run.input().PressKey(eng::Key::Q);
     run.input().PressKey(eng::Key::E);
-    run.Play(1.0);
+    run.Simulate(1.0);
     EXPECT_EQ(x.transform().position(), at);
 }
 
@@ -118,7 +118,7 @@ TEST(ExcavatorLevels, TheSameScriptGivesTheSameLogTwice) {
         LevelRun run(name);
         eng::Log::BeginCapture();
         EXPECT_TRUE(run.Start("dozer", kLift, Script(kLift))) << run.error;
-        run.Play(23.0);
+        run.Simulate(23.0);
         std::vector<std::string> log = eng::Log::Captured();
         eng::Vec3 rock = run.rt().Find(Root(kLift) + "Rock1")->transform().position();
         log.push_back(std::to_string(rock.x) + " " + std::to_string(rock.y) + " " + std::to_string(rock.z));
