@@ -104,8 +104,8 @@ def upper():
 
 # --- The animator ---
 
-def joint_clip(spec):
-    name, target, _, seconds, low, high, event = spec
+def joint_clip(joint):
+    name, target, _, seconds, low, high, event = joint
     return {"name": name, "length": seconds,
             "tracks": [{"target": target, "property": "rotation", "interpolation": "linear",
                         "keys": [{"time": 0, "value": [low, 0, 0]}, {"time": seconds, "value": [high, 0, 0]}]}],
@@ -128,9 +128,9 @@ def door_clip():
                         "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [0, 80, 0]}]}]}
 
 
-def joint_layer(spec, state, start):
-    return {"name": spec[0], "startTime": start,
-            "states": [{"name": state, "clip": spec[0], "speedParameter": spec[2]}]}
+def joint_layer(joint, state, start):
+    return {"name": joint[0], "startTime": start,
+            "states": [{"name": state, "clip": joint[0], "speedParameter": joint[2]}]}
 
 
 def animator():
