@@ -8,10 +8,12 @@
 
 #include "app/frame_time_overlay.h"
 #include "app/game_harness.h"
+#include "app/inspector_overlay.h"
 #include "app/options.h"
 #include "platform/core/core.h"
 #include "platform/core/main_loop.h"
 #include "platform/input/input_script.h"
+#include "platform/scene_io/scene_dump.h"
 #include "platform/store/store.h"
 
 namespace {
@@ -54,7 +56,7 @@ public:
         }
         if (rc == 0) rc = RunHeadless();
         Shutdown();
-        return rc;
+        return rc == 0 && outputFailed_ ? 1 : rc;
     }
 
     /// True while the browser's frames still drive this run.
@@ -69,6 +71,7 @@ private:
         if (!harness_->Build()) return BuildFailed();
         if (o_.quality >= 0 && harness_->renderer()) harness_->renderer()->settings().SetQualityLevel(o_.quality);
         AddFrameTimeOverlay(harness_->rt(), o_.showFrameTime);
+        AddInspectorOverlay(harness_->rt());
         return StartScene();
     }
 
@@ -172,6 +175,15 @@ private:
             });
     }
 
+    void DumpSceneAtExit() {
+        if (o_.dumpScene.empty()) return;
+        std::string error;
+        if (!eng::WriteSceneDump(harness_->rt(), o_.dumpScene, error)) {
+            std::fprintf(stderr, "santiye: no scene dump: %s\n", error.c_str());
+            outputFailed_ = true;
+        }
+    }
+
     void Shutdown() {
         if (harness_) {
             eng::Renderer* renderer = harness_->renderer();
@@ -183,6 +195,7 @@ private:
                     std::fprintf(stderr, "santiye: no screenshot written to '%s' (nothing could be drawn)\n",
                                  o_.screenshot.c_str());
             }
+            DumpSceneAtExit();
             harness_->Shutdown();
             if (o_.dumpStore) DumpStore(harness_->store());
         }
@@ -191,6 +204,7 @@ private:
 
     const Options o_;  // a copy: in a browser the run outlives main()
     bool running_ = false;
+    bool outputFailed_ = false;
     std::unique_ptr<app::GameHarness> harness_;
 };
 

@@ -5,6 +5,7 @@
 #include "app/register_components.h"
 #include "app/settings.h"
 #include "game/flow/keys.h"
+#include "platform/scene_io/scene_dump.h"
 #include "platform/scene_io/scene_file.h"
 
 namespace app {
@@ -64,6 +65,10 @@ void GameHarness::AddInterface() {
     if (player_) {
         ui_->Connect(*player_);
         player_->onScreenshot = [this](const std::string& file) { renderer_->RequestScreenshot(file); };
+        player_->onDump = [this](const std::string& file) {
+            std::string error;
+            if (!eng::WriteSceneDump(rt_, file, error)) eng::Log::Warn("inspector", error);
+        };
     }
 }
 

@@ -18,6 +18,7 @@ struct Options {
     std::string store;       ///< progress store file
     std::string log;         ///< debug log file
     bool dumpStore = false;
+    std::string dumpScene;   ///< the scene inspector's JSON of the scene at exit
     std::string screenshot;  ///< PNG written after the last frame
     std::string audioOut;    ///< WAV of the mix
     std::string analyticsLog;

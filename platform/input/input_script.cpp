@@ -91,6 +91,10 @@ std::string ParseLine(std::istringstream& in, double& lastTime, ScriptEvent& e) 
         if (auto err = need(1); !err.empty()) return err;
         e.kind = K::Screenshot;
         e.name = args[0];
+    } else if (verb == "dump") {
+        if (auto err = need(1); !err.empty()) return err;
+        e.kind = K::Dump;
+        e.name = args[0];
     } else if (verb == "log") {
         e.kind = K::Log;
         for (size_t i = 0; i < args.size(); ++i) e.name += (i ? " " : "") + args[i];
@@ -168,6 +172,12 @@ void ScriptPlayer::Apply(const ScriptEvent& e) {
                 onScreenshot(e.name);
             else
                 Log::Warn("script", "line " + std::to_string(e.line) + ": screenshots need the renderer");
+            break;
+        case K::Dump:
+            if (onDump)
+                onDump(e.name);
+            else
+                Log::Warn("script", "line " + std::to_string(e.line) + ": scene dumps need the game's inspector");
             break;
         case K::Log: Log::Write(e.name); break;
         case K::Stop: rt_.Quit(); break;

@@ -18,7 +18,7 @@ class Input;
 enum class PointerPhase { Down, Move, Up };
 
 struct ScriptEvent {
-    enum class Kind { KeyDown, KeyUp, Axis, Joystick, ButtonDown, ButtonUp, Pointer, Mouse, Scroll, Screenshot, Log, Stop };
+    enum class Kind { KeyDown, KeyUp, Axis, Joystick, ButtonDown, ButtonUp, Pointer, Mouse, Scroll, Screenshot, Dump, Log, Stop };
     double time = 0;  ///< seconds since start
     Kind kind = Kind::Stop;
     Key key = Key::None;
@@ -46,6 +46,8 @@ public:
     std::function<void(Vec2 pos, PointerPhase phase)> onPointer;
     /// Screenshot request to a PNG file.
     std::function<void(const std::string& file)> onScreenshot;
+    /// Scene inspector request: the scene as JSON to a file.
+    std::function<void(const std::string& file)> onDump;
 
     void BeginFrame(double dt) override;
     bool Finished() const { return next_ >= script_.events.size(); }

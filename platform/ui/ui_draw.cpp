@@ -176,6 +176,15 @@ void UiSystem::DrawTexture(float x, float y, float width, float height, const st
     out_->overlay().Add(q);
 }
 
+void UiSystem::DrawRect(float x, float y, float width, float height, Color color) {
+    out_ = OpenRenderer();
+    if (!out_) return;
+    Quad2D q;
+    q.rect = {x, ScreenSize().y - y - height, width, height};
+    q.color = color;
+    out_->overlay().Add(q);
+}
+
 void UiSystem::DrawLabel(float x, float y, const std::string& text, float size, Color color) {
     out_ = OpenRenderer();
     if (!out_) return;

@@ -59,6 +59,8 @@ public:
     /// Draws `texture` stretched into the rectangle, tinted.
     void DrawTexture(float x, float y, float width, float height, const std::shared_ptr<Texture>& texture,
                      Color tint = Colors::White);
+    /// Fills the rectangle with `color`.
+    void DrawRect(float x, float y, float width, float height, Color color);
     /// Draws a line of text with its top-left corner at (x, y); `size` in pixels.
     void DrawLabel(float x, float y, const std::string& text, float size, Color color = Colors::White);
 

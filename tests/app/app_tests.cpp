@@ -104,4 +104,26 @@ TEST_F(App, ScriptStopEndsTheRun) {
     EXPECT_NE(text.find("halfway"), std::string::npos);
 }
 
+TEST_F(App, SceneDumpsShowWhatThePlayerSeesAtScriptLinesAndAtExit) {
+    Write("dump.txt", "0.5 dump " + (dir / "early.json").string() + "\n0.6 stop\n");
+    Write("scenes/hud.json", R"({"objects": [
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+          {"name": "Speed", "components": [{"type": "Text", "fields": {"text": "42 km/h"}}]},
+          {"name": "Hint", "active": false}]}]})");
+    Outcome r = Exec(Common() + "--scene hud --input " + (dir / "dump.txt").string() + " --dump-scene " +
+                     (dir / "exit.json").string());
+    EXPECT_EQ(r.code, 0) << r.out;
+    for (const char* name : {"early.json", "exit.json"}) {
+        std::ifstream in(dir / name);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_NE(text.find("\"scene\": \"hud\""), std::string::npos) << name;
+        EXPECT_NE(text.find("\"path\": \"Canvas/Speed\""), std::string::npos) << name;
+        EXPECT_NE(text.find("\"text\": \"42 km/h\""), std::string::npos) << name << "\n" << text.substr(0, 400);
+        EXPECT_NE(text.find("\"activeSelf\": false"), std::string::npos) << "the hidden hint is listed as such";
+    }
+    Outcome bad = Exec(Common() + "--scene hud --frames 2 --dump-scene /nonexistent-folder/x.json");
+    EXPECT_NE(bad.code, 0) << "a dump that cannot be written is not an orderly end";
+    EXPECT_NE(bad.out.find("/nonexistent-folder/x.json"), std::string::npos) << bad.out;
+}
+
 }  // namespace
