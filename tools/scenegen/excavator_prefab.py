@@ -1,7 +1,8 @@
-"""Writes assets/prefabs/excavator.json: the tracked excavator made of primitives, with the object names a
-model maps onto (TreadsL/TreadsR, PivotL/PivotR, the four wheels, Upper, Boom, Stick, Bucket, Cab/Door),
-its animator (boom, stick, bucket, slewing and door clips with the end-of-travel events), the bucket's
-kinematic colliders and the on-screen controls. Run `python3 tools/scenegen/make.py` after a change.
+"""Writes assets/prefabs/excavator.json: the tracked excavator drawn from the nodes of its model
+(assets/models/excavator.glb, made by tools/models/excavator.py) on the objects its components move
+(TreadsL/TreadsR, PivotL/PivotR, the four wheels, Upper, Boom, Stick, Bucket, Cab/Door), its animator
+(boom, stick, bucket, slewing and door clips with the end-of-travel events), the bucket's kinematic
+colliders and the on-screen controls. Run `python3 tools/scenegen/make.py` after a change.
 
 Poses (the root at the ground, facing +z): the boom turns about x from +10.5 degrees (lowered) to -40
 (raised) in 4 s at speed 1; the stick from +100 (curled in) to -10 (out) in 3 s; the bucket from -70
@@ -13,7 +14,6 @@ import sg
 from sg import comp, obj
 
 TEX = "textures/excavator-tread.png"
-YELLOW, DARK, STEEL = "ExcavatorYellow", "ExcavatorDark", "ExcavatorSteel"
 
 # Joint clips: (clip, target, speed parameter, seconds, lower-end angle, upper-end angle, event).
 BOOM = ("Boom", "Upper/Boom", "BigArmSpeed", 4.0, 10.5, -40.0, "BigArmPosition")
@@ -27,10 +27,6 @@ UPPER_HEIGHT = 0.95
 
 def mats():
     return [
-        sg.material(YELLOW, (0.95, 0.68, 0.08, 1), smoothness=0.35),
-        sg.material(DARK, (0.16, 0.16, 0.17, 1)),
-        sg.material(STEEL, (0.42, 0.44, 0.47, 1), smoothness=0.5),
-        sg.material("ExcavatorGlass", (0.35, 0.5, 0.6, 1), smoothness=0.8),
         # The tread texture repeats along the track: an offset cycling through one unit looks continuous.
         sg.material("ExcavatorTread", (1, 1, 1, 1), mainTexture=TEX, mainTextureScale=[1, 6]),
     ]
@@ -40,16 +36,22 @@ def mesh(kind, size, mat, center=None):
     return sg.mesh(kind, size, mat, shadows=None, center=center)
 
 
+MODEL = "models/excavator.glb"  # tools/models/excavator.py
+
+
+def model(name, node, pos=None, rot=None):
+    """An object that draws node `node` of the excavator's model about its own origin."""
+    return obj(name, pos=pos, rot=rot, comps=[comp("MeshRenderer", model=MODEL, node=node)])
+
+
 def part(name, kind, pos, size, mat, rot=None, comps=None, children=None):
     return obj(name, pos=pos, rot=rot, comps=[mesh(kind, size, mat)] + (comps or []), children=children)
 
 
 def wheel(name, pos):
     """A track wheel; its local forward axis is the axle, the axis ExcavatorScript spins it about."""
-    return obj(name, pos=pos, rot=(0, 90, 0), children=[
-        obj("Hub", rot=(90, 0, 0), comps=[mesh("cylinder", [0.78, 0.66, 0.78], DARK)]),
-        obj("Spoke", comps=[mesh("box", [0.72, 0.12, 0.7], STEEL)]),
-    ])
+    # The model's sprocket has its axle along x: turned back by the wheel's own quarter turn.
+    return obj(name, pos=pos, rot=(0, 90, 0), children=[model("Sprocket", "Wheel", rot=(0, -90, 0))])
 
 
 def undercarriage():
@@ -60,7 +62,7 @@ def undercarriage():
         obj("Undercarriage", tag="Player", comps=[comp("Rigidbody", isKinematic=True, mass=20000),
                                                   comp("BoxCollider", size=[GAUGE + 0.6, 0.9, 4.4],
                                                        center=[0, 0.45, 0])],
-            children=[part("Frame", "box", (0, 0.7, 0), (1.9, 0.45, 3.0), DARK),
+            children=[model("Frame", "Carriage"),
                       obj("Front", tag="Front", pos=(0, 0.6, 2.3), comps=[comp("BoxCollider", size=[0.4, 0.2, 0.2])]),
                       obj("Back", tag="Back", pos=(0, 0.6, -2.3), comps=[comp("BoxCollider", size=[0.4, 0.2, 0.2])])]),
         part("TreadsL", "box", (-x, 0.45, 0), (0.62, 0.9, 4.4), "ExcavatorTread"),
@@ -76,30 +78,18 @@ def bucket():
     animation carries, so it pushes and lifts loose loads."""
     plates = [("Back", (0, -0.45, 0.0), (1.2, 0.9, 0.08)), ("Floor", (0, -0.86, 0.55), (1.2, 0.08, 1.1)),
               ("SideL", (-0.6, -0.45, 0.55), (0.08, 0.9, 1.1)), ("SideR", (0.6, -0.45, 0.55), (0.08, 0.9, 1.1))]
-    kids = [obj(n, pos=p, comps=[mesh("box", s, STEEL if n != "Back" else YELLOW), comp("BoxCollider", size=list(s))])
-            for n, p, s in plates]
+    kids = [obj(n, pos=p, comps=[comp("BoxCollider", size=list(s))]) for n, p, s in plates] + [model("Shell", "Bucket")]
     return obj("Bucket", pos=(0, 0, 2.6), comps=[comp("Rigidbody", isKinematic=True, mass=800)], children=kids)
 
 
 def upper():
     bx, by, bz = BOOM_PIVOT
-    stick = obj("Stick", pos=(0, 0, 5.6), children=[
-        part("StickBeam", "box", (0, 0, 1.3), (0.36, 0.45, 2.6), YELLOW), bucket()])
-    boom = obj("Boom", pos=(bx, by, bz), children=[
-        part("BoomBeam", "box", (0, 0, 2.8), (0.5, 0.62, 5.6), YELLOW),
-        part("Cylinder", "cylinder", (0, -0.45, 1.8), (0.2, 3.0, 0.2), STEEL, rot=(90, 0, 0)), stick])
-    cab = obj("Cab", pos=(-0.75, 0.3, 0.65), children=[
-        part("Body", "box", (0, 0.85, 0), (0.95, 1.7, 1.1), DARK),
-        part("Window", "box", (0, 1.15, 0.56), (0.85, 0.8, 0.02), "ExcavatorGlass"),
-        # The door hangs on its front edge and swings out to the left.
-        obj("Door", pos=(-0.49, 0, 0.5), children=[part("Panel", "box", (-0.02, 0.85, -0.5), (0.04, 1.5, 0.95),
-                                                        YELLOW)])])
-    return obj("Upper", pos=(0, UPPER_HEIGHT, 0), children=[
-        part("Turntable", "cylinder", (0, 0.1, 0), (2.2, 0.2, 2.2), DARK),
-        part("House", "box", (0.25, 0.75, -0.45), (2.4, 1.1, 2.9), YELLOW),
-        part("Counterweight", "box", (0.25, 0.7, -2.15), (2.5, 0.95, 0.55), DARK),
-        part("Exhaust", "cylinder", (0.9, 1.6, -1.2), (0.12, 0.6, 0.12), STEEL),
-        cab, boom])
+    stick = obj("Stick", pos=(0, 0, 5.6), children=[model("StickBeam", "Stick"), bucket()])
+    boom = obj("Boom", pos=(bx, by, bz), children=[model("BoomBeam", "Boom"), stick])
+    # The cab is part of the upper structure's model; its door hangs on its front edge and swings out to the left.
+    cab = obj("Cab", pos=(-0.75, 0.3, 0.65), children=[obj("Door", pos=(-0.49, 0, 0.5), children=[
+        model("Panel", "Door")])])
+    return obj("Upper", pos=(0, UPPER_HEIGHT, 0), children=[model("Body", "Upper"), cab, boom])
 
 
 # --- The animator ---
