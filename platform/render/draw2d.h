@@ -26,6 +26,8 @@ struct Quad2D {
     Vec2 pivot{0.0f};                  ///< pixels
     bool alphaOnlyTexture = false;     ///< texture is a glyph mask: colour times its red channel
     float outline = 0;                 ///< >0: only a ring of this width in pixels (rounded frames)
+    float softness = 1;                ///< pixels over which the edge fades (a shadow's blur)
+    bool raised = false;               ///< shaded as a control: lit from above, a rim and a top highlight
 };
 
 class DrawList2D {

@@ -8,12 +8,16 @@ namespace eng::gl {
 namespace {
 
 int gGeneration = 1;
+size_t gTextureBytes = 0;
+size_t gMeshBytes = 0;
 
 struct GpuTexture {
     GLuint id = 0;
     int generation = 0;
+    size_t bytes = 0;
     ~GpuTexture() {
         if (id && generation == gGeneration) glDeleteTextures(1, &id);
+        gTextureBytes -= bytes;
     }
 };
 
@@ -40,6 +44,9 @@ GLuint Compile(GLenum kind, const char* src, std::string& error) {
 }  // namespace
 
 int ContextGeneration() { return gGeneration; }
+size_t TextureBytes() { return gTextureBytes; }
+size_t MeshBytes() { return gMeshBytes; }
+void AddMeshBytes(long long delta) { gMeshBytes = size_t(static_cast<long long>(gMeshBytes) + delta); }
 void NewContextGeneration() { ++gGeneration; }
 
 GLuint BuildProgram(const char* vertex, const char* fragment, std::string& error) {
@@ -79,6 +86,9 @@ GLuint TextureId(Texture& t) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
     bool mips = !t.pointFilter && w > 4 && h > 4;
     if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    gTextureBytes -= gpu->bytes;
+    gpu->bytes = size_t(w) * size_t(h) * 4 * (mips ? 4 : 3) / 3;
+    gTextureBytes += gpu->bytes;
     GLint minF = t.pointFilter ? GL_NEAREST : mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minF);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t.pointFilter ? GL_NEAREST : GL_LINEAR);

@@ -15,6 +15,11 @@ int ContextGeneration();
 /// Starts a new generation (a context was created or destroyed).
 void NewContextGeneration();
 
+/// Bytes of the live textures (with their mipmaps) and of the vertex and index buffers of meshes.
+size_t TextureBytes();
+size_t MeshBytes();
+void AddMeshBytes(long long delta);
+
 /// Compiles and links a program; 0 with `error` on failure.
 GLuint BuildProgram(const char* vertex, const char* fragment, std::string& error);
 

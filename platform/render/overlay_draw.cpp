@@ -1,5 +1,6 @@
 #include "platform/render/overlay_draw.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/render/shaders.h"
@@ -7,7 +8,7 @@
 namespace eng {
 
 namespace {
-constexpr int kFloatsPerVertex = 14;  // pos 2, uv 2, colour 4, local 2, shape 4
+constexpr int kFloatsPerVertex = 16;  // pos 2, uv 2, colour 4, local 2, shape 4, style 2
 }
 
 bool OverlayDraw::Init(std::string& error) {
@@ -21,9 +22,9 @@ bool OverlayDraw::Init(std::string& error) {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     const GLsizei stride = kFloatsPerVertex * sizeof(float);
-    const GLint sizes[5] = {2, 2, 4, 2, 4};
+    const GLint sizes[6] = {2, 2, 4, 2, 4, 2};
     size_t offset = 0;
-    for (GLuint a = 0; a < 5; ++a) {
+    for (GLuint a = 0; a < 6; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
         offset += size_t(sizes[a]);
@@ -48,7 +49,7 @@ void OverlayDraw::AddQuad(const Quad2D& q) {
         Vec2 p = c + Vec2(lx, ly) - q.pivot;
         p = q.pivot + Vec2(p.x * cs - p.y * sn, p.x * sn + p.y * cs);
         verts_.insert(verts_.end(), {p.x, p.y, u, v, q.color.r, q.color.g, q.color.b, q.color.a, lx, ly, hw, hh,
-                                     q.cornerRadius, q.outline});
+                                     q.cornerRadius, q.outline, std::max(q.softness, 1.0f), q.raised ? 1.0f : 0.0f});
     };
     const Vec4& uv = q.uv;
     put(-hw, -hh, uv.x, uv.y);

@@ -6,8 +6,8 @@ namespace {
 
 std::vector<QualityPreset> DefaultPresets() {
     QualityPreset low{"Low", false, 512, 0, 0.75f, false, false, 30.0f};
-    QualityPreset medium{"Medium", true, 1024, 0, 1.0f, true, false, 35.0f};
-    QualityPreset high{"High", true, 2048, 0, 1.0f, true, true, 45.0f};
+    QualityPreset medium{"Medium", true, 1024, 0, 1.0f, true, false, 28.0f};
+    QualityPreset high{"High", true, 1024, 0, 1.0f, true, true, 32.0f};
     return {low, medium, high};
 }
 

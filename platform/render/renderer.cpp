@@ -176,6 +176,8 @@ void Renderer::AfterGui() {
         glFlush();
     }
     stats_.drawMs = im.Since(im.drawStart);
+    stats_.textureBytes = gl::TextureBytes();
+    stats_.meshBytes = gl::MeshBytes();
     if (im.presentedOnce) stats_.frameMs = im.Since(im.lastPresent);
     im.lastPresent = Clock::now();
     im.presentedOnce = true;

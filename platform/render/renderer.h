@@ -62,6 +62,8 @@ struct FrameStats {
     double frameMs = 0;  ///< from one present to the next
     int drawCalls = 0;
     long framesDrawn = 0;  ///< since the renderer opened
+    size_t textureBytes = 0;  ///< live textures with their mipmaps
+    size_t meshBytes = 0;     ///< vertex and index buffers of the meshes and models drawn so far
 };
 
 class Renderer : public RuntimeSystem {

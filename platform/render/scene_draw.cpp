@@ -37,8 +37,8 @@ GLuint OnePixel(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
 void Uniform(GLint loc, Vec3 v) { glUniform3f(loc, v.x, v.y, v.z); }
 void Uniform(GLint loc, Color c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
 Vec3 Rgb(Color c, float k = 1.0f) { return {c.r * k, c.g * k, c.b * k}; }
-/// sRGB colour to linear light, as the lit shader sums it.
-Vec3 Linear(Vec3 c) { return glm::pow(glm::max(c, Vec3(0.0f)), Vec3(2.2f)); }
+/// sRGB colour to linear light, as the lit shader sums it (the shader's own fit of the curve).
+Vec3 Linear(Vec3 c) { return c * (c * (c * 0.305306011f + 0.682171111f) + 0.012522878f); }
 constexpr float kExposure = 1.0f;
 
 int ModeOf(const Material* m) {
@@ -142,6 +142,7 @@ bool SceneDraw::Init(std::string& error) {
 
 void SceneDraw::Free() {
     for (auto& [k, m] : meshes_) {
+        gl::AddMeshBytes(-static_cast<long long>(m.bytes));
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
@@ -211,6 +212,8 @@ SceneDraw::GpuMesh& SceneDraw::MeshFor(const MeshRenderer& r, int detail) {
     }
     glBindVertexArray(0);
     m.count = GLsizei(d.indices.size());
+    m.bytes = v.size() * sizeof(float) + d.indices.size() * 4;
+    gl::AddMeshBytes(static_cast<long long>(m.bytes));
     return meshes_[key] = m;
 }
 
@@ -260,8 +263,10 @@ namespace {
 /// The GPU copies of a model's primitives, made under one GL context.
 struct GpuModel {
     int generation = 0;
+    long long bytes = 0;
     std::vector<std::vector<SceneDraw::GpuMesh>> meshes;  // [mesh][primitive]
     ~GpuModel() {
+        gl::AddMeshBytes(-bytes);
         if (generation != gl::ContextGeneration()) return;
         for (auto& prims : meshes)
             for (auto& m : prims) {
@@ -306,8 +311,12 @@ SceneDraw::GpuMesh* SceneDraw::ModelMeshFor(Model& model, int mesh, int primitiv
         fresh->generation = gl::ContextGeneration();
         for (const auto& m : model.meshes) {
             fresh->meshes.emplace_back();
-            for (const auto& p : m.primitives) fresh->meshes.back().push_back(Upload(p));
+            for (const auto& p : m.primitives) {
+                fresh->meshes.back().push_back(Upload(p));
+                fresh->bytes += static_cast<long long>(p.vertices.size() * sizeof(float) + p.indices.size() * 4);
+            }
         }
+        gl::AddMeshBytes(fresh->bytes);
         gpu = fresh.get();
         model.gpu = fresh;
     }

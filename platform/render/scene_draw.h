@@ -33,6 +33,7 @@ public:
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
+        size_t bytes = 0;
     };
 
     ~SceneDraw();

@@ -83,9 +83,13 @@ uniform vec4 uLightDir[NUM_LIGHTS];
 #endif
 out vec4 fragColor;
 
-// Lit colours are summed in linear light; pictures and material colours are sRGB.
-vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
-vec3 ToDisplay(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
+// Lit colours are summed in linear light; pictures and material colours are sRGB. Both curves are
+// close polynomial fits of the sRGB transfer functions: pow() per pixel is costly on software GL.
+vec3 ToLinear(vec3 c) { return c * (c * (c * 0.305306011 + 0.682171111) + 0.012522878); }
+vec3 ToDisplay(vec3 c) {
+    vec3 s1 = sqrt(max(c, vec3(0.0))), s2 = sqrt(s1), s3 = sqrt(s2);
+    return max(0.585122381 * s1 + 0.783140355 * s2 - 0.368262736 * s3, 0.0);
+}
 // Filmic curve (ACES fitted): highlights roll off instead of clipping.
 vec3 ToneMap(vec3 x) { return clamp(x * (2.51 * x + 0.03) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0); }
 
@@ -194,7 +198,8 @@ void main() {
     vec3 h = normalize(v - uSunDir);
     float shininess = exp2(10.0 * smoothness + 1.0);
     float spec = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) * 0.04;
-    float fresnel = pow(1.0 - max(dot(n, v), 0.0), 5.0) * smoothness;
+    float rim = 1.0 - max(dot(n, v), 0.0), rim2 = rim * rim;
+    float fresnel = rim2 * rim2 * rim * smoothness;
     vec3 color = diffuse * (ambient + uSunColor * ndl * shadow) + f0 * spec * uSunColor * ndl * shadow +
                  (f0 + (1.0 - f0) * fresnel) * ambient * smoothness + ToLinear(emission);
 #if NUM_LIGHTS > 0
@@ -327,27 +332,32 @@ layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aLocal;
 layout(location = 4) in vec4 aShape;
+layout(location = 5) in vec2 aStyle;
 uniform vec2 uScreen;
 out vec2 vUV;
 flat out vec4 vColor;  // one colour and shape per quad: nothing to interpolate
 out vec2 vLocal;
 flat out vec4 vShape;
+flat out vec2 vStyle;
 void main() {
     vUV = aUV;
     vColor = aColor;
     vLocal = aLocal;
     vShape = aShape;
+    vStyle = aStyle;
     gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-// vShape: half width, half height, corner radius, outline width; vLocal: offset from the centre.
+// vShape: half width, half height, corner radius, outline width; vLocal: offset from the centre;
+// vStyle: edge softness in pixels, 1 for a raised control (shaded top to bottom, with a rim).
 const char* kOverlayFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUV;
 flat in vec4 vColor;
 in vec2 vLocal;
 flat in vec4 vShape;
+flat in vec2 vStyle;
 uniform sampler2D uTex;
 uniform int uTexMode;
 out vec4 fragColor;
@@ -359,9 +369,18 @@ void main() {
     if (r > 0.0 || vShape.w > 0.0) {
         vec2 q = abs(vLocal) - vShape.xy + vec2(r);
         float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-        float a = clamp(0.5 - dist, 0.0, 1.0);
+        float a = clamp(0.5 - dist / vStyle.x, 0.0, 1.0);
         if (vShape.w > 0.0) a *= clamp(dist + vShape.w + 0.5, 0.0, 1.0);
         c.a *= a;
+        if (vStyle.y > 0.5) {
+            // Lit from above: lighter at the top, darker at the foot, a darker rim and a bright top lip.
+            float t = clamp(vLocal.y / max(vShape.y, 1.0), -1.0, 1.0);
+            c.rgb *= mix(0.82, 1.08, t * 0.5 + 0.5);
+            float rim = smoothstep(-2.5, -1.0, dist);
+            c.rgb *= 1.0 - 0.28 * rim;
+            float lip = (1.0 - smoothstep(-4.5, -2.5, dist)) * smoothstep(-6.0, -3.0, dist) * step(0.0, t);
+            c.rgb = mix(c.rgb, vec3(1.0), 0.35 * lip * t);
+        }
     }
     fragColor = c;
 }

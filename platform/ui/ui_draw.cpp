@@ -40,6 +40,19 @@ void UiSystem::AddQuad(const Element& e, const UiBox& box, Color c, float radius
     q.outline = outline * std::min(sx, sy);
     q.rotation = e.rotation + extraRotation;
     q.pivot = Vec2(centre);
+    // Plain rounded shapes are the controls and panels: a soft shadow under them, and shading.
+    float scale = std::min(sx, sy);
+    if (!tex && radius > 0 && outline <= 0 && std::min(q.rect.width, q.rect.height) >= 12.0f * scale) {
+        Quad2D shadow = q;
+        float grow = 3.0f * scale;
+        shadow.rect = {q.rect.x - grow, q.rect.y - grow - 3.0f * scale, q.rect.width + 2 * grow, q.rect.height + 2 * grow};
+        shadow.pivot = q.pivot + Vec2(0, -3.0f * scale);
+        shadow.color = {0, 0, 0, 0.3f * c.a};
+        shadow.cornerRadius = q.cornerRadius + grow;
+        shadow.softness = 6.0f * scale;
+        out_->overlay().Add(shadow);
+        q.raised = true;
+    }
     out_->overlay().Add(q);
 }
 

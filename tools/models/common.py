@@ -147,7 +147,7 @@ class Node:
         if self.bevel > 0:
             mod = obj.modifiers.new("Bevel", "BEVEL")
             mod.width = self.bevel
-            mod.segments = 2
+            mod.segments = 1  # one chamfer catches the light; more costs vertices on software GL
             mod.limit_method = "WEIGHT"
             mod.harden_normals = True
         mesh.use_auto_smooth = True

@@ -72,17 +72,17 @@ nodes.append(n)
 # --- Wheel -----------------------------------------------------------------------------------
 n = c.Node("Wheel", pivot=(1.15, -0.6, 1.8), bevel=0.015)
 w = n.pivot
-n.ring(tuple(w), 1.1, 0.7, 0.45, rubber, axis="x", segments=28)
-for i in range(16):
-    a = i / 16 * 2 * math.pi
+n.ring(tuple(w), 1.1, 0.7, 0.45, rubber, axis="x", segments=20)
+for i in range(12):
+    a = i / 12 * 2 * math.pi
     n.box((w.x, w.y + 0.54 * math.cos(a), w.z + 0.54 * math.sin(a)), (0.4, 0.05, 0.1), rubber, bevel=False,
           rot=(-math.degrees(a), 0, 0))
-n.cylinder((w.x + 0.02, w.y, w.z), 0.72, 0.34, rim, axis="x", segments=24)
-n.cylinder((w.x + 0.2, w.y, w.z), 0.3, 0.1, steel, axis="x", segments=16)
-for i in range(10):
-    a = i / 10 * 2 * math.pi
+n.cylinder((w.x + 0.02, w.y, w.z), 0.72, 0.34, rim, axis="x", segments=16)
+n.cylinder((w.x + 0.2, w.y, w.z), 0.3, 0.1, steel, axis="x", segments=10)
+for i in range(5):
+    a = i / 5 * 2 * math.pi
     n.cylinder((w.x + 0.24, w.y + 0.1 * math.cos(a), w.z + 0.1 * math.sin(a)), 0.035, 0.06, steel,
-               axis="x", segments=6)
+               axis="x", segments=5)
 nodes.append(n)
 
 # --- Upper works -----------------------------------------------------------------------------

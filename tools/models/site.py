@@ -35,13 +35,11 @@ nodes = []
 n = c.Node("FencePanel", bevel=0.0)
 for x in (-1.75, 1.75):
     n.box((x, 0.1, 0), (0.6, 0.2, 0.35), concrete)
-    n.cylinder((x, 1.0, 0), 0.06, 1.8, steel, segments=8)
+    n.cylinder((x, 1.0, 0), 0.06, 1.8, steel, segments=6)
 n.box((0, 1.88, 0), (3.5, 0.05, 0.05), steel)
 n.box((0, 0.28, 0), (3.5, 0.05, 0.05), steel)
-for i in range(15):
-    n.box((-1.6 + i * 3.2 / 14, 1.08, 0), (0.015, 1.6, 0.015), steel)
-for y in (0.7, 1.1, 1.5):
-    n.box((0, y, 0), (3.5, 0.015, 0.015), steel)
+for i in range(6):
+    n.box((-1.45 + i * 2.9 / 5, 1.08, 0), (0.02, 1.6, 0.02), steel)
 n.box((0, 1.05, 0.012), (3.3, 0.5, 0.005), c.material("Banner", (0.95, 0.6, 0.08), roughness=0.7))
 nodes.append(n)
 
@@ -53,15 +51,15 @@ n.box((0, 0.8, 0), (2.0, 0.2, 0.22), red)
 nodes.append(n)
 
 # Traffic cone 0.8 m with its square foot and reflective band.
-n = c.Node("Cone", bevel=0.01)
+n = c.Node("Cone", bevel=0.0)
 n.box((0, 0.02, 0), (0.5, 0.04, 0.5), c.material("Rubber", (0.08, 0.08, 0.08), roughness=0.9))
-n.cylinder((0, 0.22, 0), 0.36, 0.36, orange, segments=16, diameter2=0.24)
-n.cylinder((0, 0.47, 0), 0.245, 0.14, white, segments=16, diameter2=0.19)
-n.cylinder((0, 0.64, 0), 0.19, 0.2, orange, segments=16, diameter2=0.06)
+n.cylinder((0, 0.22, 0), 0.36, 0.36, orange, segments=10, diameter2=0.24)
+n.cylinder((0, 0.47, 0), 0.245, 0.14, white, segments=10, diameter2=0.19)
+n.cylinder((0, 0.64, 0), 0.19, 0.2, orange, segments=10, diameter2=0.06)
 nodes.append(n)
 
 # Lamp post: 6 m pole, arm toward +X, a head whose glass glows.
-n = c.Node("LampPost", bevel=0.01)
+n = c.Node("LampPost", bevel=0.0)
 n.box((0, 0.15, 0), (0.5, 0.3, 0.5), concrete)
 n.cylinder((0, 3.1, 0), 0.16, 5.9, dark, segments=10, diameter2=0.1)
 n.box((0.45, 6.0, 0), (0.9, 0.08, 0.08), dark)

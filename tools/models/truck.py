@@ -59,15 +59,15 @@ body.box((0, 1.24, -1.9), (1.2, 0.14, 1.0), frame)
 body.cylinder((0, 1.33, -1.9), 1.25, 0.08, steel, segments=24)
 
 wheel = c.Node("Wheel", pivot=(0, 0.8, 2.6), bevel=0.015)
-wheel.ring((0, 0.8, 2.6), 1.0, 0.62, 0.4, rubber, axis="x", segments=28)
-for i in range(14):  # tread blocks
+wheel.ring((0, 0.8, 2.6), 1.0, 0.62, 0.4, rubber, axis="x", segments=20)
+for i in range(10):  # tread blocks
     import math
-    a = i / 14 * 2 * math.pi
+    a = i / 10 * 2 * math.pi
     wheel.box((0, 0.8 + 0.49 * math.cos(a), 2.6 + 0.49 * math.sin(a)), (0.36, 0.05, 0.09), rubber, rot=(-math.degrees(a), 0, 0), bevel=False)
-wheel.cylinder((0.02, 0.8, 2.6), 0.64, 0.3, rim, axis="x", segments=24)
-wheel.cylinder((0.2, 0.8, 2.6), 0.26, 0.1, steel, axis="x", segments=16)
-for i in range(8):
-    a = i / 8 * 2 * math.pi
-    wheel.cylinder((0.23, 0.8 + 0.09 * math.cos(a), 2.6 + 0.09 * math.sin(a)), 0.035, 0.06, steel, axis="x", segments=6)
+wheel.cylinder((0.02, 0.8, 2.6), 0.64, 0.3, rim, axis="x", segments=16)
+wheel.cylinder((0.2, 0.8, 2.6), 0.26, 0.1, steel, axis="x", segments=10)
+for i in range(5):
+    a = i / 5 * 2 * math.pi
+    wheel.cylinder((0.23, 0.8 + 0.09 * math.cos(a), 2.6 + 0.09 * math.sin(a)), 0.035, 0.06, steel, axis="x", segments=5)
 
 c.finish([body, wheel], c.out_path("truck"))

@@ -21,7 +21,7 @@ def site():
         f.update(more)
         return f
 
-    mats = [material("Ground", (1, 1, 1, 1), **tex("grass", (70, 70), smoothness=0.05)),
+    mats = [material("Ground", (1, 1, 1, 1), **tex("grass", (30, 30), smoothness=0.05)),
             material("Yard", (1, 1, 1, 1), **tex("dirt", (20, 55), normal=True, smoothness=0.1)),
             material("Gravel", (1, 1, 1, 1), **tex("gravel", (6, 8), normal=True, smoothness=0.1)),
             material("Asphalt", (1, 1, 1, 1), **tex("road", (1, 24), smoothness=0.2)),
@@ -35,9 +35,12 @@ def site():
             material("Crate", (0.80, 0.55, 0.25, 1)), material("Rock", (0.48, 0.42, 0.36, 1)), material("Pipe", (0.55, 0.6, 0.65, 1)),
             material("Marker", (1, 0.85, 0.1, 1), emissionColor=[1, 0.7, 0.0, 1], keywords=["_EMISSION"])]
     children = [
-        obj("Ground", comps=[comp("GroundCollider"),
-                             comp("MeshRenderer", mesh="plane", size=[400, 1, 400], sharedMaterials=["Ground"],
-                                  castShadows=False)]),
+        # Grass in four strips round the yard, so that no pixel of ground is drawn twice.
+        obj("Ground", comps=[comp("GroundCollider")], children=[
+            obj(name, pos=pos, comps=[comp("MeshRenderer", mesh="plane", size=list(size), sharedMaterials=["Ground"],
+                                           castShadows=False)])
+            for name, pos, size in (("North", (0, 0, 235), (400, 1, 130)), ("South", (0, 0, -125), (400, 1, 150)),
+                                    ("West", (-120, 0, 60), (160, 1, 220)), ("East", (120, 0, 60), (160, 1, 220)))]),
         # The yard inside the fences is worked dirt; grass outside.
         obj("Yard", pos=(0, 0.004, 60), comps=[comp("MeshRenderer", mesh="plane", size=[80, 1, 220],
                                                     sharedMaterials=["Yard"], castShadows=False)]),
