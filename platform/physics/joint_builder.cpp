@@ -164,8 +164,11 @@ void PhysicsWorld::Impl::FollowMovingLimit(JointRec& j, float limit, float chang
         // Arrive at the new limit at the end of the step, catching up at most `catchUp` faster.
         float wanted = std::clamp((limit - std::abs(d)) / dt, ropeSpeed - catchUp, ropeSpeed + catchUp);
         float deficit = wanted - coming;
-        // Paying out, the rope sets the speed both ways; otherwise it only pulls.
-        if (change > 0 || deficit < 0) push -= axis * deficit;  // body A moves away from (or toward) B
+        // Paying out, the rope sets the speed both ways; otherwise it only pulls. A rope pays out
+        // only what hangs from it: a load on the far side of its end (above a boom head, after
+        // the rope was short) is not pushed on against gravity at the rope's speed.
+        bool hanging = (gravityOf(j.a) - gravityOf(j.b)).dot(axis) < 0;  // gravity takes A away from B
+        if ((change > 0 && hanging) || deficit < 0) push -= axis * deficit;  // body A moves away from (or toward) B
     }
     if (push.isZero()) return;
     for (BodyRec* b : HangingFrom(j))
