@@ -98,8 +98,8 @@ def together(n):
             button("TruckButton", "KAMYON", (0.5, 0.5), (0, -8), (200, 52), on_click=take_truck, color=GREEN)])])
     cam = camera(L, "Truck", distance=14, height=6, pitch=14)
     cam["active"] = False
-    zone = goal(L, "Goal", (0, 1.0, 87), (7, 2.0, 8), kind="kargodozer",
-                controls={"arackontrol": f"{t}/Controls", "vinckontrol": f"{x}/{CANVAS}"})
+    # A "kargo" zone counts loads only ("Cargo"), not the trailer's bed: the rock has to ride in on it.
+    zone = goal(L, "Goal", (0, 1.5, 87), (7, 3.0, 8), kind="kargo")
     return obj(f"Level{n}", active=False, children=[
         manager(L, f"{L}/Goal", parking=False),
         obj("Switcher", comps=[comp("MenuSceneSym", canvasTruck=f"{t}/Controls", scriptT1=t,

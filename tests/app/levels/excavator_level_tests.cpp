@@ -113,6 +113,21 @@ TEST(ExcavatorLevels, TheMachineWindowHandsOverFromTheExcavatorToTheTruck) {
     EXPECT_EQ(x.transform().position(), at);
 }
 
+TEST(ExcavatorLevels, TheTrailerTowedInWithoutTheRockDoesNotWin) {
+    LevelRun run("excavator_no_rock");
+    ASSERT_TRUE(run.Start("dozer", kTogether, Script(kTogether))) << run.error;
+    eng::Log::BeginCapture();
+    run.Simulate(1.0);
+    // The rock is taken away before the excavator reaches it; the truck part of the script still tows
+    // the empty trailer into the zone.
+    run.rt().Find(Root(kTogether) + "Rock")->transform().SetPosition({-30, 0.3f, -30});
+    run.Simulate(65.0);
+    EXPECT_FALSE(eng::Log::CapturedContains("Kargo Bırakıldı"));
+    EXPECT_FALSE(eng::Log::CapturedContains("Level Tamamlandı"));
+    EXPECT_GT(run.rt().Find(Root(kTogether) + "Trailer")->transform().position().z, 80) << "the trailer did arrive";
+    eng::Log::EndCapture();
+}
+
 TEST(ExcavatorLevels, TheSameScriptGivesTheSameLogTwice) {
     auto play = [](const char* name) {
         LevelRun run(name);
