@@ -104,6 +104,15 @@ eng::Sequence Traffic::OrangeLight() {
     spotLight->SetEnabled(false);
 }
 
+void GateRemote::Bind(eng::FieldVisitor& f) {
+    ENG_FIELD(f, gate);
+    ENG_FIELD(f, key);
+}
+
+void GateRemote::OnFrame() {
+    if (Get<eng::Input>().GetKeyDown(key)) gate->ToggleGarageGates();
+}
+
 // --- WH_Doors: look at a door and press E ---
 
 void WH_Doors::Bind(eng::FieldVisitor& f) {

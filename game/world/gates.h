@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/core/core.h"
 #include "platform/render/light.h"
@@ -68,6 +69,17 @@ private:
     static void SetEmissive(eng::MeshRenderer& r, eng::Color c);
 };
 
+/// The truck's remote for a garage gate: its key toggles the gate (the on-screen button calls
+/// the gate's ToggleGarageGates itself).
+class GateRemote : public eng::Component {
+    ENG_COMPONENT(GateRemote)
+public:
+    eng::Ref<Traffic> gate;
+    eng::Key key = eng::Key::G;
+    void Bind(eng::FieldVisitor& f) override;
+    void OnFrame() override;
+};
+
 class Door_ID : public eng::Component {
     ENG_COMPONENT(Door_ID)
 };
@@ -89,6 +101,18 @@ public:
     void OnDrawGui() override;
     /// Where the crosshair goes on a screen of `screenW` x `screenH` pixels, from the top-left.
     static void CrosshairRect(int screenW, int screenH, int texW, int texH, int& x, int& y);
+};
+
+/// Switches objects on when it starts (a level's own part of the scene that lives outside its root).
+class Activator : public eng::Component {
+    ENG_COMPONENT(Activator)
+public:
+    std::vector<eng::Ref<eng::GameObject>> objects;
+    void Bind(eng::FieldVisitor& f) override { ENG_FIELD(f, objects); }
+    void OnStart() override {
+        for (auto& o : objects)
+            if (eng::GameObject* g = o.TryGet()) g->SetActive(true);
+    }
 };
 
 /// Spins its object: Euler degrees `dir` × `speed` a second, in its own axes.

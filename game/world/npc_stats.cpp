@@ -36,6 +36,8 @@ void NPCStats::EnablePhysics() {
     for (auto& rb : ragdollElements)
         if (auto* b = rb.TryGet()) {
             b->isKinematic = false;
+            // A standing rag doll touches nothing; fallen, it lies on the ground with the pedestrian's layer.
+            b->gameObject().SetLayer(gameObject().layer());
             b->WakeUp();
         }
     for (auto& c : col)

@@ -28,9 +28,11 @@ void RegisterWorldComponents(eng::ComponentRegistry& registry) {
     registry.Register<AnimateIt2>();
     registry.Register<GateAnimator>();
     registry.Register<Traffic>();
+    registry.Register<GateRemote>();
     registry.Register<Door_ID>();
     registry.Register<WH_Doors>();
     registry.Register<Rotator>();
+    registry.Register<Activator>();
     registry.Register<Parallax>();
     registry.Register<TrafficPath>();
     registry.Register<TrafficSpawnPoint>();

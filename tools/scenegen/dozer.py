@@ -3,6 +3,7 @@ per entry of levels.py under the level loader. docs/levels.md tells how to add a
 
 from sg import comp, obj
 from site_parts import shared_ui, site
+import city_levels
 import levels
 
 
@@ -10,11 +11,12 @@ def build():
     mats, site_obj = site()
     roots = [lv.build() for lv in levels.LEVELS]
     return {
-        "assets": mats,
+        "assets": mats + city_levels.materials(),
         "objects": [
             obj("FirstRun", comps=[comp("MainUtility", startingScore=500)]),
             obj("Sun", rot=(48, -35, 0), comps=[comp("Light", type="Directional", intensity=1.1, shadows=True)]),
             site_obj,
+            city_levels.district(),
             shared_ui(),
             obj("Levels", comps=[comp("LevelLoader", Levels=[f"Levels/{r['name']}" for r in roots])],
                 children=roots),

@@ -8,6 +8,7 @@ shipped levels keep their ids, so never insert or reorder. docs/levels.md tells 
 from collections import namedtuple
 from functools import partial
 
+import city_levels
 import crane_levels
 import excavator_levels
 import hydraulic_levels
@@ -31,4 +32,6 @@ LEVELS = [
     Level(partial(excavator_levels.course, 10), "Ekskavatörle sür", "park"),
     Level(partial(excavator_levels.lift, 11), "Kayaları kaldır", "cargo"),
     Level(partial(excavator_levels.together, 12), "Ekskavatör ve kamyon", "cargo"),
+    Level(city_levels.tow_level, "Şehirden geçir", "park"),
+    Level(city_levels.garage_level, "Garaja park et", "park"),
 ]

@@ -129,7 +129,7 @@ void TrafficAgent::OnDisabled() {
 
 void TrafficAgent::OnStart() {
     PlaceAt(distance);
-    stillAt_ = transform().position();
+    stillAt_ = pos_;
 }
 
 void TrafficAgent::PlaceAt(float s) {
@@ -142,7 +142,10 @@ void TrafficAgent::PlaceAt(float s) {
     eng::Vec3 dir = p.PointAt(lane, distance + 1.0f) - p.PointAt(lane, distance - 1.0f);
     dir.y = 0;
     if (glm::length(dir) < 1e-4f) dir = p.DirectionAt(lane, distance);
-    transform().SetPositionAndRotation(pos, eng::LookRotation(glm::normalize(dir), eng::Dir::Up));
+    dir = glm::normalize(dir);
+    transform().SetPositionAndRotation(pos, eng::LookRotation(dir, eng::Dir::Up));
+    pos_ = pos;
+    fwd_ = dir;
 }
 
 float TrafficAgent::StoppingSpeed(float gap) const {
@@ -193,7 +196,7 @@ void TrafficAgent::Move(float dt) {
 }
 
 void TrafficAgent::TrackStill(float dt) {
-    const eng::Vec3 pos = transform().position();
+    const eng::Vec3 pos = pos_;
     if (glm::length(pos - stillAt_) > kStillRadius) {
         stillAt_ = pos;
         stillFor_ = 0;
@@ -231,7 +234,9 @@ float TrafficVehicle::AllowedSpeed() {
     float stopGap = kFar;
     if (const TrafficStop* stop = NextStop(lookAhead, stopGap); stop && !insideCrossing) {
         const bool canStop = stopGap >= currentSpeed * currentSpeed / (2.0f * deceleration * 2.0f);
-        if (!MayPass(*stop) && canStop) allowed = std::min(allowed, StoppingSpeed(stopGap - 0.3f));
+        // Turning traffic also yields to the player's machines in or near the crossing.
+        const bool yield = stop->turn && MachineNear(*stop, 18.0f);
+        if ((!MayPass(*stop) || yield) && canStop) allowed = std::min(allowed, StoppingSpeed(stopGap - 0.3f));
         else if (stop->side && stop->side->flicker) allowed = std::min(allowed, maxSpeed * 0.5f);
     }
 
@@ -256,9 +261,24 @@ float TrafficVehicle::AllowedSpeed() {
     return allowed;
 }
 
+bool TrafficVehicle::MachineNear(const TrafficStop& stop, float radius) const {
+    const SemaphoreMovementSide* side = stop.side.TryGet();
+    if (!side) return false;
+    const eng::Vec3 at = side->transform().position();
+    for (const auto& ref : DynamicColliders(runtime())) {
+        const eng::Collider* c = ref.TryGet();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        const eng::Bounds b = c->bounds();
+        const float dx = std::max({b.min().x - at.x, 0.0f, at.x - b.max().x});
+        const float dz = std::max({b.min().z - at.z, 0.0f, at.z - b.max().z});
+        if (dx * dx + dz * dz < radius * radius) return true;
+    }
+    return false;
+}
+
 float TrafficVehicle::ObstacleAhead(bool includeAgents) const {
-    const eng::Vec3 pos = transform().position();
-    const eng::Vec3 fwd3 = transform().forward();
+    const eng::Vec3 pos = Position();
+    const eng::Vec3 fwd3 = Forward();
     eng::Vec2 d(fwd3.x, fwd3.z);
     const float n = glm::length(d);
     if (n < 1e-4f) return kFar;
@@ -271,11 +291,11 @@ float TrafficVehicle::ObstacleAhead(bool includeAgents) const {
         for (TrafficAgent* other : All(&runtime())) {
             if (other == this) continue;
             if (other->path.TryGet() == path.TryGet() && other->lane == lane) continue;  // the leader rule covers it
-            const eng::Vec3 op = other->transform().position();
+            const eng::Vec3 op = other->Position();
             const eng::Vec2 rel = eng::Vec2(op.x, op.z) - front;
             const float along = glm::dot(rel, d);
             if (along < -other->halfLength || along > range + other->halfLength) continue;
-            const eng::Vec3 of3 = other->transform().forward();
+            const eng::Vec3 of3 = other->Forward();
             const eng::Vec2 e = glm::normalize(eng::Vec2(of3.x, of3.z) + eng::Vec2(1e-6f, 0));
             const eng::Vec2 ep(e.y, -e.x);
             const float latExtent = std::abs(glm::dot(e, right)) * other->halfLength +
@@ -325,7 +345,8 @@ float Passersby::AllowedSpeed() {
     }
     allowed = std::min(allowed, StoppingSpeed(GapToLeader() - minGap));
     SetState(allowed < 0.05f ? Wait : Walk);
-    if (auto* pose = gameObject().GetComponent<WalkerPose>()) pose->speed = currentSpeed;
+    if (!pose_) pose_ = gameObject().GetComponent<WalkerPose>();
+    if (auto* pose = pose_.TryGet()) pose->speed = currentSpeed;
     return allowed;
 }
 

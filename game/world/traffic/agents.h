@@ -14,6 +14,7 @@ namespace world {
 
 class SemaphoreMovementSide;
 struct TrafficStop;
+class WalkerPose;
 
 /// What a spawn request carries: the lane to join and where on it (empty: the spawn point's own).
 struct PathParams {
@@ -49,6 +50,9 @@ public:
     static const std::vector<TrafficAgent*>& All(const eng::Runtime* rt);
     /// Places the agent at `s` metres along its lane.
     void PlaceAt(float s);
+    /// World position and heading (on the ground plane) as last placed.
+    eng::Vec3 Position() const { return pos_; }
+    eng::Vec3 Forward() const { return fwd_; }
 
 protected:
     /// Top speed allowed now (m/s): the agent's own rules.
@@ -64,6 +68,8 @@ private:
     void Move(float dt);
     void TrackStill(float dt);
     bool joined_ = false;
+    eng::Vec3 pos_{0.0f};
+    eng::Vec3 fwd_{0, 0, 1};
     eng::Vec3 stillAt_{0.0f};
     float stillFor_ = 0;
     float longestStill_ = 0;
@@ -87,6 +93,8 @@ protected:
     float AllowedSpeed() override;
     /// Metres to the nearest obstacle in the vehicle's way, from its front (large when none).
     float ObstacleAhead(bool includeAgents) const;
+    /// A player's machine (a dynamic body) stands within `radius` metres of the stop's crossing side.
+    bool MachineNear(const TrafficStop& stop, float radius) const;
 
 private:
     float blockedFor_ = 0;
@@ -136,7 +144,14 @@ protected:
 
 private:
     void SetState(int s);
+    eng::Ref<WalkerPose> pose_;
 };
+
+/// Physics layer of the city's people: their own parts never touch each other.
+constexpr int kPeopleLayer = 13;
+/// Layer of a standing pedestrian's rag doll bodies: they touch nothing until the knock-down
+/// puts them on the people's layer (the upright box stands for the body until then).
+constexpr int kRagdollLayer = 14;
 
 /// A pedestrian that stands and idles (no path).
 class StandingPassersby : public eng::Component {

@@ -24,6 +24,7 @@ std::shared_ptr<eng::Material> Paint(eng::Color c) {
 
 eng::GameObject& Part(eng::GameObject& parent, const char* name, eng::Vec3 pos) {
     eng::GameObject& o = parent.CreateChild(name);
+    o.SetLayer(parent.layer());
     o.transform().SetLocalPosition(pos);
     return o;
 }
@@ -105,10 +106,11 @@ eng::GameObject& BuildBicycle(eng::GameObject& parent, eng::Color paint) {
 
 eng::GameObject& BuildPeople(eng::GameObject& parent, eng::Color clothes) {
     eng::GameObject& root = Root(parent, "People");
+    root.SetLayer(kPeopleLayer);
     KinematicBody(root, 60);
-    auto& upright = root.AddComponent<eng::CapsuleCollider>();
-    upright.radius = 0.3f;
-    upright.height = 1.8f;
+    // A box keeps the pedestrian upright (box against box is the cheap pair for the triggers it stands in).
+    auto& upright = root.AddComponent<eng::BoxCollider>();
+    upright.size = {0.55f, 1.8f, 0.4f};
     upright.center = {0, 0.9f, 0};
 
     auto& hitZone = Part(root, "HitZone", {0, 0.9f, 0});
@@ -117,6 +119,7 @@ eng::GameObject& BuildPeople(eng::GameObject& parent, eng::Color clothes) {
     zone.radius = 0.5f;
 
     auto& torso = Part(root, "Torso", {0, 1.2f, 0});
+    torso.SetLayer(kRagdollLayer);
     KinematicBody(torso, 60);
     auto& torsoBox = torso.AddComponent<eng::BoxCollider>();
     torsoBox.size = {0.45f, 0.6f, 0.25f};
@@ -131,6 +134,7 @@ eng::GameObject& BuildPeople(eng::GameObject& parent, eng::Color clothes) {
     int i = 0;
     for (float x : {-0.12f, 0.12f}) {
         auto& leg = Part(root, x < 0 ? "LegL" : "LegR", {x, 0.9f, 0});
+        leg.SetLayer(kRagdollLayer);
         KinematicBody(leg, 60);
         auto& legBox = leg.AddComponent<eng::BoxCollider>();
         legBox.size = {0.16f, 0.85f, 0.18f};

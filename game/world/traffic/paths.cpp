@@ -27,9 +27,12 @@ void TrafficPath::Bind(eng::FieldVisitor& f) {
 
 void TrafficPath::Measure() {
     cumulative_.assign(lanes.size(), {});
+    world_.assign(lanes.size(), {});
     agents_.resize(lanes.size());
+    const eng::Mat4 toWorld = transform().LocalToWorld();
     for (size_t l = 0; l < lanes.size(); ++l) {
-        const auto& pts = lanes[l].points;
+        for (const eng::Vec3& p : lanes[l].points) world_[l].push_back(eng::Vec3(toWorld * eng::Vec4(p, 1.0f)));
+        const auto& pts = world_[l];
         auto& c = cumulative_[l];
         if (pts.size() < 2) continue;
         float total = 0;
@@ -59,20 +62,19 @@ int TrafficPath::SegmentAt(int lane, float& s) const {
 eng::Vec3 TrafficPath::PointAt(int lane, float s) const {
     if (Length(lane) <= 0) return transform().position();
     const int i = SegmentAt(lane, s);
-    const auto& pts = lanes[size_t(lane)].points;
+    const auto& pts = world_[size_t(lane)];
     const auto& c = cumulative_[size_t(lane)];
     const eng::Vec3 a = pts[size_t(i)], b = pts[(size_t(i) + 1) % pts.size()];
     const float segLen = c[size_t(i) + 1] - c[size_t(i)];
     const float t = segLen > 0 ? (s - c[size_t(i)]) / segLen : 0.0f;
-    return transform().TransformPoint(a + (b - a) * t);
+    return a + (b - a) * t;
 }
 
 eng::Vec3 TrafficPath::DirectionAt(int lane, float s) const {
     if (Length(lane) <= 0) return transform().forward();
     const int i = SegmentAt(lane, s);
-    const auto& pts = lanes[size_t(lane)].points;
-    const eng::Vec3 d = pts[(size_t(i) + 1) % pts.size()] - pts[size_t(i)];
-    const eng::Vec3 w = transform().TransformDirection(d);
+    const auto& pts = world_[size_t(lane)];
+    const eng::Vec3 w = pts[(size_t(i) + 1) % pts.size()] - pts[size_t(i)];
     const float n = glm::length(w);
     return n > 0 ? w / n : transform().forward();
 }

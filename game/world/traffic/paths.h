@@ -61,6 +61,7 @@ private:
     void Measure();
     int SegmentAt(int lane, float& s) const;
     std::vector<std::vector<float>> cumulative_;  // per lane: distance at each point, then the loop's length
+    std::vector<std::vector<eng::Vec3>> world_;   // per lane: the points in world space (paths do not move)
     std::vector<std::vector<TrafficAgent*>> agents_;
 };
 

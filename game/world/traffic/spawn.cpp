@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/world/traffic/paths.h"
+#include "platform/physics/world.h"
 
 namespace world {
 
@@ -24,6 +25,10 @@ void TrafficSpawnPoint::OnStart() {
     if (agent != "Car" && agent != "Bcycle" && agent != "People") {
         eng::Log::Warn("traffic", gameObject().Path() + ": unknown agent \"" + agent + "\", making cars");
         agent = "Car";
+    }
+    if (auto* physics = runtime().TryGet<eng::PhysicsWorld>()) {
+        physics->IgnoreLayerCollision(kPeopleLayer, kPeopleLayer);
+        for (int layer = 0; layer < 32; ++layer) physics->IgnoreLayerCollision(kRagdollLayer, layer);
     }
     const float len = path->Length(lane);
     const int n = std::clamp(initialAgents, 0, std::max(0, maxAgents));

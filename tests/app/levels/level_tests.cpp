@@ -59,7 +59,10 @@ INSTANTIATE_TEST_SUITE_P(Campaign, LevelWin,
                                            // the excavator: the course, both rocks lifted, the rock towed in
                                            LevelCase{10, "assets/scripts/excavator-course.txt", "Star10", 3, nullptr},
                                            LevelCase{11, "assets/scripts/excavator-lift.txt", nullptr, 0, "Kargo Bırakıldı2"},
-                                           LevelCase{12, "assets/scripts/excavator-truck.txt", nullptr, 0, "Level Tamamlandı"}),
+                                           LevelCase{12, "assets/scripts/excavator-truck.txt", nullptr, 0, "Level Tamamlandı"},
+                                           // the city: towing through two signalled crossroads, the garage gate
+                                           LevelCase{13, "assets/scripts/city-tow.txt", "Star13", 3, nullptr},
+                                           LevelCase{14, "assets/scripts/city-garage.txt", "Star14", 3, nullptr}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 }  // namespace

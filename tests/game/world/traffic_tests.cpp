@@ -226,7 +226,8 @@ TEST_F(KnockDownTest, ACarGoesLimpTheRagDollFallsAndOneReplacementIsQueued) {
     EXPECT_FALSE(p.enabled()) << "it stops walking";
     EXPECT_FALSE(stats.anim->enabled());
     EXPECT_EQ(body.GetComponent<eng::Rigidbody>(), nullptr) << "root body removed";
-    EXPECT_EQ(body.GetComponent<eng::CapsuleCollider>(), nullptr) << "upright collider removed";
+    EXPECT_EQ(stats.col.size(), 1u);
+    EXPECT_FALSE(stats.col[0]) << "upright collider removed";
     for (auto& rb : stats.ragdollElements)
         if (rb) {
             EXPECT_FALSE(rb->isKinematic);
