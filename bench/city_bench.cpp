@@ -3,6 +3,7 @@
 //
 // city_bench [--level N] [--seconds S]     headless speed over S game seconds (default 60)
 // city_bench --draw [--frames N]           drawn frames (offscreen OpenGL ES, llvmpipe without a GPU)
+// city_bench --knockdown FILE            a picture of a pedestrian knocked down in front of the truck (garage level)
 // city_bench --soak MINUTES                the traffic over MINUTES game minutes: agents stuck, agent count,
 //                                          memory; exits 1 when an agent stood still over 60 s, the count grew
 //                                          past the spawn limits or memory kept growing
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "app/register_components.h"
+#include "game/world/npc_stats.h"
 #include "game/world/traffic/agents.h"
 #include "game/world/traffic/spawn.h"
 #include "platform/audio/audio.h"
@@ -42,6 +44,7 @@ struct Options {
     bool draw = false;
     int frames = 300;
     double soakMinutes = 0;
+    std::string knockdown;
 };
 
 Options Parse(int argc, char** argv) {
@@ -53,6 +56,7 @@ Options Parse(int argc, char** argv) {
         if (a == "--frames" && i + 1 < argc) o.frames = std::atoi(argv[++i]);
         if (a == "--soak" && i + 1 < argc) o.soakMinutes = std::atof(argv[++i]);
         if (a == "--draw") o.draw = true;
+        if (a == "--knockdown" && i + 1 < argc) o.knockdown = argv[++i];
     }
     return o;
 }
@@ -205,6 +209,29 @@ int Draw(const Options& o) {
     return 0;
 }
 
+int Knockdown(const Options& o) {
+    Game game(true);
+    std::string error;
+    if (!game.drawing() || !game.Start(11, error)) {
+        std::printf("city_bench: %s\n", game.drawing() ? error.c_str() : "no OpenGL ES 3 context");
+        return 1;
+    }
+    game.rt().Simulate(1.0);
+    eng::GameObject* city = game.rt().Find("City");
+    if (!city) return 1;
+    eng::GameObject& people = world::BuildPeople(*city, {0.85f, 0.2f, 0.25f, 1});
+    people.GetComponent<world::Passersby>()->SetEnabled(false);  // it stands here, on no path
+    people.transform().SetPosition({79.0f, 0.0f, 21.9f});
+    people.transform().SetEulerAngles({0, 90, 0});
+    people.SetActive(true);
+    game.rt().Simulate(0.2);
+    people.GetComponent<world::NPCStats>()->EnablePhysics();
+    game.rt().Simulate(1.5);
+    const bool ok = game.renderer().SaveScreenshot(o.knockdown);
+    std::printf("city_bench: knocked-down pedestrian %s %s\n", ok ? "drawn to" : "not written to", o.knockdown.c_str());
+    return ok ? 0 : 1;
+}
+
 int Soak(const Options& o) {
     Game game(false);
     std::string error;
@@ -244,5 +271,6 @@ int Soak(const Options& o) {
 int main(int argc, char** argv) {
     const Options o = Parse(argc, argv);
     if (o.soakMinutes > 0) return Soak(o);
+    if (!o.knockdown.empty()) return Knockdown(o);
     return o.draw ? Draw(o) : Speed(o);
 }

@@ -294,9 +294,10 @@ def garage(level):
     """A garage at the west end of the south street, its gate facing east, with the red/green signal and
     the orange warning lamp."""
     G = f"{level}/City/Garage".lstrip("/")
-    walls = [box("WallN", (0, 2.5, 6), (16, 5, 0.4), "CityBlock"), box("WallS", (0, 2.5, -6), (16, 5, 0.4), "CityBlock"),
-             box("WallW", (-8, 2.5, 0), (0.4, 5, 12), "CityBlock"), box("Roof", (0, 5.1, 0), (16.4, 0.3, 12.4), "CityTower"),
-             box("Lintel", (8, 4.6, 0), (0.4, 0.8, 12), "CityBlock")]
+    # Tall enough that the gate's leaf rises inside, behind the lintel.
+    walls = [box("WallN", (0, 4.1, 6), (16, 8.2, 0.4), "CityBlock"), box("WallS", (0, 4.1, -6), (16, 8.2, 0.4), "CityBlock"),
+             box("WallW", (-8, 4.1, 0), (0.4, 8.2, 12), "CityBlock"), box("Roof", (0, 8.35, 0), (16.4, 0.3, 12.4), "CityTower"),
+             box("Lintel", (8, 6.2, 0), (0.4, 4.0, 12), "CityBlock")]
     gate = obj("Gate", pos=(8, 0, 0), comps=[
         comp("MeshRenderer", mesh="box", size=[0.1, 0.6, 2.0], center=[0.3, 4.6, -4.8], sharedMaterials=["GatePanel"],
              castShadows=False),
