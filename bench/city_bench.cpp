@@ -212,7 +212,7 @@ int Draw(const Options& o) {
 int Knockdown(const Options& o) {
     Game game(true);
     std::string error;
-    if (!game.drawing() || !game.Start(11, error)) {
+    if (!game.drawing() || !game.Start(14, error)) {
         std::printf("city_bench: %s\n", game.drawing() ? error.c_str() : "no OpenGL ES 3 context");
         return 1;
     }
