@@ -38,13 +38,20 @@ def look(frm, to):
     return [round(-math.degrees(math.atan2(dy, math.hypot(dx, dz))), 3), round(math.degrees(math.atan2(dx, dz)), 3), 0]
 
 
+def site_model(node):
+    """A node of the site's model (tools/models/site.py), drawn about its base."""
+    return sg.comp("MeshRenderer", model="models/site.glb", node=node)
+
+
 def materials():
     m = sg.material
     return [
-        m("Grass", (0.38, 0.55, 0.27, 1), smoothness=0.05),
-        m("Dirt", (0.62, 0.5, 0.36, 1), smoothness=0.05),
-        m("Gravel", (0.55, 0.53, 0.5, 1), smoothness=0.05),
-        m("Asphalt", (0.2, 0.21, 0.23, 1), smoothness=0.15),
+        m("Grass", (1, 1, 1, 1), smoothness=0.05, mainTexture="textures/grass.png", mainTextureScale=[60, 60]),
+        m("Dirt", (1, 1, 1, 1), smoothness=0.05, mainTexture="textures/dirt.png", mainTextureScale=[14, 9],
+          normalMap="textures/dirt_n.png"),
+        m("Gravel", (1, 1, 1, 1), smoothness=0.05, mainTexture="textures/gravel.png", mainTextureScale=[3, 3],
+          normalMap="textures/gravel_n.png"),
+        m("Asphalt", (1, 1, 1, 1), smoothness=0.15, mainTexture="textures/asphalt.png", mainTextureScale=[1, 60]),
         m("RoadLine", (0.95, 0.95, 0.9, 1)),
         m("Concrete", (0.72, 0.71, 0.68, 1), smoothness=0.1),
         m("CraneYellow", (1.0, 0.74, 0.08, 1), smoothness=0.35),
@@ -162,12 +169,8 @@ def building():
 
 def site_cabins():
     def cabin(name, pos, mat):
-        return obj(name, pos=pos, children=[
-            shape("Body", "box", (0, 1.3, 0), (6.0, 2.6, 2.5), mat),
-            shape("Roof", "box", (0, 2.65, 0), (6.2, 0.1, 2.7), "CabinWhite"),
-            shape("Window1", "box", (-1.5, 1.5, -1.27), (1.4, 0.9, 0.04), "Window", shadows=False),
-            shape("Window2", "box", (1.5, 1.5, -1.27), (1.4, 0.9, 0.04), "Window", shadows=False),
-        ])
+        # The site's cabin model, its door and windows toward the camera.
+        return obj(name, pos=pos, rot=(0, 180, 0), children=[obj("Body", comps=[site_model("SiteCabin")])])
     return obj("SiteCabins", pos=(-24, 0, 16), rot=(0, 25, 0), children=[
         cabin("Office", (0, 0, 0), "CabinWhite"),
         cabin("OfficeUp", (0, 2.7, 0), "CabinBlue"),
@@ -197,20 +200,14 @@ def materials_yard():
 def cones_and_barriers():
     parts = []
     for i, x in enumerate((-1.5, 9.5)):
-        parts.append(obj("Cone%d" % i, pos=(x, 0, -5.5), children=[
-            shape("Base", "box", (0, 0.03, 0), (0.6, 0.06, 0.6), "Orange"),
-            shape("Body", "cylinder", (0, 0.42, 0), (0.34, 0.8, 0.34), "Orange"),
-            shape("Band", "cylinder", (0, 0.5, 0), (0.36, 0.14, 0.36), "White"),
-        ]))
-    for i, x in enumerate((-14, -10.5, -7, 16, 19.5, 23)):
-        mat = "Red" if i % 2 == 0 else "White"
-        parts.append(shape("Barrier%d" % i, "box", (x, 0.5, -6.2), (3.4, 1.0, 0.6), mat))
-    # Fence along the site's sides.
+        parts.append(obj("Cone%d" % i, pos=(x, 0, -5.5), comps=[site_model("Cone")]))
+    for i, x in enumerate((-14, -12, -10, -8, 16, 18, 20, 22)):
+        parts.append(obj("Barrier%d" % i, pos=(x, 0, -6.2), comps=[site_model("Barrier")]))
+    # Mesh fence along the site's sides.
     for side, x in (("L", -32), ("R", 32)):
-        for k in range(8):
-            z = -4 + k * 5.5
-            parts.append(shape("Fence%s%d" % (side, k), "box", (x, 1.0, z + 2.75), (0.05, 2.0, 5.4), "Steel"))
-            parts.append(shape("FencePost%s%d" % (side, k), "box", (x, 1.05, z), (0.12, 2.1, 0.12), "DarkSteel"))
+        for k in range(13):
+            parts.append(obj("Fence%s%d" % (side, k), pos=(x, 0, -2.25 + k * 3.5), rot=(0, 90, 0),
+                             comps=[site_model("FencePanel")]))
     return obj("Traffic", children=parts)
 
 
@@ -219,11 +216,8 @@ def trees():
              (-40, 6, 1.3), (-44, 24, 1.1), (40, 10, 1.2), (44, 30, 1.4), (-30, 46, 1.5), (28, 50, 1.3)]
     parts = []
     for i, (x, z, s) in enumerate(spots):
-        leaves = "Leaves" if i % 2 else "LeavesLight"
-        parts.append(obj("Tree%d" % i, pos=(x, 0, z), children=[
-            shape("Trunk", "cylinder", (0, 1.5 * s, 0), (0.4 * s, 3.0 * s, 0.4 * s), "Bark"),
-            shape("Crown", "sphere", (0, 4.2 * s, 0), (3.6 * s, 4.2 * s, 3.6 * s), leaves),
-        ]))
+        parts.append(obj("Tree%d" % i, pos=(x, 0, z), rot=(0, i * 47 % 360, 0), comps=[
+            sg.comp("MeshRenderer", model="models/site.glb", node="Tree", size=[s, s, s])]))
     hills = [shape("Hill%d" % i, "sphere", (x, -4, z), (w, h, w * 0.6), "Hill", shadows=False)
              for i, (x, z, w, h) in enumerate(((-90, 140, 120, 40), (10, 170, 160, 50), (110, 140, 130, 36)))]
     return obj("Scenery", children=parts + hills)

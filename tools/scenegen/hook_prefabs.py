@@ -125,22 +125,26 @@ def corners(sx, sz, inset=0.08):
     return [[-x, 0, z], [x, 0, z], [x, 0, -z], [-x, 0, -z]]
 
 
+def load_model(node):
+    """A node of the loads' model (tools/models/cargo.py)."""
+    return comp("MeshRenderer", model="models/cargo.glb", node=node)
+
+
 def crate():
     size = [1.2, 0.9, 1.2]
-    body = [obj("Body", comps=[mesh("box", size, "CargoBody", [0, -0.45, 0])])]
+    body = [obj("Body", comps=[load_model("Crate")])]
     return cargo("Crate", size, 50, body, corners(1.2, 1.2), [0.62, 0.43, 0.22, 1])
 
 
 def pallet():
     size = [1.2, 1.0, 1.0]
-    body = [obj("Deck", comps=[mesh("box", [1.2, 0.15, 1.0], "CargoBody", [0, -0.925, 0])]),
-            obj("Sacks", comps=[mesh("box", [1.1, 0.8, 0.9], "CargoBody", [0, -0.45, 0])])]
+    body = [obj("Deck", comps=[load_model("Pallet")]), obj("Sacks", comps=[load_model("Sacks")])]
     return cargo("Pallet", size, 50, body, corners(1.2, 1.0), [0.55, 0.5, 0.42, 1])
 
 
 def pipes():
     size = [0.9, 0.6, 4.0]
-    body = [obj("Pipe%d" % i, [x, -y, 0], [90, 0, 0], comps=[mesh("cylinder", [0.28, 4.0, 0.28], "CargoBody")])
+    body = [obj("Pipe%d" % i, [x, -y, 0], [90, 0, 0], comps=[load_model("Pipe")])
             for i, (x, y) in enumerate(((-0.3, 0.15), (0, 0.15), (0.3, 0.15), (-0.15, 0.45), (0.15, 0.45)))]
     return cargo("PipeBundle", size, 50, body, [[-0.35, 0, 1.6], [0.35, 0, 1.6], [0.35, 0, -1.6], [-0.35, 0, -1.6]],
                  [0.3, 0.32, 0.36, 1])

@@ -192,13 +192,13 @@ def trailer():
         comp("AudioSource", clip="synth:coupling", playOnAwake=False),
     ], children=[
         obj("Bed", [0, 0.3, -5.0], tag="OnCargoTrailer", layer=11,
-            comps=[comp("BoxCollider", size=[2.5, 0.3, 12.0]), mesh("box", [2.5, 0.3, 12.0], "Deck")]),
-        obj("Headboard", [0, 1.0, 0.95], comps=[mesh("box", [2.5, 1.1, 0.1], "Frame")]),
+            comps=[comp("BoxCollider", size=[2.5, 0.3, 12.0]), model("models/trailer.glb", "Deck")]),
+        obj("Headboard", [0, 1.0, 0.95], comps=[model("models/trailer.glb", "Headboard")]),
         obj("Coupling", [0, 0, 0], layer=10, comps=[
             comp("BoxCollider", isTrigger=True, size=[0.6, 0.3, 0.6], center=[0, 0.15, 0]),
-            mesh("cylinder", [0.5, 0.3, 0.5], "Frame", center=[0, 0.15, 0])]),
+            model("models/trailer.glb", "Coupling")]),
         obj("Leg", [0, -0.9, -2.5], comps=[comp("BoxCollider", size=[2.0, 1.0, 0.3]),
-                                           mesh("box", [2.0, 1.0, 0.3], "Frame")]),
+                                           model("models/trailer.glb", "Leg")]),
         obj("CenterOfMass", [0, 0.5, -6.0]),
         obj("Anchors", children=[
             obj("Det2Coupled", [-0.35, 0.25, 1.05]), obj("Det4Coupled", [0.35, 0.25, 1.05]),

@@ -251,6 +251,8 @@ TEST(ModelLoaderTest, ShippedModelsLoadWithTheirNamedNodes) {
     };
     const std::vector<Want> shipped = {
         {"models/truck.glb", {"Body", "Wheel"}},
+        {"models/trailer.glb", {"Deck", "Headboard", "Coupling", "Leg"}},
+        {"models/cargo.glb", {"Crate", "Pallet", "Sacks", "Pipe"}},
         {"models/crane.glb", {"Carrier", "Wheel", "UpperWorks", "BoomBase", "Section1", "Section2", "Section3", "Section4",
                               "BoomHead", "LuffBarrel", "LuffRod", "CraneCab", "OutriggerBeam", "Jack", "Pad"}},
         {"models/site.glb", {"FencePanel", "Barrier", "Cone", "LampPost", "Container", "SiteCabin", "TowerCrane",
