@@ -1,9 +1,9 @@
-"""The hydraulic machines' levels: tipping a dump truck's load into a goal zone and moving loose loads
-with the backhoe loader's front bucket. levels.py puts them in order; each builder finds its own level
-id there."""
+"""The hydraulic machines' levels: tipping a dump truck's load into a goal zone, moving loose loads with
+the backhoe loader's front bucket, and digging with its rear arm into a dump truck that then drives to a
+zone. levels.py puts them in order; each builder finds its own level id there."""
 
-from sg import comp, obj, override, prefab
-from site_parts import chase_camera, level_ui, manager
+from sg import button, call, canvas, comp, label, mesh, obj, override, panel, prefab
+from site_parts import GREEN, chase_camera, level_ui, manager
 from crane_levels import goal
 
 
@@ -81,4 +81,41 @@ def loader_level():
             "Kova yere değince GAZ ile taşlara doğru sür ve önüne kat.",
             "Taşları mavi alana it ya da kovayla kaldırıp orada boşalt.",
             "Mavi alana 3 taş girince görev biter."], parking=False),
+    ])
+
+
+def clods(prefix, spots):
+    """Round clods of soil (tag "Cargo"): they roll in over a bucket's lip where a block would be pushed."""
+    return [obj(f"{prefix}{i}", pos=p, tag="Cargo", comps=[
+        comp("Rigidbody", mass=25, angularDrag=2.0), comp("SphereCollider", radius=0.27),
+        mesh("sphere", (0.54, 0.54, 0.54), "Crate")]) for i, p in enumerate(spots)]
+
+
+def dig_level():
+    L = root_of(dig_level)
+    pick = lambda show, hide: [call(f"{L}/{p}", "GameObject", "SetActive", boolArgument=True) for p in show] + \
+        [call(f"{L}/{p}", "GameObject", "SetActive", boolArgument=False) for p in hide]
+    backhoe_parts = ["Backhoe/Drive", "Backhoe/Controls", "BackhoeCamera"]
+    truck_parts = ["DumpTruck/Drive", "DumpTruck/Controls", "TruckCamera"]
+    select = canvas("Select", order=4, children=[
+        panel("Window", (0, 1), (155, -150), (270, 96), children=[
+            label("Caption", "MAKİNE", (0.5, 1), (0, -14), (200, 24), font=18),
+            button("BackhoeButton", "KEPÇE", (0.5, 0.5), (-64, -8), (120, 60),
+                   on_click=pick(backhoe_parts, truck_parts), color=GREEN, font=18),
+            button("TruckButton", "KAMYON", (0.5, 0.5), (64, -8), (120, 60),
+                   on_click=pick(truck_parts, backhoe_parts), font=18)])])
+    pile = [(x, 0.3, z) for z in (-4.6, -5.2) for x in (-0.3, 0.3)]
+    return obj(L.split("/")[-1], active=False, children=[
+        manager(L, f"{L}/Goal", controls=f"{L}/DumpTruck/Controls", parking=False),
+        backhoe(), dump_truck(pos=(3.2, 0, -3.05), active=False),
+        orbit_camera(L, "BackhoeCamera", "Backhoe", yaw=330, pitch=18, distance=14),
+        camera(L, "TruckCamera", "DumpTruck", active=False),
+        *clods("Soil", pile),
+        goal(L, "Goal", (3.2, 1.6, 12), (7, 3.2, 9), count=2),
+        select,
+        level_ui(L, "Kaz ve doldur", [
+            "Arka kol: BOM / KEPÇE ve KOL / DÖN çubukları.",
+            "Arkadaki toprağı kepçeyle al, yandaki kamyonun kasasına bırak.",
+            "Kasada 2 topak olunca KAMYON düğmesiyle kamyona geç.",
+            "Kamyonu mavi alana sür: kasadaki topaklar sayılır."], parking=False),
     ])

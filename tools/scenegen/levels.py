@@ -34,4 +34,5 @@ LEVELS = [
     Level(partial(excavator_levels.together, 12), "Ekskavatör ve kamyon", "cargo"),
     Level(city_levels.tow_level, "Şehirden geçir", "park"),
     Level(city_levels.garage_level, "Garaja park et", "park"),
+    Level(hydraulic_levels.dig_level, "Kaz ve doldur", "cargo"),
 ]

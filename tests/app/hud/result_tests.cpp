@@ -56,9 +56,9 @@ TEST(ResultPanels, TheFinishPanelSaysTheTimeTakenAndLabelsTheCoins) {
 
 TEST(Ending, ContinueOnTheLastLevelOpensTheCampaignEnd) {
     // The last level of the list and its winning script.
-    constexpr int kLast = 14;
+    constexpr int kLast = 15;
     levels::LevelRun run("ending");
-    ASSERT_TRUE(run.Start("dozer", kLast, "assets/scripts/city-garage.txt")) << run.error;
+    ASSERT_TRUE(run.Start("dozer", kLast, "assets/scripts/backhoe-dig-and-haul.txt")) << run.error;
     ASSERT_EQ(run.LevelCount(), kLast + 1) << "a level was appended: play the new last level here";
     run.store().SetInt("TruckLevelNum", kLast + 1);
     run.store().SetInt("Star0", 3);
@@ -69,7 +69,7 @@ TEST(Ending, ContinueOnTheLastLevelOpensTheCampaignEnd) {
     eng::Log::EndCapture();
     ASSERT_TRUE(Active(run, "UI/Ending")) << "no silent replay of the last level";
     EXPECT_FALSE(Active(run, "UI/CargoFinish"));
-    EXPECT_NE(TextAt(run, "UI/Ending/Totals").find("Yıldız: 8 / 18\nBitirilen bölüm: 15 / 15"), std::string::npos)
+    EXPECT_NE(TextAt(run, "UI/Ending/Totals").find("Yıldız: 5 / 18\nBitirilen bölüm: 16 / 16"), std::string::npos)
         << TextAt(run, "UI/Ending/Totals");
     EXPECT_EQ(run.store().GetInt("TruckLevelID"), kLast);
     EXPECT_EQ(run.store().GetInt("TruckLevelNum"), kLast + 2) << "the last level counts as won";

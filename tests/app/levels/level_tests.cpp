@@ -62,7 +62,10 @@ INSTANTIATE_TEST_SUITE_P(Campaign, LevelWin,
                                            LevelCase{12, "assets/scripts/excavator-truck.txt", nullptr, 0, "Level Tamamlandı"},
                                            // the city: towing through two signalled crossroads, the garage gate
                                            LevelCase{13, "assets/scripts/city-tow.txt", "Star13", 3, nullptr},
-                                           LevelCase{14, "assets/scripts/city-garage.txt", "Star14", 3, nullptr}),
+                                           LevelCase{14, "assets/scripts/city-garage.txt", "Star14", 3, nullptr},
+                                           // two clods dug with the rear arm reach the zone in the truck's bed
+                                           LevelCase{15, "assets/scripts/backhoe-dig-and-haul.txt", nullptr, 0,
+                                                     "Kargo Bırakıldı2"}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 }  // namespace
