@@ -311,7 +311,10 @@ def garage(level):
                                                                   range=6)])]),
         obj("Orange", pos=(0.35, 4.6, 6.6), comps=[
             comp("MeshRenderer", mesh="sphere", size=[0.35, 0.35, 0.35], sharedMaterials=["OrangeLamp"], castShadows=False)],
-            children=[obj("Spot", pos=(0.3, 0, 0), rot=(30, 90, 0), comps=[
+            children=[obj("Beacon", pos=(0, 0.3, 0), comps=[
+                comp("MeshRenderer", mesh="box", size=[0.5, 0.08, 0.12], sharedMaterials=["LampHousing"], castShadows=False),
+                comp("Rotator", dir=[0, 1, 0], speed=180)]),
+                obj("Spot", pos=(0.3, 0, 0), rot=(30, 90, 0), comps=[
                 comp("Light", enabled=False, type="Spot", color=[1, 0.6, 0.1, 1], intensity=3, range=12, spotAngle=70)])]),
     ])
     return obj("Garage", pos=(56, 0, 20), children=walls + [gate])

@@ -36,7 +36,10 @@ void TrafficSpawnPoint::OnStart() {
         PathParams p;
         p.lane = lane;
         p.start = std::fmod(start + len * float(i) / float(n), len);
-        if (Clear(lane, p.start)) Spawn(p);
+        if (Clear(lane, p.start))
+            Spawn(p);
+        else
+            AddToSpawnQueue(p);  // comes when its place on the lane is clear
     }
 }
 
