@@ -129,7 +129,8 @@ std::string Animator::CheckLoaded() const {
         if (TypeCode(parameters[i].type) < 0)
             return at + ".type: unknown parameter type " + Quoted(parameters[i].type) + " (float, int or bool)";
         for (size_t j = 0; j < i; ++j)
-            if (parameters[j].name == parameters[i].name) return at + ".name: parameter " + Quoted(parameters[i].name) + " twice";
+            if (parameters[j].name == parameters[i].name)
+                return at + ".name: parameter " + Quoted(parameters[i].name) + " twice";
     }
     for (size_t c = 0; c < clips.size(); ++c) {
         const AnimClip& clip = clips[c];
@@ -140,11 +141,13 @@ std::string Animator::CheckLoaded() const {
             const AnimTrack& tr = clip.tracks[t];
             std::string tat = at + ".tracks[" + std::to_string(t) + "]";
             if (tr.target.find("..") != std::string::npos || !gameObject().Find(tr.target))
-                return tat + ".target: clip target " + Quoted(tr.target) + " not found below " + Quoted(gameObject().name);
+                return tat + ".target: clip target " + Quoted(tr.target) + " not found below " +
+                       Quoted(gameObject().name);
             if (tr.property != "position" && tr.property != "rotation" && tr.property != "scale")
                 return tat + ".property: unknown property " + Quoted(tr.property) + " (position, rotation or scale)";
             if (tr.interpolation != "linear" && tr.interpolation != "smooth")
-                return tat + ".interpolation: unknown interpolation " + Quoted(tr.interpolation) + " (linear or smooth)";
+                return tat + ".interpolation: unknown interpolation " + Quoted(tr.interpolation) +
+                       " (linear or smooth)";
             if (tr.keys.empty()) return tat + ".keys: a track needs at least one key";
             for (size_t k = 0; k < tr.keys.size(); ++k) {
                 float kt = tr.keys[k].time;

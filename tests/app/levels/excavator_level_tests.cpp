@@ -80,8 +80,42 @@ TEST_P(ExcavatorDelivery, RockRestsInsideTheGoalZone) {
 INSTANTIATE_TEST_SUITE_P(Levels, ExcavatorDelivery,
                          ::testing::Values(Rock{"Rock1", kLift, 23.0}, Rock{"Rock2", kLift, 23.0},
                                            Rock{"Rock", kTogether, 66.0}),
-                         [](const auto& info) { return std::string(info.param.name) + "Level" +
-                                                       std::to_string(info.param.level); });
+                         [](const auto& info) {
+                             return std::string(info.param.name) + "Level" + std::to_string(info.param.level);
+                         });
+
+struct Shift {
+    const char* name;
+    int level;
+    eng::Vec3 by;
+};
+
+class ExcavatorRocksShifted : public ::testing::TestWithParam<Shift> {};
+
+// The scripts are not tuned to the centimetre: rocks lying a little nearer, farther or to one side still
+// slide into the bucket and reach the zone (level 11) or the trailer that is towed in (level 12).
+TEST_P(ExcavatorRocksShifted, TheScriptStillDeliversThem) {
+    LevelRun run(std::string("excavator_shift_") + GetParam().name);
+    const Shift& c = GetParam();
+    ASSERT_TRUE(run.Start("dozer", c.level, Script(c.level))) << run.error;
+    eng::Log::BeginCapture();
+    run.Simulate(0.2);
+    for (const char* r : {"Rock", "Rock1", "Rock2"})
+        if (eng::GameObject* o = run.rt().Find(Root(c.level) + r))
+            o->transform().SetPosition(o->transform().position() + c.by);
+    run.Simulate(c.level == kLift ? 23.0 : 66.0);
+    EXPECT_TRUE(eng::Log::CapturedContains(c.level == kLift ? "Kargo Bırakıldı2" : "Level Tamamlandı"));
+    eng::Log::EndCapture();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rocks, ExcavatorRocksShifted,
+    ::testing::Values(Shift{"liftNearer", kLift, {0, 0, -0.3f}}, Shift{"liftFarther", kLift, {0, 0, 0.3f}},
+                      Shift{"liftLeft", kLift, {-0.1f, 0, 0}}, Shift{"liftRight", kLift, {0.1f, 0, 0}},
+                      Shift{"trailerNearer", kTogether, {0, 0, -0.3f}},
+                      Shift{"trailerFarther", kTogether, {0, 0, 0.3f}}, Shift{"trailerLeft", kTogether, {-0.1f, 0, 0}},
+                      Shift{"trailerRight", kTogether, {0.1f, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExcavatorLevels, TheMachineWindowHandsOverFromTheExcavatorToTheTruck) {
     LevelRun run("excavator_handover");

@@ -8,8 +8,7 @@ using namespace eng;
 
 namespace {
 
-AnimClip JointClip(const std::string& name, const std::string& target, const std::string& event, float from,
-                   float to) {
+AnimClip JointClip(const std::string& name, const std::string& target, const std::string& event, float from, float to) {
     AnimClip c;
     c.name = name;
     c.length = kJointClip;
@@ -87,7 +86,8 @@ ExcavatorRig::ExcavatorRig() {
     door.tracks = {dt};
     a->clips.push_back(slew);
     a->clips.push_back(door);
-    a->layers = {OneState("Boom", "BigOpen", "Boom", "BigArmSpeed"), OneState("Stick", "Stick", "Stick", "SmallArmSpeed", 1),
+    a->layers = {OneState("Boom", "BigOpen", "Boom", "BigArmSpeed"),
+                 OneState("Stick", "Stick", "Stick", "SmallArmSpeed", 1),
                  OneState("Bucket", "Bucket", "Bucket", "ShovelSpeed", 1),
                  OneState("Slew", "Slew", "Slew", "RotateSpeed", 0.5f)};
     AnimLayer doorLayer;

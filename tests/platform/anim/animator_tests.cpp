@@ -49,12 +49,14 @@ std::string Machine(const std::string& animatorExtra = "", const std::string& cl
         "parameters": [{"name": "Speed", "type": "float", "value": 0}, {"name": "Open", "type": "bool"},
                        {"name": "Position", "type": "int", "value": 1}],
         "clips": [{"name": "Lift", "length": 2,
-                   "tracks": [{"target": ")" + trackTarget + R"(", "property": "position",
+                   "tracks": [{"target": ")" +
+           trackTarget + R"(", "property": "position",
                                "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 2, "value": [0, 2, 0]}]},
                               {"target": "Arm/Tip", "property": "rotation", "interpolation": "smooth",
                                "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 2, "value": [0, 90, 0]}]})" +
            clipExtra + R"(],
-                   "events": [{"time": 2, "operation": ")" + eventOp + R"(", "intParameter": 2},
+                   "events": [{"time": 2, "operation": ")" +
+           eventOp + R"(", "intParameter": 2},
                               {"time": 0, "operation": "Reached", "intParameter": 0},
                               {"time": 1, "operation": "Passed", "intParameter": 7}]},
                   {"name": "Door", "length": 1,
@@ -128,21 +130,21 @@ TEST_P(AnimatorSpeed, ParameterSpeedDrivesPlaybackAndEndsClamp) {
     EXPECT_NEAR(anim->NormalizedTime(0), c.armY / 2, 1e-4);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AnimatorSpeed,
-    ::testing::Values(SpeedCase{"forward", 1, 0.5, 1.5f}, SpeedCase{"backward", -1, 0.5, 0.5f},
-                      SpeedCase{"halfSpeedBackward", -0.5f, 1.0, 0.5f}, SpeedCase{"tenTimes", 10, 0.04, 1.4f},
-                      SpeedCase{"stopped", 0, 1.0, 1.0f}, SpeedCase{"clampedAtTop", 1, 5.0, 2.0f},
-                      SpeedCase{"clampedAtBottom", -3, 5.0, 0.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, AnimatorSpeed,
+                         ::testing::Values(SpeedCase{"forward", 1, 0.5, 1.5f}, SpeedCase{"backward", -1, 0.5, 0.5f},
+                                           SpeedCase{"halfSpeedBackward", -0.5f, 1.0, 0.5f},
+                                           SpeedCase{"tenTimes", 10, 0.04, 1.4f}, SpeedCase{"stopped", 0, 1.0, 1.0f},
+                                           SpeedCase{"clampedAtTop", 1, 5.0, 2.0f},
+                                           SpeedCase{"clampedAtBottom", -3, 5.0, 0.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AnimatorTest, LinearAndSmoothedKeysAndPlayFromNormalizedTime) {
     Build();
     anim->Play("Lift", 0, 0.25f);
     anim->Advance(0);
-    EXPECT_NEAR(ArmY(), 0.5f, 1e-5);         // linear: a quarter of the way
+    EXPECT_NEAR(ArmY(), 0.5f, 1e-5);              // linear: a quarter of the way
     EXPECT_NEAR(TipYaw(), 90 * 0.15625f, 0.01f);  // smoothed: 3u^2 - 2u^3 at u = 0.25
-    anim->Play("Lift", 0, 3.0f);             // clamped to the end
+    anim->Play("Lift", 0, 3.0f);                  // clamped to the end
     anim->Advance(0);
     EXPECT_NEAR(ArmY(), 2.0f, 1e-5);
     EXPECT_NEAR(TipYaw(), 90.0f, 0.01f);
@@ -247,35 +249,41 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadCase{"clipTargetNotFound", Machine("", "", "Arm/Elbow"), "component Animator: clips[0].tracks[0].target",
                 "clip target 'Arm/Elbow' not found below 'Machine'"},
-        BadCase{"targetOutsideTheMachine", Machine("", "", "../Machine/Arm"), "component Animator: clips[0].tracks[0].target", "not found"},
-        BadCase{"eventOperationUnknown", Machine("", "", "Arm", "Vanish"), "component Animator: clips[0].events[0].operation",
-                "event operation 'Vanish' unknown"},
-        BadCase{"eventOperationWithoutInteger", Machine("", "", "Arm", "NoArgument"), "component Animator: clips[0].events[0].operation",
-                "unknown"},
-        BadCase{"unknownSpeedParameter", Replace(Machine(), "\"speedParameter\": \"Speed\"", "\"speedParameter\": \"Sped\""),
+        BadCase{"targetOutsideTheMachine", Machine("", "", "../Machine/Arm"),
+                "component Animator: clips[0].tracks[0].target", "not found"},
+        BadCase{"eventOperationUnknown", Machine("", "", "Arm", "Vanish"),
+                "component Animator: clips[0].events[0].operation", "event operation 'Vanish' unknown"},
+        BadCase{"eventOperationWithoutInteger", Machine("", "", "Arm", "NoArgument"),
+                "component Animator: clips[0].events[0].operation", "unknown"},
+        BadCase{"unknownSpeedParameter",
+                Replace(Machine(), "\"speedParameter\": \"Speed\"", "\"speedParameter\": \"Sped\""),
                 "layers[0].states[0].speedParameter", "unknown parameter 'Sped'"},
-        BadCase{"speedParameterNotAFloat", Replace(Machine(), "\"speedParameter\": \"Speed\"", "\"speedParameter\": \"Open\""),
+        BadCase{"speedParameterNotAFloat",
+                Replace(Machine(), "\"speedParameter\": \"Speed\"", "\"speedParameter\": \"Open\""),
                 "layers[0].states[0].speedParameter", "unknown parameter 'Open' (a float)"},
-        BadCase{"unknownConditionParameter", Replace(Machine(), "{\"parameter\": \"Open\", \"mode\": \"true\"}",
-                                                     "{\"parameter\": \"Opened\", \"mode\": \"true\"}"),
+        BadCase{"unknownConditionParameter",
+                Replace(Machine(), "{\"parameter\": \"Open\", \"mode\": \"true\"}",
+                        "{\"parameter\": \"Opened\", \"mode\": \"true\"}"),
                 "layers[1].states[0].transitions[0].conditions[0].parameter", "unknown parameter 'Opened'"},
-        BadCase{"conditionModeOfAnotherType", Replace(Machine(), "{\"parameter\": \"Open\", \"mode\": \"true\"}",
-                                                      "{\"parameter\": \"Open\", \"mode\": \"greater\"}"),
+        BadCase{"conditionModeOfAnotherType",
+                Replace(Machine(), "{\"parameter\": \"Open\", \"mode\": \"true\"}",
+                        "{\"parameter\": \"Open\", \"mode\": \"greater\"}"),
                 "conditions[0].mode", "does not test the bool parameter 'Open'"},
         BadCase{"unknownTransitionTarget", Replace(Machine(), "{\"to\": \"Open\"", "{\"to\": \"Ajar\""),
                 "layers[1].states[0].transitions[0].to", "unknown state 'Ajar'"},
-        BadCase{"unknownClip", Replace(Machine(), "\"clip\": \"Lift\"", "\"clip\": \"Lyft\""), "component Animator: layers[0].states[0].clip",
-                "unknown clip 'Lyft'"},
+        BadCase{"unknownClip", Replace(Machine(), "\"clip\": \"Lift\"", "\"clip\": \"Lyft\""),
+                "component Animator: layers[0].states[0].clip", "unknown clip 'Lyft'"},
         BadCase{"unknownProperty", Replace(Machine(), "\"property\": \"position\"", "\"property\": \"colour\""),
                 "clips[0].tracks[0].property", "unknown property 'colour'"},
-        BadCase{"keysOutOfOrder", Replace(Machine(), "{\"time\": 2, \"value\": [0, 2, 0]}", "{\"time\": 0, \"value\": [0, 2, 0]}"),
+        BadCase{"keysOutOfOrder",
+                Replace(Machine(), "{\"time\": 2, \"value\": [0, 2, 0]}", "{\"time\": 0, \"value\": [0, 2, 0]}"),
                 "clips[0].tracks[0].keys[1].time", "keys go up in time"},
-        BadCase{"zeroLength", Replace(Machine(), "\"length\": 2", "\"length\": 0"), "component Animator: clips[0].length",
-                "more than 0 seconds"},
+        BadCase{"zeroLength", Replace(Machine(), "\"length\": 2", "\"length\": 0"),
+                "component Animator: clips[0].length", "more than 0 seconds"},
         BadCase{"unknownParameterType", Replace(Machine(), "\"type\": \"float\"", "\"type\": \"double\""),
                 "parameters[0].type", "unknown parameter type 'double'"},
-        BadCase{"wrongValueType", Replace(Machine(), "\"length\": 2", "\"length\": \"long\""), "(Animator).fields.clips[0].length",
-                "expected a number"}),
+        BadCase{"wrongValueType", Replace(Machine(), "\"length\": 2", "\"length\": \"long\""),
+                "(Animator).fields.clips[0].length", "expected a number"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
