@@ -58,7 +58,7 @@ def dump_level():
         *bed_loads((0, 0, 0)),
         goal(L, "Goal", (0, 0.4, 7), (8, 0.8, 9), count=4),
         # The machine that loaded the truck, resting beside the road.
-        prefab("prefabs/digger.json", "Digger", pos=(11, 0, 9), rot=(0, -90, 0),
+        prefab("prefabs/digger.json", "Digger", pos=(-10, 0, 15), rot=(0, 120, 0),
                overrides=[override("DiggerControls", active=False)]),
         level_ui(L, "Damperi boşalt", [
             "İleri: GAZ pedalı veya W. Bırakınca kamyon kendi durur.",
