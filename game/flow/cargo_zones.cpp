@@ -46,7 +46,7 @@ CargoZone::Load CargoZone::LoadOf(std::string_view tag) {
 }
 
 void CargoZone::Count() {
-    sayi = sayi + 1;
+    sayi = eng::SaturatingAdd(sayi, 1);
     auto& store = Get<eng::ProgressStore>();
     store.SetInt(keys::sayi, sayi);
     store.Flush();

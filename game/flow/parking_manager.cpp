@@ -17,9 +17,8 @@ namespace {
 constexpr double kFinishWait = 4.0;  // seconds the vehicle must stand in the zone
 constexpr const char* kFinishCheck = "FinishCheck";
 
-void AddInt(eng::ProgressStore& store, const std::string& key, int delta) {
-    store.SetInt(key, store.GetInt(key) + delta);
-}
+// Totals stop at the 32-bit limits instead of wrapping.
+void AddInt(eng::ProgressStore& store, const std::string& key, int delta) { store.AddInt(key, delta); }
 }  // namespace
 
 void ParkingManager::Bind(eng::FieldVisitor& f) {

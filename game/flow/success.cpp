@@ -87,8 +87,8 @@ void Success::Continueson() { MoveLevels(-kLevelsBack); }
 
 void Success::MoveLevels(int levels) {
     auto& store = Get<eng::ProgressStore>();
-    store.SetInt(keys::TruckLevelID, store.GetInt(keys::TruckLevelID) + levels);
-    store.SetInt(keys::TruckLevelNum, store.GetInt(keys::TruckLevelNum) + levels);
+    store.AddInt(keys::TruckLevelID, levels);
+    store.AddInt(keys::TruckLevelNum, levels);
     runtime().LoadScene(runtime().ActiveSceneName());
     eng::Log::Write("levelsuan" + std::to_string(store.GetInt(keys::TruckLevelNum)));
 }

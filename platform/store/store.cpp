@@ -4,9 +4,11 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "platform/core/log.h"
 #include "platform/store/store_file.h"
+#include "platform/store/store_lock.h"
 
 namespace eng {
 
@@ -20,30 +22,66 @@ bool SameValue(const std::variant<int, float>& a, const std::variant<int, float>
 
 }  // namespace
 
-ProgressStore::ProgressStore(std::string path, double flushIntervalSeconds)
+int SaturatingAdd(int a, int b) {
+    long long sum = static_cast<long long>(a) + b;
+    return int(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+ProgressStore::ProgressStore(std::string path, double flushIntervalSeconds, double lockWaitSeconds)
     : path_(std::move(path)),
       flushInterval_(std::isfinite(flushIntervalSeconds) ? std::max(0.0, flushIntervalSeconds) : 0.0),
+      lockWait_(std::isfinite(lockWaitSeconds) ? std::clamp(lockWaitSeconds, 0.0, 60.0) : 0.0),
+      lock_(std::make_unique<store_detail::StoreLock>()),
       file_(std::make_unique<store_detail::StoreFile>()) {
     OpenAtStart();
 }
 
-ProgressStore::~ProgressStore() { Flush(); }
+ProgressStore::~ProgressStore() {
+    Flush();
+    file_.reset();
+}
 
 void ProgressStore::OpenAtStart() {
     std::vector<store_detail::Row> rows;
     std::string error;
-    if (!file_->Open(path_, rows, error)) {
+    // A file that is not a database is refused before anything, even the lock, can create or change it.
+    std::string detail;
+    auto kind = store_detail::InspectFileStart(path_, detail);
+    if (kind == store_detail::FileKind::NotSqlite || kind == store_detail::FileKind::NotRegular) {
+        Refuse("progress file " + path_ + " " + detail + "; it is left untouched");
+        return;
+    }
+    if (lock_->Acquire(path_, lockWait_) == store_detail::StoreLock::Result::Busy) {
+        Refuse("progress file " + path_ + " is in use by another copy of the game");
+        return;
+    }
+    bool refused = false;
+    if (!file_->Open(path_, rows, error, refused)) {
+        if (refused) {
+            Refuse(error);
+            return;
+        }
         Log::Warn("store", "cannot open progress file " + path_ + ": " + error +
                                "; progress is kept in memory until the file can be written");
         return;
     }
+    lock_->Follow(path_);
     for (auto& [key, value] : rows) values_.insert_or_assign(std::move(key), value);
     fileContentsKnown_ = true;
 }
 
+void ProgressStore::Refuse(const std::string& why) {
+    refused_ = true;
+    refusal_ = why;
+    lock_->Release();
+    Log::Warn("store", why);
+}
+
 bool ProgressStore::Reopen(std::string& error) {
     std::vector<store_detail::Row> rows;
-    if (!file_->Open(path_, rows, error)) return false;
+    bool refused = false;
+    if (!file_->Open(path_, rows, error, refused)) return false;
+    lock_->Follow(path_);
     if (fileContentsKnown_) {
         // Memory already holds everything the file should: write all of it, whatever the file now holds.
         pendingClearAll_ = true;
@@ -73,6 +111,12 @@ void ProgressStore::SetInt(const std::string& key, int value) { Set(key, value);
 
 void ProgressStore::SetFloat(const std::string& key, float value) { Set(key, value); }
 
+int ProgressStore::AddInt(const std::string& key, int delta) {
+    int value = SaturatingAdd(GetInt(key), delta);
+    SetInt(key, value);
+    return value;
+}
+
 void ProgressStore::Set(const std::string& key, Value value) {
     auto it = values_.find(key);
     if (it != values_.end() && SameValue(it->second, value)) return;
@@ -101,6 +145,7 @@ void ProgressStore::ClearPending() {
 }
 
 bool ProgressStore::Flush() {
+    if (refused_) return false;  // the file is not ours to write
     if (!HasPendingChanges()) return true;
     std::string error;
     bool written = (file_->IsOpen() || Reopen(error)) && file_->Write(pendingClearAll_, pending_, error);

@@ -17,13 +17,16 @@ namespace eng {
 
 namespace store_detail {
 class StoreFile;
+class StoreLock;
 }
 
 class ProgressStore {
 public:
-    /// Opens (or creates) the store file at `path`. Never throws; a bad file is moved aside and logged.
+    /// Opens (or creates) the store file at `path`. Never throws; a damaged database is moved aside
+    /// and logged. A file that is not an SQLite database at all, or one that another copy of the game
+    /// holds for longer than `lockWaitSeconds`, is refused and left untouched (see Refused()).
     /// `flushIntervalSeconds` (>= 0) bounds how long a change waits in memory before Tick writes it.
-    explicit ProgressStore(std::string path, double flushIntervalSeconds = 5.0);
+    explicit ProgressStore(std::string path, double flushIntervalSeconds = 5.0, double lockWaitSeconds = 2.0);
     /// Flushes pending changes, then closes the file.
     ~ProgressStore();
     ProgressStore(const ProgressStore&) = delete;
@@ -37,6 +40,8 @@ public:
     void SetInt(const std::string& key, int value);
     /// Stores a float under `key` (replacing a value of either type). Reaches the file on the next flush.
     void SetFloat(const std::string& key, float value);
+    /// Adds `delta` to an int key, saturating at the 32-bit limits; returns the new value.
+    int AddInt(const std::string& key, int delta);
     /// Removes `key`; it reads as absent from now on.
     void DeleteKey(const std::string& key);
     /// Removes every key; all keys read as absent from now on.
@@ -50,6 +55,11 @@ public:
     void Tick(double seconds);
     /// True while some change has not reached the file.
     bool HasPendingChanges() const;
+    /// True when the file was refused at start (not a database, or in use by another copy of the
+    /// game): it is never read, written or moved, and the values live in memory only.
+    bool Refused() const { return refused_; }
+    /// Why the file was refused; empty when it was not.
+    const std::string& RefusalReason() const { return refusal_; }
 
     struct Entry {
         std::string key;
@@ -67,11 +77,17 @@ private:
 
     void Set(const std::string& key, Value value);
     void OpenAtStart();
+    void Refuse(const std::string& why);
     bool Reopen(std::string& error);
     void ClearPending();
 
     std::string path_;
     double flushInterval_;
+    double lockWait_;
+    bool refused_ = false;
+    std::string refusal_;
+    // Declared before the file so that the connection closes before the lock goes.
+    std::unique_ptr<store_detail::StoreLock> lock_;
     std::unique_ptr<store_detail::StoreFile> file_;
     std::unordered_map<std::string, Value> values_;
     // Changes not yet in the file, by key: a value to write or nullopt to delete.
@@ -81,6 +97,9 @@ private:
     bool fileContentsKnown_ = false;
     double pendingAge_ = 0.0;
 };
+
+/// a + b, held at the 32-bit limits instead of wrapping.
+int SaturatingAdd(int a, int b);
 
 /// Key made of a prefix and a decimal id with no leading zeros: ("Star", 3) -> "Star3", ("X", -2) -> "X-2".
 std::string CompositeKey(std::string_view prefix, int id);

@@ -1,7 +1,11 @@
 #include "platform/store/store_file.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -21,6 +25,11 @@ constexpr int kFormatVersion = 1;
 constexpr int kBusyTimeoutMs = 250;
 
 constexpr const char* kSidecarSuffixes[] = {"-journal", "-wal", "-shm"};
+
+// The one table of a progress file, exactly as this build creates it.
+constexpr const char* kCreateTable = "CREATE TABLE progress(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID";
+// The first 16 bytes of every SQLite database.
+constexpr char kSqliteMagic[] = "SQLite format 3";  // with its terminating zero: 16 bytes
 
 bool IsDamageCode(int rc) {
     int primary = rc & 0xff;
@@ -93,31 +102,41 @@ int QueryInt(sqlite3* db, const char* sql, long long& out) {
     return rc;
 }
 
-// First line of PRAGMA quick_check: "ok" for a sound file.
+// PRAGMA quick_check: "ok" for a sound file, else its first few findings joined by "; ".
 int QuickCheck(sqlite3* db, std::string& result) {
     sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_step(stmt);
-        if (rc == SQLITE_ROW) {
-            const unsigned char* text = sqlite3_column_text(stmt, 0);
-            result = text ? reinterpret_cast<const char*>(text) : "";
-            rc = SQLITE_OK;
-        }
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(4)", -1, &stmt, nullptr);
+    result.clear();
+    while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        rc = SQLITE_OK;
+        const unsigned char* text = sqlite3_column_text(stmt, 0);
+        if (!result.empty()) result += "; ";
+        result += text ? reinterpret_cast<const char*>(text) : "";
     }
     sqlite3_finalize(stmt);
-    return rc;
+    if (result.size() > 300) result = result.substr(0, 300) + "...";
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// A failed test write that means the file itself is bad, not the disk or the folder.
+bool IsSchemaOrDamageCode(int rc) {
+    int primary = rc & 0xff;
+    return IsDamageCode(rc) || primary == SQLITE_CONSTRAINT || primary == SQLITE_ERROR || primary == SQLITE_MISMATCH ||
+           primary == SQLITE_SCHEMA || primary == SQLITE_FORMAT;
 }
 
 }  // namespace
 
 StoreFile::Inspection StoreFile::Inspect() {
-    long long appId = 0, version = 0, objects = 0, columns = 0;
+    long long appId = 0, version = 0, objects = 0, ourTable = 0;
+    const std::string sameTable =
+        std::string("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'progress' AND sql = '") +
+        kCreateTable + "'";
     const std::pair<const char*, long long*> queries[] = {
         {"PRAGMA application_id", &appId},
         {"PRAGMA user_version", &version},
         {"SELECT count(*) FROM sqlite_master", &objects},
-        {"SELECT count(*) FROM pragma_table_info('progress') WHERE name IN ('key', 'value')", &columns},
+        {sameTable.c_str(), &ourTable},
     };
     for (const auto& [sql, out] : queries) {
         int rc = QueryInt(db_, sql, *out);
@@ -130,7 +149,10 @@ StoreFile::Inspection StoreFile::Inspect() {
         return {Verdict::Newer, "format " + std::to_string(version) + ", this build reads format " +
                                     std::to_string(kFormatVersion)};
     if (version != kFormatVersion) return {Verdict::Damaged, "unknown format " + std::to_string(version)};
-    if (columns != 2) return {Verdict::Damaged, "its progress table is missing"};
+    if (objects == 0) return {Verdict::Damaged, "its progress table is missing"};
+    // Any other column, constraint, view, trigger or index could make every later write fail.
+    if (ourTable != 1 || objects != 1)
+        return {Verdict::Damaged, "its tables are not the ones this game writes"};
     std::string check;
     int rc = QuickCheck(db_, check);
     if (rc != SQLITE_OK) return {IsDamageCode(rc) ? Verdict::Damaged : Verdict::Unreadable, LastError()};
@@ -162,10 +184,34 @@ StoreFile::Inspection StoreFile::ReadRows(std::vector<Row>& rows) {
     return {IsDamageCode(rc) ? Verdict::Damaged : Verdict::Unreadable, LastError()};
 }
 
+StoreFile::Inspection StoreFile::ProbeWrite() {
+    // Writes and deletes a row the way Write does, then rolls it all back: a file that opens but can
+    // never take a write is found now, not after a whole session of progress.
+    std::string error;
+    if (!Exec("SAVEPOINT probe", error)) return {Verdict::Ours, ""};
+    int rc = SQLITE_OK;
+    static const char kProbeKey[] = "\x01probe";
+    for (sqlite3_stmt* stmt : {upsert_, erase_}) {
+        sqlite3_bind_text(stmt, 1, kProbeKey, -1, SQLITE_STATIC);
+        if (stmt == upsert_) sqlite3_bind_int(stmt, 2, 0);
+        int step = sqlite3_step(stmt);
+        if (step != SQLITE_DONE && rc == SQLITE_OK) {
+            rc = sqlite3_extended_errcode(db_);
+            error = LastError();
+        }
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+    sqlite3_exec(db_, "ROLLBACK TO probe; RELEASE probe", nullptr, nullptr, nullptr);
+    // A read-only file, folder or full disk is not the file's fault: it stays, and the values are
+    // kept in memory until a flush succeeds.
+    if (rc != SQLITE_OK && IsSchemaOrDamageCode(rc)) return {Verdict::Damaged, "a test write failed: " + error};
+    return {Verdict::Ours, ""};
+}
+
 bool StoreFile::CreateSchema(std::string& error) {
     const std::string sql =
-        "BEGIN IMMEDIATE;"
-        "CREATE TABLE progress(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
+        "BEGIN IMMEDIATE;" + std::string(kCreateTable) + ";"
         "PRAGMA application_id=" + std::to_string(kApplicationId) + ";"
         "PRAGMA user_version=" + std::to_string(kFormatVersion) + ";"
         "COMMIT;";
@@ -181,7 +227,9 @@ StoreFile::Inspection StoreFile::MakeReady(Verdict verdict, std::vector<Row>& ro
                  (verdict == Verdict::Ours || CreateSchema(error)) &&
                  Prepare("INSERT OR REPLACE INTO progress(key, value) VALUES(?1, ?2)", &upsert_, error) &&
                  Prepare("DELETE FROM progress WHERE key = ?1", &erase_, error);
-    return ready ? ReadRows(rows) : Inspection{Verdict::Unreadable, error};
+    if (!ready) return {Verdict::Unreadable, error};
+    Inspection probe = ProbeWrite();
+    return probe.verdict == Verdict::Ours ? ReadRows(rows) : probe;
 }
 
 bool StoreFile::SetAside(const std::string& path, const Inspection& found, std::string& error) {
@@ -198,12 +246,21 @@ bool StoreFile::SetAside(const std::string& path, const Inspection& found, std::
     return true;
 }
 
-bool StoreFile::Open(const std::string& path, std::vector<Row>& rows, std::string& error) {
+bool StoreFile::Open(const std::string& path, std::vector<Row>& rows, std::string& error, bool& refused) {
     Close();
+    refused = false;
     // A bad file is moved aside once; the second round must then find a fresh file.
     for (int round = 0; round < 2; ++round) {
+        std::string detail;
+        FileKind kind = InspectFileStart(path, detail);
+        if (kind == FileKind::NotSqlite || kind == FileKind::NotRegular) {
+            // Not ours to move or overwrite: it may be any file at all.
+            refused = true;
+            error = "progress file " + path + " " + detail + "; it is left untouched";
+            return false;
+        }
         if (!OpenConnection(path, error)) return false;
-        Inspection found = Inspect();
+        Inspection found = kind == FileKind::SqliteUnwritable ? Inspection{Verdict::Damaged, detail} : Inspect();
         if (found.verdict == Verdict::Ours || found.verdict == Verdict::Fresh) found = MakeReady(found.verdict, rows);
         if (found.verdict == Verdict::Ours) return true;
         Close();
@@ -258,6 +315,37 @@ std::optional<std::string> MoveAside(const std::string& path, std::string& error
     for (const char* suffix : kSidecarSuffixes)
         if (Exists(path + suffix)) std::filesystem::rename(path + suffix, target + suffix, ec);
     return target;
+}
+
+FileKind InspectFileStart(const std::string& path, std::string& detail) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return FileKind::Fresh;
+        return FileKind::Unknown;  // SQLite reports why it cannot open it
+    }
+    struct stat st {};
+    unsigned char head[100] = {};
+    ssize_t got = 0;
+    bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (regular) got = ::pread(fd, head, sizeof head, 0);
+    ::close(fd);
+    if (!regular) {
+        detail = "is not a regular file";
+        return FileKind::NotRegular;
+    }
+    if (got == 0) return FileKind::Fresh;
+    if (got < 16 || std::memcmp(head, kSqliteMagic, 16) != 0) {
+        detail = "is not an SQLite database (it does not start with the SQLite header)";
+        return FileKind::NotSqlite;
+    }
+    // Bytes 18 and 19: the file format versions for writing and reading; above 2 SQLite opens the
+    // file read-only and every write would fail.
+    if (got >= 20 && (head[18] < 1 || head[18] > 2 || head[19] < 1 || head[19] > 2)) {
+        detail = "its header declares file format versions " + std::to_string(head[18]) + "/" +
+                 std::to_string(head[19]) + " (1 or 2 expected)";
+        return FileKind::SqliteUnwritable;
+    }
+    return FileKind::Sqlite;
 }
 
 }  // namespace eng::store_detail

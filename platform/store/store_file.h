@@ -31,7 +31,11 @@ public:
     /// progress file of this build (damaged, foreign, newer format) is moved aside with a log line
     /// and a fresh file takes its place. Returns false with `error` set when the file could not be
     /// opened or read (nothing is moved in that case); the store is then closed.
-    bool Open(const std::string& path, std::vector<Row>& rows, std::string& error);
+    ///
+    /// A file that is not an SQLite database at all (or not a regular file) is never used nor
+    /// moved: Open returns false with `refused` set. A database that opens but fails the schema
+    /// check or a write probe counts as damaged.
+    bool Open(const std::string& path, std::vector<Row>& rows, std::string& error, bool& refused);
     /// Applies `changes` (after deleting every row when `clearAll`) in one transaction, synced to
     /// disk before it returns. Returns false with `error` set when the disk refused; nothing of
     /// this call is then in the file.
@@ -51,6 +55,7 @@ private:
     Inspection Inspect();
     Inspection MakeReady(Verdict verdict, std::vector<Row>& rows);
     Inspection ReadRows(std::vector<Row>& rows);
+    Inspection ProbeWrite();
     bool SetAside(const std::string& path, const Inspection& found, std::string& error);
     bool CreateSchema(std::string& error);
     bool Exec(const char* sql, std::string& error);
@@ -65,5 +70,10 @@ private:
 /// Renames `path` (and its journal) to the first free "<path>.damaged-<n>", n from 1. Returns the new
 /// name, or nullopt with `error` set when the rename failed (the file is then left where it was).
 std::optional<std::string> MoveAside(const std::string& path, std::string& error);
+
+/// What the start of the file at `path` is: nothing yet (absent or empty), an SQLite database,
+/// one whose header forbids writing, or anything else. `detail` says what was found.
+enum class FileKind { Fresh, Sqlite, SqliteUnwritable, NotSqlite, NotRegular, Unknown };
+FileKind InspectFileStart(const std::string& path, std::string& detail);
 
 }  // namespace eng::store_detail

@@ -52,6 +52,20 @@ TEST_P(ParkingRewardTest, FinishPaysByHits) {
     EXPECT_FALSE(m->CountDownText->gameObject().activeSelf());
 }
 
+// A stored total at the 32-bit limit stays there instead of wrapping to a large negative number.
+TEST_F(ParkingTest, TotalsAtThe32BitLimitStayThere) {
+    store.SetInt("TruckLevelID", 2);
+    store.SetInt("TruckLevelNum", 3);
+    store.SetInt("Coins", 2147483646);
+    store.SetInt("LevelXP", 2147483647);
+    rt.Frame(0.02);
+    Park(true);
+    rt.Simulate(4.1);
+    ASSERT_TRUE(m->FinisheD);
+    EXPECT_EQ(store.GetInt("Coins"), 2147483647);
+    EXPECT_EQ(store.GetInt("LevelXP"), 2147483647);
+}
+
 INSTANTIATE_TEST_SUITE_P(Hits, ParkingRewardTest,
                          ::testing::Values(RewardCase{0, "3", 3, 3, 3}, RewardCase{1, "$2", 2, 2, 2},
                                            RewardCase{2, " 1", 1, 1, 1}, RewardCase{3, "0", 0, 0, 0}));

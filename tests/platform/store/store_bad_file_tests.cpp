@@ -1,9 +1,11 @@
-// Files the store cannot use: damaged, foreign and newer ones are moved aside; a read-only location
-// or a full disk keeps the values in memory and a later Flush writes them.
+// Files the store cannot use: damaged, foreign and newer databases are moved aside; files that are not
+// databases at all are refused and left untouched; a read-only location or a full disk keeps the
+// values in memory and a later Flush writes them.
 
 #include <linux/capability.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -49,7 +51,9 @@ struct BadFileCase {
 void PrintTo(const BadFileCase& c, std::ostream* os) { *os << c.name; }
 
 const BadFileCase kBadFiles[] = {
-    {"Garbage", [](const std::string& p) { WriteBytes(p, std::string(3000, 'x') + "not a database"); }, "is damaged"},
+    {"GarbageAfterTheHeader",
+     [](const std::string& p) { WriteBytes(p, std::string("SQLite format 3\0", 16) + std::string(3000, 'x')); },
+     "is damaged"},
     {"CorruptPages",
      [](const std::string& p) {
          WriteStoreWithLevels(p, 200);
@@ -71,6 +75,41 @@ const BadFileCase kBadFiles[] = {
          ExecSql(p, "DROP TABLE progress");
      },
      "is damaged"},
+    // Files that open and read but could never take a write: every session's progress would be lost.
+    {"ExtraNotNullColumn",
+     [](const std::string& p) {
+         WriteStoreWithLevels(p, 3);
+         ExecSql(p, "ALTER TABLE progress RENAME TO old; CREATE TABLE progress(key TEXT PRIMARY KEY NOT NULL, value NOT NULL,"
+                    " extra NOT NULL) WITHOUT ROWID; INSERT INTO progress SELECT key, value, 1 FROM old; DROP TABLE old;");
+     },
+     "its tables are not the ones this game writes"},
+    {"CheckConstraint",
+     [](const std::string& p) {
+         WriteStoreWithLevels(p, 3);
+         ExecSql(p, "ALTER TABLE progress RENAME TO old; CREATE TABLE progress(key TEXT PRIMARY KEY NOT NULL, value NOT NULL"
+                    " CHECK(value < 0)) WITHOUT ROWID; DROP TABLE old;");
+     },
+     "its tables are not the ones this game writes"},
+    {"ViewInsteadOfTable",
+     [](const std::string& p) {
+         WriteStoreWithLevels(p, 3);
+         ExecSql(p, "DROP TABLE progress; CREATE VIEW progress(key, value) AS SELECT 'Coins', 5;");
+     },
+     "its tables are not the ones this game writes"},
+    {"TriggerThatRefusesWrites",
+     [](const std::string& p) {
+         WriteStoreWithLevels(p, 3);
+         ExecSql(p, "CREATE TRIGGER no BEFORE INSERT ON progress BEGIN SELECT RAISE(ABORT, 'no'); END;");
+     },
+     "its tables are not the ones this game writes"},
+    {"FlippedWriteVersionByte",
+     [](const std::string& p) {
+         WriteStoreWithLevels(p, 3);
+         std::string bytes = ReadBytes(p);
+         bytes[18] = char(3);  // SQLite then opens the file read-only
+         WriteBytes(p, bytes);
+     },
+     "file format versions 3/1"},
 };
 
 class StoreBadFileTest : public StoreTest, public ::testing::WithParamInterface<BadFileCase> {};
@@ -99,13 +138,57 @@ INSTANTIATE_TEST_SUITE_P(store, StoreBadFileTest, ::testing::ValuesIn(kBadFiles)
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(store, SecondBadFileDoesNotReplaceTheFirst) {
-    WriteBytes(Store(), std::string(2048, '1'));
+    const std::string header("SQLite format 3\0", 16);
+    WriteBytes(Store(), header + std::string(2048, '1'));
     ProgressStore(Store()).All();
-    WriteBytes(Store(), std::string(2048, '2'));
+    WriteBytes(Store(), header + std::string(2048, '2'));
     ProgressStore(Store()).All();
-    EXPECT_EQ(ReadBytes(Store() + ".damaged-1"), std::string(2048, '1'));
-    EXPECT_EQ(ReadBytes(Store() + ".damaged-2"), std::string(2048, '2'));
+    EXPECT_EQ(ReadBytes(Store() + ".damaged-1"), header + std::string(2048, '1'));
+    EXPECT_EQ(ReadBytes(Store() + ".damaged-2"), header + std::string(2048, '2'));
 }
+
+// A file that is not an SQLite database may be anything (the log of the same run, a document): it is
+// never moved, renamed or written, and the store says why.
+struct ForeignFileCase {
+    const char* name;
+    std::function<void(const std::string&)> make;
+    const char* reason;
+};
+
+void PrintTo(const ForeignFileCase& c, std::ostream* os) { *os << c.name; }
+
+const ForeignFileCase kForeignFiles[] = {
+    {"LogText", [](const std::string& p) { WriteBytes(p, "[store] cannot write progress\nKargo Bırakıldı1\n"); },
+     "is not an SQLite database"},
+    {"ShorterThanTheHeader", [](const std::string& p) { WriteBytes(p, "SQLit"); }, "is not an SQLite database"},
+    {"Folder", [](const std::string& p) { fs::create_directory(p); }, "is not a regular file"},
+    {"Fifo", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "is not a regular file"},
+};
+
+class StoreForeignFileTest : public StoreTest, public ::testing::WithParamInterface<ForeignFileCase> {};
+
+TEST_P(StoreForeignFileTest, RefusedAndLeftUntouched) {
+    GetParam().make(Store());
+    const bool regular = fs::is_regular_file(Store());
+    const std::string before = regular ? ReadBytes(Store()) : "";
+    {
+        ProgressStore store(Store());
+        EXPECT_TRUE(store.Refused());
+        EXPECT_NE(store.RefusalReason().find(GetParam().reason), std::string::npos) << store.RefusalReason();
+        EXPECT_NE(store.RefusalReason().find("left untouched"), std::string::npos) << store.RefusalReason();
+        store.SetInt("Coins", 5);
+        EXPECT_EQ(store.GetInt("Coins"), 5) << "values still live in memory";
+        EXPECT_FALSE(store.Flush());
+    }
+    if (regular) {
+        EXPECT_EQ(ReadBytes(Store()), before);
+    }
+    EXPECT_FALSE(fs::exists(Store() + ".damaged-1"));
+    EXPECT_FALSE(fs::exists(Store() + "-journal"));
+}
+
+INSTANTIATE_TEST_SUITE_P(store, StoreForeignFileTest, ::testing::ValuesIn(kForeignFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(store, RowsOfNoStoreTypeAreSkipped) {
     WriteStoreWithLevels(Store(), 1);
