@@ -179,8 +179,8 @@ public:
     /// Writes the mix from now on to a 16-bit PCM mono WAV at `path`; false (logged) when it
     /// cannot be created. A running capture is finished first.
     bool StartWavCapture(const std::string& path);
-    /// Finishes the WAV file (also done by the destructor).
-    void StopWavCapture();
+    /// Finishes the WAV file (also done by the destructor); false when some of it could not be written.
+    bool StopWavCapture();
     bool capturing() const;
 
     /// Samples mixed in the last frame, after master volume and mute, -1..1.

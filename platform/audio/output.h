@@ -35,7 +35,8 @@ public:
     ~WavWriter();
     void Write(std::span<const float> samples);
     /// Patches the header sizes and closes the file.
-    void Finish();
+    /// Writes the sizes and closes the file; false when some of it could not be written.
+    bool Finish();
 
 private:
     WavWriter(std::FILE* f, int sampleRate) : file_(f), sampleRate_(sampleRate) {}

@@ -56,9 +56,10 @@ bool AudioSystem::StartWavCapture(const std::string& path) {
     return wav_ != nullptr;
 }
 
-void AudioSystem::StopWavCapture() {
-    if (wav_) wav_->Finish();
+bool AudioSystem::StopWavCapture() {
+    bool ok = !wav_ || wav_->Finish();
     wav_.reset();
+    return ok;
 }
 
 bool AudioSystem::capturing() const { return wav_ != nullptr; }

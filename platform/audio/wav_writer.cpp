@@ -61,11 +61,13 @@ void AudioSystem::WavWriter::Write(std::span<const float> samples) {
     dataBytes_ += uint32_t(std::fwrite(bytes.data(), 1, bytes.size(), file_));
 }
 
-void AudioSystem::WavWriter::Finish() {
-    if (!file_) return;
+bool AudioSystem::WavWriter::Finish() {
+    if (!file_) return true;
     WriteHeader(dataBytes_);
-    std::fclose(file_);
+    bool ok = !std::ferror(file_);
+    ok = std::fclose(file_) == 0 && ok;
     file_ = nullptr;
+    return ok;
 }
 
 }  // namespace eng

@@ -6,6 +6,7 @@ namespace {
 struct LogState {
     bool toStderr = true;
     FILE* file = nullptr;
+    bool fileFailed = false;  // a write to the log file was refused (full disk, file-size limit)
     bool capturing = false;
     std::vector<std::string> captured;
     ~LogState() {
@@ -21,7 +22,7 @@ LogState& State() {
 void Log::Write(std::string_view line) {
     LogState& s = State();
     if (s.toStderr) std::fprintf(stderr, "%.*s\n", int(line.size()), line.data());
-    if (s.file) std::fprintf(s.file, "%.*s\n", int(line.size()), line.data());
+    if (s.file && std::fprintf(s.file, "%.*s\n", int(line.size()), line.data()) < 0) s.fileFailed = true;
     if (s.capturing) s.captured.emplace_back(line);
 }
 
@@ -43,6 +44,7 @@ bool Log::SetFile(const std::string& path) {
         std::fclose(s.file);
         s.file = nullptr;
     }
+    s.fileFailed = false;
     if (path.empty()) return true;
     s.file = std::fopen(path.c_str(), "w");
     return s.file != nullptr;
@@ -65,8 +67,10 @@ int Log::CapturedCount(std::string_view needle) {
     return n;
 }
 void Log::Flush() {
-    if (State().file) std::fflush(State().file);
+    LogState& s = State();
+    if (s.file && (std::fflush(s.file) != 0 || std::ferror(s.file))) s.fileFailed = true;
     std::fflush(stderr);
 }
+bool Log::FileFailed() { return State().fileFailed; }
 
 }  // namespace eng

@@ -31,6 +31,8 @@ public:
     /// Number of captured lines that contain `needle`.
     static int CapturedCount(std::string_view needle);
     static void Flush();
+    /// True when a line could not be written to the log file since SetFile (a full disk); Flush first.
+    static bool FileFailed();
 };
 
 }  // namespace eng

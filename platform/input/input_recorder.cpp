@@ -24,12 +24,19 @@ InputRecorder::InputRecorder(Runtime& rt, Input& input, const std::string& path)
     input_.SetObserver(this);
 }
 
-InputRecorder::~InputRecorder() {
-    if (!file_) return;
+InputRecorder::~InputRecorder() { Finish(); }
+
+bool InputRecorder::Finish() {
+    if (!file_) return finishedOk_;
     input_.SetObserver(nullptr);
     BeginFrame(0);
     std::fprintf(file_, "%.3f stop\n", rt_.time().realTime);
-    std::fclose(file_);
+    // A write refused on the way (a full disk) leaves the stream's error flag set.
+    bool ok = !std::ferror(file_);
+    ok = std::fclose(file_) == 0 && ok;
+    file_ = nullptr;
+    finishedOk_ = ok;
+    return ok;
 }
 
 void InputRecorder::OnKey(Key k, bool down) {

@@ -20,6 +20,8 @@ public:
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;
     bool Ok() const { return file_ != nullptr; }
+    /// Writes the closing "stop" and closes the file; false when some of it could not be written.
+    bool Finish();
 
     /// The mouse pointer on the screen (pixels, origin bottom-left); moves count only while pressed.
     void OnPointer(Vec2 position, PointerPhase phase);
@@ -39,6 +41,7 @@ private:
     float scroll_ = 0;
     bool pointerDown_ = false;
     bool moved_ = false;
+    bool finishedOk_ = false;
     Vec2 lastMove_{0.0f};
 };
 

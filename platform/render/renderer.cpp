@@ -164,7 +164,10 @@ void Renderer::AfterGui() {
     stats_.drawCalls += im.overlay.Draw(overlay_, w, h);
     overlay_.Clear();
     for (const std::string& path : pendingShots_)
-        if (!SaveScreenshot(path)) Log::Warn("render", "cannot write the screenshot '" + path + "'");
+        if (!SaveScreenshot(path)) {
+            Log::Warn("render", "cannot write the screenshot '" + path + "'");
+            ++failedScreenshots_;
+        }
     pendingShots_.clear();
     if (!im.window.offscreen()) {  // offscreen, nobody sees the window's own buffer
         glBindFramebuffer(GL_READ_FRAMEBUFFER, im.frame.fbo);

@@ -100,6 +100,8 @@ public:
 
     /// Writes the next presented frame to a PNG file (taken in AfterGui).
     void RequestScreenshot(const std::string& path);
+    /// Screenshots that could not be written (a full disk, a folder that is not there).
+    int FailedScreenshots() const { return failedScreenshots_; }
     /// Reads the last drawn frame back: RGBA, top row first; false when nothing is drawn.
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
     /// Writes the last drawn frame to a PNG at once; false when nothing is drawn or the file fails.
@@ -120,6 +122,7 @@ private:
     bool closeRequested_ = false;
     bool drawing_ = false;
     std::vector<std::string> pendingShots_;
+    int failedScreenshots_ = 0;
     FrameStats stats_;
     std::unique_ptr<Impl> impl_;
 };

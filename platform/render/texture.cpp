@@ -1,6 +1,7 @@
 #include "platform/render/texture.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/core/assets.h"
 #include "platform/core/file_read.h"
@@ -84,7 +85,15 @@ std::shared_ptr<Texture> LoadTexture(const std::string& path, std::string* error
 
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
     if (width <= 0 || height <= 0 || rgba.size() < size_t(width) * size_t(height) * 4) return false;
-    return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
+    int bytes = 0;
+    unsigned char* png = stbi_write_png_to_mem(rgba.data(), width * 4, width, height, 4, &bytes);
+    if (!png) return false;
+    // Written here rather than by stb, which does not report a refused write (a full disk).
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    bool ok = f && std::fwrite(png, 1, size_t(bytes), f) == size_t(bytes);
+    if (f) ok = std::fclose(f) == 0 && ok;
+    STBIW_FREE(png);
+    return ok;
 }
 
 }  // namespace eng

@@ -36,7 +36,7 @@ void LocalAnalytics::SendProgression(ProgressionStatus status, const std::string
     nlohmann::json event = {
         {"status", ProgressionStatusName(status)}, {"name", progressionName}, {"time", timeSeconds}};
     std::ofstream out(path_, std::ios::app);
-    if (out) out << event.dump() << '\n';
+    if (out) out << event.dump() << '\n' << std::flush;
     if (!out) {
         // A lost analytics event never stops the game; say so once per file.
         if (!warned_) Log::Warn("analytics", "cannot append to '" + path_ + "'; events are dropped");

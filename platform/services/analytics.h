@@ -44,6 +44,8 @@ public:
     int InitializeCount() const { return initializeCount_; }
     /// Events written to the file so far.
     int SentCount() const { return sent_; }
+    /// True once an event could not be written to the file.
+    bool WriteFailed() const { return warned_; }
 
 private:
     std::string path_;

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer harnesses of tests/fuzz with clang (build/fuzz) and runs each of them on a
+# seed corpus made from the shipped files.
+#
+#   bash scripts/fuzz.sh                      # every harness for 60 s, side by side (CI)
+#   FUZZ_SECONDS=600 bash scripts/fuzz.sh     # longer
+#   FUZZ_RUNS=1000000 bash scripts/fuzz.sh fuzz_scene   # a long run: one harness, a number of inputs
+#
+# A crash, a hang over 1 s, a leak or memory past 2 GB fails the run; the input that did it is kept
+# as build/fuzz/findings/<harness>/crash-* (or timeout-*, leak-*, oom-*) and the log beside it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+harnesses=("$@")
+[ ${#harnesses[@]} -eq 0 ] && harnesses=(fuzz_scene fuzz_input_script fuzz_store)
+seconds=${FUZZ_SECONDS:-60}
+runs=${FUZZ_RUNS:-}
+jobs=${FUZZ_BUILD_JOBS:-$(nproc)}
+
+cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
+  -DCMAKE_CXX_COMPILER=clang++-14 -DSANTIYE_FUZZ=ON -DSANTIYE_BENCH=OFF >/dev/null
+cmake --build build/fuzz -j"$jobs" --target "${harnesses[@]}"
+
+python3 tools/fuzz/make_corpus.py build/fuzz/seeds
+
+declare -A corpus=([fuzz_scene]=scene [fuzz_input_script]=input_script [fuzz_store]=store)
+# Inputs longer than this are cut (the two largest shipped scenes are; every prefab fits).
+declare -A max_len=([fuzz_scene]=131072 [fuzz_input_script]=65536 [fuzz_store]=65536)
+pids=()
+for h in "${harnesses[@]}"; do
+  seeds=build/fuzz/seeds/${corpus[$h]}
+  work=build/fuzz/corpus/$h
+  findings=build/fuzz/findings/$h
+  mkdir -p "$work" "$findings"
+  limit=(-max_total_time="$seconds")
+  [ -n "$runs" ] && limit=(-runs="$runs")
+  # New inputs go to the working corpus; the seeds stay as they were made.
+  ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
+    "build/fuzz/tests/fuzz/$h" "$work" "$seeds" "${limit[@]}" -max_len="${max_len[$h]}" -timeout=1 -rss_limit_mb=2048 \
+    -artifact_prefix="$findings/" -print_final_stats=1 >"$findings/log.txt" 2>&1 &
+  pids+=($!)
+done
+
+status=0
+for i in "${!harnesses[@]}"; do
+  h=${harnesses[$i]}
+  if wait "${pids[$i]}"; then
+    echo "fuzz: $h: $(grep -E '^stat::number_of_executed_units' build/fuzz/findings/$h/log.txt | awk '{print $2}') inputs, no finding"
+  else
+    echo "fuzz: $h FAILED; see build/fuzz/findings/$h/log.txt:"
+    grep -E 'ERROR|SUMMARY|Test unit written' "build/fuzz/findings/$h/log.txt" | head -5
+    status=1
+  fi
+done
+exit $status
