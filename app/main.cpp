@@ -1,11 +1,15 @@
 // santiye: construction machines on a building site.
 #include <CLI/CLI.hpp>
 
+#include <csignal>
 #include <cstdio>
 
+#include "app/checks.h"
 #include "app/options.h"
 
 int main(int argc, char** argv) {
+    // A file-size limit makes a write fail (handled like a full disk) instead of killing the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     Options o;
     CLI::App cli{"santiye - drive a truck, tow trailers and lift loads with a truck-mounted crane.\n"
                  "Without options it opens a window with the main menu."};
@@ -25,10 +29,10 @@ int main(int argc, char** argv) {
            "Window or picture size in pixels, WIDTHxHEIGHT (default 1280x720)");
     cli.add_option("--scene", o.scene, "Scene to start (\"giris\": main menu, \"dozer\": the game)");
     cli.add_option("--level", o.level, "Level id written to \"TruckLevelID\" before the scene starts")
-        ->check(CLI::Range(0, 1000));
-    cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
+        ->check(WholeNumber(0, 1000));
+    cli.add_option("--frames", o.frames, "Stop after N frames")->check(WholeNumber(1, 1000000000));
     cli.add_option("--dt", o.dt, "Fixed frame time in seconds (headless; a window run given one steps at it too)")
-        ->check(CLI::Range(0.001, 0.25));
+        ->check(FiniteNumber(0.001, 0.25));
     cli.add_option("--input", o.input, "Input script to play (see docs/input-script.md)")->check(CLI::ExistingFile);
     cli.add_option("--record", o.record, "Record this session (keys, mouse, pointer) as an input script");
     cli.add_option("--store", o.store, "Progress store file (default: the player's data directory)");

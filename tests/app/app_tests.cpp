@@ -1,5 +1,7 @@
 // Runs the executable as a player or a script would, and checks what it says and returns.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -124,6 +126,83 @@ TEST_F(App, SceneDumpsShowWhatThePlayerSeesAtScriptLinesAndAtExit) {
     Outcome bad = Exec(Common() + "--scene hud --frames 2 --dump-scene /nonexistent-folder/x.json");
     EXPECT_NE(bad.code, 0) << "a dump that cannot be written is not an orderly end";
     EXPECT_NE(bad.out.find("/nonexistent-folder/x.json"), std::string::npos) << bad.out;
+}
+
+std::string ReadAll(const fs::path& p) {
+    if (!fs::is_regular_file(p)) return "(not a file)";
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Numbers on the command line must be finite and in range; files the run writes must not be the store.
+TEST_F(App, CommandLineNumbersAndOutputFilesAreChecked) {
+    const std::string store = (dir / "p.db").string();
+    const ExitCase cases[] = {
+        {"--scene empty --dt nan --frames 1", 2, "--dt"},
+        {"--scene empty --dt inf --frames 1", 2, "--dt"},
+        {"--scene empty --frames 99999999999999999999", 2, "--frames"},
+        {"--scene empty --frames 1e3", 2, "--frames"},
+        {"--scene empty --level 4294967296 --frames 1", 2, "--level"},
+        {"--scene empty --frames 1 --log STORE", 2, "--log names the progress store file"},
+        {"--scene empty --frames 1 --audio-out STORE-journal", 2, "--audio-out names the progress store file"},
+    };
+    for (auto& c : cases) {
+        std::string args = c.args;
+        if (auto p = args.find("STORE"); p != std::string::npos) args.replace(p, 5, store);
+        Outcome r = Exec(Common() + args);
+        EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+    }
+}
+
+// A store file that is not a database (the log of an earlier run, a folder) is refused and left as it is.
+TEST_F(App, StoreThatIsNotADatabaseIsRefusedAndLeftUntouched) {
+    Write("notes.txt", "[store] progress was here\n");
+    fs::create_directories(dir / "folder.db");
+    for (const char* name : {"notes.txt", "folder.db"}) {
+        const std::string before = ReadAll(dir / name);
+        Outcome r = Exec("--headless --assets " + dir.string() + " --scene empty --frames 2 --store " + (dir / name).string());
+        EXPECT_EQ(r.code, 2) << name << "\n" << r.out;
+        EXPECT_NE(r.out.find("left untouched"), std::string::npos) << r.out;
+        EXPECT_EQ(ReadAll(dir / name), before);
+        EXPECT_FALSE(fs::exists(dir / (std::string(name) + ".damaged-1")));
+    }
+}
+
+TEST_F(App, StoreMessagesReachTheLogFile) {
+    Write("p.db", std::string("SQLite format 3\0", 16) + std::string(600, 'x'));
+    Outcome r = Exec(Common() + "--scene empty --frames 2 --log " + (dir / "log.txt").string());
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(ReadAll(dir / "log.txt").find("moved it to " + (dir / "p.db.damaged-1").string()), std::string::npos)
+        << ReadAll(dir / "log.txt");
+}
+
+TEST_F(App, ASecondCopyOnTheSameStoreIsRefused) {
+    { Exec(Common() + "--scene empty --frames 1"); }
+    int fd = open((dir / "p.db").c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX), 0);  // as the first copy holds it
+    Outcome r = Exec(Common() + "--scene empty --frames 1");
+    close(fd);
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_NE(r.out.find("is in use by another copy of the game"), std::string::npos) << r.out;
+}
+
+// A full disk or a file-size limit: the run goes on, warns and ends with exit code 6.
+TEST_F(App, OutputFilesThatCannotBeWrittenEndTheRunWithAWarning) {
+    Outcome full = Exec(Common() + "--scene empty --frames 2 --log /dev/full --record /dev/full");
+    EXPECT_EQ(full.code, 6) << full.out;
+    EXPECT_NE(full.out.find("warning: the log file '/dev/full' could not be written in full"), std::string::npos) << full.out;
+    EXPECT_NE(full.out.find("warning: the recording '/dev/full' could not be written in full"), std::string::npos) << full.out;
+
+    std::string script;
+    for (int i = 0; i < 200; ++i) script += "0 log a line long enough to fill the little room the limit leaves\n";
+    Write("loud.txt", script + "0.1 stop\n");
+    std::string cmd = "ulimit -f 2; exec " + std::string(SANTIYE_BINARY_DIR) + "/app/santiye " + Common() +
+                      "--scene empty --input " + (dir / "loud.txt").string() + " --log " + (dir / "log.txt").string();
+    int status = std::system(("sh -c '" + cmd + "' >/dev/null 2>&1").c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by the file-size limit's signal";
+    EXPECT_EQ(WEXITSTATUS(status), 6);
 }
 
 }  // namespace
