@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "app/checks.h"
 #include "app/frame_time_overlay.h"
 #include "app/game_harness.h"
 #include "app/inspector_overlay.h"
@@ -50,13 +51,14 @@ public:
     /// (see Running); every other run has ended when it returns.
     int Run() {
         int rc = Setup();
+        // Output files that lost writes (a full disk) make an unclean end: exit code 6.
         if (rc == 0 && !o_.headless) {
             RunWindow();
-            return 0;
+            return outputsLost_ ? 6 : 0;
         }
         if (rc == 0) rc = RunHeadless();
         Shutdown();
-        return rc == 0 && outputFailed_ ? 1 : rc;
+        return rc == 0 && outputsLost_ ? 6 : rc;
     }
 
     /// True while the browser's frames still drive this run.
@@ -67,7 +69,18 @@ private:
         if (!OpenLog()) return 2;
         std::optional<eng::InputScript> script;
         if (!LoadScript(script)) return 4;
-        harness_ = std::make_unique<app::GameHarness>(HarnessSetupFor(std::move(script)));
+        app::HarnessSetup setup = HarnessSetupFor(std::move(script));
+        if (std::string option = OutputThatIsTheStore(o_, setup.store); !option.empty()) {
+            std::fprintf(stderr, "santiye: %s names the progress store file '%s'; pick another file\n", option.c_str(),
+                         setup.store.c_str());
+            return 2;
+        }
+        // The store opens after the log, so what it says about the file reaches the log too.
+        harness_ = std::make_unique<app::GameHarness>(std::move(setup));
+        if (harness_->store().Refused()) {
+            std::fprintf(stderr, "santiye: %s\n", harness_->store().RefusalReason().c_str());
+            return 2;
+        }
         if (!harness_->Build()) return BuildFailed();
         if (o_.quality >= 0 && harness_->renderer()) harness_->renderer()->settings().SetQualityLevel(o_.quality);
         AddFrameTimeOverlay(harness_->rt(), o_.showFrameTime);
@@ -180,7 +193,7 @@ private:
         std::string error;
         if (!eng::WriteSceneDump(harness_->rt(), o_.dumpScene, error)) {
             std::fprintf(stderr, "santiye: no scene dump: %s\n", error.c_str());
-            outputFailed_ = true;
+            outputsLost_ = true;
         }
     }
 
@@ -197,14 +210,21 @@ private:
             }
             DumpSceneAtExit();
             harness_->Shutdown();
+            for (const std::string& what : harness_->LostOutputs()) Lost(what);
             if (o_.dumpStore) DumpStore(harness_->store());
         }
         eng::Log::Flush();
+        if (!o_.log.empty() && eng::Log::FileFailed()) Lost("the log file '" + o_.log + "'");
+    }
+
+    void Lost(const std::string& what) {
+        std::fprintf(stderr, "santiye: warning: %s could not be written in full\n", what.c_str());
+        outputsLost_ = true;
     }
 
     const Options o_;  // a copy: in a browser the run outlives main()
     bool running_ = false;
-    bool outputFailed_ = false;
+    bool outputsLost_ = false;
     std::unique_ptr<app::GameHarness> harness_;
 };
 

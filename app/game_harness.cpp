@@ -133,9 +133,15 @@ void GameHarness::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
     rt_.UnloadAll();
-    if (recorder_) rt_.RemoveSystem(recorder_.get());
+    if (recorder_) {
+        rt_.RemoveSystem(recorder_.get());
+        if (recorder_->Ok() && !recorder_->Finish()) lostOutputs_.push_back("the recording '" + setup_.record + "'");
+    }
     recorder_.reset();
-    if (audio_) audio_->StopWavCapture();
+    if (audio_ && !audio_->StopWavCapture()) lostOutputs_.push_back("the sound capture '" + setup_.audioOut + "'");
+    if (analytics_.WriteFailed()) lostOutputs_.push_back("the analytics log '" + analytics_.LogPath() + "'");
+    if (renderer_ && renderer_->FailedScreenshots() > 0)
+        lostOutputs_.push_back(std::to_string(renderer_->FailedScreenshots()) + " screenshot(s)");
     store_.Flush();
 }
 

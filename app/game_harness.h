@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/audio/audio.h"
 #include "platform/core/core.h"
@@ -75,6 +76,8 @@ public:
     const HarnessSetup& setup() const { return setup_; }
     Failure failure() const { return failure_; }
     const std::string& error() const { return error_; }
+    /// Output files (recording, sound capture, analytics, screenshots) that lost writes, as found by Shutdown.
+    const std::vector<std::string>& LostOutputs() const { return lostOutputs_; }
 
 private:
     // The systems, in the order they join the frame.
@@ -106,6 +109,7 @@ private:
     Failure failure_ = Failure::None;
     std::string error_;
     bool shutDown_ = false;
+    std::vector<std::string> lostOutputs_;
 };
 
 }  // namespace app
