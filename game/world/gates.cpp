@@ -9,38 +9,6 @@
 
 namespace world {
 
-// --- GateAnimator ---
-
-void GateAnimator::Bind(eng::FieldVisitor& f) {
-    ENG_FIELD(f, leaf);
-    ENG_FIELD(f, openOffset, "m");
-    ENG_FIELD(f, openEuler, "deg");
-    ENG_FIELD(f, openSeconds, "s");
-    ENG_FIELD(f, progress);
-}
-
-bool GateAnimator::GetBool(const std::string& name) const {
-    auto it = bools_.find(name);
-    return it != bools_.end() && it->second;
-}
-
-void GateAnimator::OnStart() {
-    if (!leaf) leaf = transform();
-    closedPos_ = leaf->localPosition();
-    closedRot_ = leaf->localRotation();
-    posed_ = true;
-}
-
-void GateAnimator::OnFrame() {
-    if (!posed_) return;
-    const float goal = GetBool("open") ? 1.0f : 0.0f;
-    const float step = openSeconds > 0 ? time().deltaTime / openSeconds : 1.0f;
-    progress = goal > progress ? std::min(goal, progress + step) : std::max(goal, progress - step);
-    eng::Transform& t = *leaf;
-    t.SetLocalPosition(closedPos_ + openOffset * progress);
-    t.SetLocalRotation(closedRot_ * eng::Euler(openEuler * progress));
-}
-
 // --- Traffic: the garage gate ---
 
 float LinearToGammaSpace(float v) {
@@ -134,7 +102,7 @@ void WH_Doors::OnFrame() {
         eng::GameObject& obj = *hit.gameObject();
         if (obj.GetComponent<Door_ID>()) {
             inRange = true;
-            anim = obj.GetComponent<GateAnimator>();
+            anim = obj.GetComponent<eng::Animator>();
             if (pressed) anim->SetBool("open", !anim->GetBool("open"));
             return;
         }

@@ -2,12 +2,12 @@
 // Garage gates and warehouse doors. `Traffic` is a garage gate with a red/green signal,
 // lit panels and an orange lamp that flashes while the gate moves; `WH_Doors` (on the
 // first-person player) opens the door or gate under the crosshair when E goes down;
-// `Door_ID` marks a door. Gates and doors move by a GateAnimator's bool "open".
+// `Door_ID` marks a door. Gates and doors move by their animator's bool "open".
 
-#include <map>
 #include <string>
 #include <vector>
 
+#include "platform/anim/animator.h"
 #include "platform/core/core.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
@@ -15,31 +15,6 @@
 #include "platform/render/texture.h"
 
 namespace world {
-
-/// The animator of a gate or door: its bool parameters; "open" swings or slides `leaf`
-/// from its closed pose by `openOffset` (metres) and `openEuler` (degrees).
-class GateAnimator : public eng::Component {
-    ENG_COMPONENT(GateAnimator)
-public:
-    eng::Ref<eng::Transform> leaf;
-    eng::Vec3 openOffset{0.0f};
-    eng::Vec3 openEuler{0.0f};
-    float openSeconds = 2;  ///< time of a full stroke
-    float progress = 0;     ///< 0 closed .. 1 open
-
-    void Bind(eng::FieldVisitor& f) override;
-    void OnStart() override;
-    void OnFrame() override;
-
-    void SetBool(const std::string& name, bool value) { bools_[name] = value; }
-    bool GetBool(const std::string& name) const;
-
-private:
-    std::map<std::string, bool> bools_;
-    eng::Vec3 closedPos_{0.0f};
-    eng::Quat closedRot_ = eng::QuatIdentity();
-    bool posed_ = false;
-};
 
 /// Linear to gamma colour space (the sRGB transfer function).
 float LinearToGammaSpace(float v);
@@ -51,7 +26,7 @@ public:
     eng::AssetRef<eng::Texture> closed;
     eng::Ref<eng::GameObject> trafficLight;
     eng::Ref<eng::GameObject> orangeLight;
-    eng::Ref<GateAnimator> garageDoor;
+    eng::Ref<eng::Animator> garageDoor;
     bool isOpen = false;
     eng::Ref<eng::Light> pointLight;
     eng::Ref<eng::Light> spotLight;
@@ -88,7 +63,7 @@ class WH_Doors : public eng::Component {
     ENG_COMPONENT(WH_Doors)
 public:
     eng::Ref<eng::Camera> cam;
-    eng::Ref<GateAnimator> anim;
+    eng::Ref<eng::Animator> anim;
     bool showCrosshair = true;
     eng::AssetRef<eng::Texture> crosshair_Default;
     eng::AssetRef<eng::Texture> crosshair_Yellow;

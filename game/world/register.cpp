@@ -26,7 +26,6 @@ void RegisterWorldComponents(eng::ComponentRegistry& registry) {
     registry.Register<HoloBanner>();
     registry.Register<AnimateIt>();
     registry.Register<AnimateIt2>();
-    registry.Register<GateAnimator>();
     registry.Register<Traffic>();
     registry.Register<GateRemote>();
     registry.Register<Door_ID>();

@@ -290,6 +290,20 @@ def gradients():
                 gradient3={"keys": [{"time": 0, "color": [1, 0.7, 0.1, 1]}, {"time": 1, "color": [0.2, 0.9, 1, 1]}]})
 
 
+def open_animator(target, prop, closed, opened, seconds):
+    """An animator with the bool "open": its one clip moves `target` from `closed` to `opened` (position
+    or Euler degrees); while "open" is set the clip plays forward, else back, from wherever it stands."""
+    def state(name, speed, to, mode):
+        return {"name": name, "clip": "Open", "speed": speed,
+                "transitions": [{"to": to, "conditions": [{"parameter": "open", "mode": mode}], "keepTime": True}]}
+    return comp("Animator", parameters=[{"name": "open", "type": "bool", "value": 0}],
+                clips=[{"name": "Open", "length": seconds, "tracks": [
+                    {"target": target, "property": prop, "interpolation": "smooth",
+                     "keys": [{"time": 0, "value": list(closed)}, {"time": seconds, "value": list(opened)}]}]}],
+                layers=[{"name": "Base", "defaultState": "Shut",
+                         "states": [state("Shut", -1, "Opened", "true"), state("Opened", 1, "Shut", "false")]}])
+
+
 def garage(level):
     """A garage at the west end of the south street, its gate facing east, with the red/green signal and
     the orange warning lamp."""
@@ -301,7 +315,7 @@ def garage(level):
     gate = obj("Gate", pos=(8, 0, 0), comps=[
         comp("MeshRenderer", mesh="box", size=[0.1, 0.6, 2.0], center=[0.3, 4.6, -4.8], sharedMaterials=["GatePanel"],
              castShadows=False),
-        comp("GateAnimator", leaf=f"{G}/Gate/Leaf", openOffset=[0, 3.7, 0], openSeconds=2.5),
+        open_animator("Leaf", "position", (0, 2.1, 0), (0, 5.8, 0), 2.5),
         comp("Traffic", open=f"{TEX}/gate_open.png", closed=f"{TEX}/gate_closed.png", trafficLight=f"{G}/Gate/Signal",
              orangeLight=f"{G}/Gate/Orange", garageDoor=f"{G}/Gate")], children=[
         box("Leaf", (0, 2.1, 0), (0.2, 4.2, 11.6), "GateLeaf"),
@@ -325,12 +339,12 @@ def warehouse(level):
     W = f"{level}/City/Warehouse".lstrip("/")
     doors = []
     for i, x in enumerate((-2.5, 2.5)):
-        doors.append(obj(f"Door{i}", pos=(x - 1.2 if i == 0 else x + 1.2, 0, 6.1), comps=[
-            comp("GateAnimator", leaf=f"{W}/Door{i}/Leaf", openEuler=[0, 100 if i == 0 else -100, 0], openSeconds=1.5)],
-            children=[obj("Leaf", comps=[comp("MeshRenderer", mesh="box", size=[2.4, 3.4, 0.15], center=[1.2 if i == 0 else -1.2, 1.7, 0],
-                                              sharedMaterials=["DoorWood"]),
-                                         comp("BoxCollider", size=[2.4, 3.4, 0.15], center=[1.2 if i == 0 else -1.2, 1.7, 0]),
-                                         comp("Door_ID")])]))
+        doors.append(obj(f"Door{i}", pos=(x - 1.2 if i == 0 else x + 1.2, 0, 6.1), children=[
+            obj("Leaf", comps=[comp("MeshRenderer", mesh="box", size=[2.4, 3.4, 0.15], center=[1.2 if i == 0 else -1.2, 1.7, 0],
+                                    sharedMaterials=["DoorWood"]),
+                               comp("BoxCollider", size=[2.4, 3.4, 0.15], center=[1.2 if i == 0 else -1.2, 1.7, 0]),
+                               comp("Door_ID"),
+                               open_animator(".", "rotation", (0, 0, 0), (0, 100 if i == 0 else -100, 0), 1.5)])]))
     return obj("Warehouse", pos=(118, 0, -2), children=[
         box("Shell", (0, 4, 0), (20, 8, 12), "Steel"), *doors])
 

@@ -13,6 +13,41 @@ namespace {
 
 using world_test::WorldTest;
 
+/// An animator with the bool "open" whose one clip moves `target` from `closed` to `opened`
+/// ("position" or "rotation"), forward while "open" is set and back otherwise.
+eng::Animator& OpenAnimator(eng::GameObject& o, const std::string& target, const std::string& property,
+                            eng::Vec3 closed, eng::Vec3 opened, float seconds) {
+    auto& a = o.AddComponent<eng::Animator>();
+    a.parameters.push_back({"open", "bool", 0});
+    eng::AnimClip clip;
+    clip.name = "Open";
+    clip.length = seconds;
+    eng::AnimTrack track;
+    track.target = target;
+    track.property = property;
+    track.keys = {{0, closed}, {seconds, opened}};
+    clip.tracks.push_back(track);
+    a.clips.push_back(clip);
+    auto state = [](const char* name, float speed, const char* to, const char* mode) {
+        eng::AnimState st;
+        st.name = name;
+        st.clip = "Open";
+        st.speed = speed;
+        eng::AnimTransition t;
+        t.to = to;
+        t.conditions.push_back({"open", mode, 0});
+        t.keepTime = true;
+        st.transitions.push_back(t);
+        return st;
+    };
+    eng::AnimLayer layer;
+    layer.name = "Base";
+    layer.defaultState = "Shut";
+    layer.states = {state("Shut", -1, "Opened", "true"), state("Opened", 1, "Shut", "false")};
+    a.layers.push_back(layer);
+    return a;
+}
+
 class GateTest : public WorldTest {
 protected:
     void SetUp() override {
@@ -36,10 +71,8 @@ protected:
         auto& spot = orange.CreateChild("Spot").AddComponent<eng::Light>();
         spot.type = eng::LightType::Spot;
         spot.SetEnabled(false);
-        auto& leaf = o.CreateChild("Leaf");
-        auto& anim = o.AddComponent<world::GateAnimator>();
-        anim.leaf = leaf.transform();
-        anim.openOffset = {0, 3, 0};
+        o.CreateChild("Leaf");
+        auto& anim = OpenAnimator(o, "Leaf", "position", {0, 0, 0}, {0, 3, 0}, 2.5f);
         auto& gate = o.AddComponent<world::Traffic>();
         gate.open = world_test::Map("open");
         gate.closed = world_test::Map("closed");
@@ -68,7 +101,7 @@ TEST_F(GateTest, ToggleOpensWithRedSignalOpenPanelsAndAThreeSecondFlash) {
     EXPECT_NEAR(gate.r_orangeLamp->material()->emissionColor.g, 0.92156863f * x, 1e-5f);
     rt.Simulate(2.9);
     EXPECT_TRUE(gate.spotLight->enabled());
-    EXPECT_NEAR(gate.garageDoor->progress, 1.0f, 1e-4f) << "the leaf has gone up";
+    EXPECT_NEAR(gate.gameObject().Find("Leaf")->transform().localPosition().y, 3.0f, 1e-3f) << "the leaf has gone up";
     rt.Simulate(0.2);
     EXPECT_FALSE(gate.spotLight->enabled());
     EXPECT_LT(gate.r_orangeLamp->material()->emissionColor.r, 0.01f);
@@ -112,13 +145,12 @@ protected:
         p.crosshair_Yellow = world_test::Map("yellow");
         return p;
     }
-    world::GateAnimator& Door(float distance, bool alsoGate = false) {
+    eng::Animator& Door(float distance, bool alsoGate = false) {
         auto& o = rt.CreateObject("Door");
         o.transform().SetPosition({0, 1.5f, distance});
         o.AddComponent<eng::BoxCollider>().size = {2, 3, 0.1f};
         o.AddComponent<world::Door_ID>();
-        auto& anim = o.AddComponent<world::GateAnimator>();
-        anim.openEuler = {0, 90, 0};
+        auto& anim = OpenAnimator(o, ".", "rotation", {0, 0, 0}, {0, 90, 0}, 1.5f);
         if (alsoGate) o.AddComponent<world::Traffic>().SetEnabled(false);
         return anim;
     }
@@ -137,8 +169,13 @@ TEST_F(DoorTest, EOpensAndClosesADoorWithinReach) {
     EXPECT_TRUE(player.inRange);
     PressE();
     EXPECT_TRUE(door.GetBool("open"));
+    EXPECT_EQ(player.anim.TryGet(), &door);
+    rt.Simulate(2.0);
+    EXPECT_NEAR(door.transform().localEulerAngles().y, 90.0f, 0.5f) << "swung open";
     PressE();
     EXPECT_FALSE(door.GetBool("open"));
+    rt.Simulate(2.0);
+    EXPECT_NEAR(std::fmod(door.transform().localEulerAngles().y + 180.0f, 360.0f) - 180.0f, 0.0f, 0.5f) << "and shut";
 }
 
 TEST_F(DoorTest, ADoorBeyondReachIsNotInRangeAndEDoesNothing) {
