@@ -75,7 +75,7 @@ def lift(n):
         goal(L, "Goal", (8.6, 1.5, 1.6), (4.5, 3.0, 4.5), count=2),
         level_ui(L, "Kayaları kaldır", ["Tab: kol modu. KOL ▲ (Yukarı ok), KOVA AÇ (Sol ok), BOM ▼ (S).",
                                        "Kova yerde: Tab, İLERİ (Q+E) ile kayaları kovaya al.",
-                                       "KOVA KAPAT, BOM ▲, DÖN SAĞ ile mavi alana, orada KOVA AÇ."],
+                                       "Biraz KOVA KAPAT, BOM ▲, DÖN SAĞ; mavi alanda KOL ▼ ile dök."],
                  parking=False),
     ])
 
