@@ -8,35 +8,38 @@
 #
 # A crash, a hang over 1 s, a leak or memory past 2 GB fails the run; the input that did it is kept
 # as build/fuzz/findings/<harness>/crash-* (or timeout-*, leak-*, oom-*) and the log beside it.
+# FUZZ_BUILD_DIR picks another build folder than build/fuzz.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 harnesses=("$@")
-[ ${#harnesses[@]} -eq 0 ] && harnesses=(fuzz_scene fuzz_input_script fuzz_store)
+[ ${#harnesses[@]} -eq 0 ] && harnesses=(fuzz_scene fuzz_input_script fuzz_store fuzz_model)
 seconds=${FUZZ_SECONDS:-60}
 runs=${FUZZ_RUNS:-}
 jobs=${FUZZ_BUILD_JOBS:-$(nproc)}
+out=${FUZZ_BUILD_DIR:-build/fuzz}
 
-cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
+cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
   -DCMAKE_CXX_COMPILER=clang++-14 -DSANTIYE_FUZZ=ON -DSANTIYE_BENCH=OFF >/dev/null
-cmake --build build/fuzz -j"$jobs" --target "${harnesses[@]}"
+cmake --build "$out" -j"$jobs" --target "${harnesses[@]}"
 
-python3 tools/fuzz/make_corpus.py build/fuzz/seeds
+python3 tools/fuzz/make_corpus.py "$out/seeds"
 
-declare -A corpus=([fuzz_scene]=scene [fuzz_input_script]=input_script [fuzz_store]=store)
-# Inputs longer than this are cut (the two largest shipped scenes are; every prefab fits).
-declare -A max_len=([fuzz_scene]=131072 [fuzz_input_script]=65536 [fuzz_store]=65536)
+declare -A corpus=([fuzz_scene]=scene [fuzz_input_script]=input_script [fuzz_store]=store [fuzz_model]=model)
+# Inputs longer than this are cut (the two largest shipped scenes and the shipped models are; every
+# prefab fits, and so does the small model made for the corpus).
+declare -A max_len=([fuzz_scene]=131072 [fuzz_input_script]=65536 [fuzz_store]=65536 [fuzz_model]=65536)
 pids=()
 for h in "${harnesses[@]}"; do
-  seeds=build/fuzz/seeds/${corpus[$h]}
-  work=build/fuzz/corpus/$h
-  findings=build/fuzz/findings/$h
+  seeds=$out/seeds/${corpus[$h]}
+  work=$out/corpus/$h
+  findings=$out/findings/$h
   mkdir -p "$work" "$findings"
   limit=(-max_total_time="$seconds")
   [ -n "$runs" ] && limit=(-runs="$runs")
   # New inputs go to the working corpus; the seeds stay as they were made.
   ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
-    "build/fuzz/tests/fuzz/$h" "$work" "$seeds" "${limit[@]}" -max_len="${max_len[$h]}" -timeout=1 -rss_limit_mb=2048 \
+    "$out/tests/fuzz/$h" "$work" "$seeds" "${limit[@]}" -max_len="${max_len[$h]}" -timeout=1 -rss_limit_mb=2048 \
     -artifact_prefix="$findings/" -print_final_stats=1 >"$findings/log.txt" 2>&1 &
   pids+=($!)
 done
@@ -45,10 +48,10 @@ status=0
 for i in "${!harnesses[@]}"; do
   h=${harnesses[$i]}
   if wait "${pids[$i]}"; then
-    echo "fuzz: $h: $(grep -E '^stat::number_of_executed_units' build/fuzz/findings/$h/log.txt | awk '{print $2}') inputs, no finding"
+    echo "fuzz: $h: $(grep -E '^stat::number_of_executed_units' "$out/findings/$h/log.txt" | awk '{print $2}') inputs, no finding"
   else
-    echo "fuzz: $h FAILED; see build/fuzz/findings/$h/log.txt:"
-    grep -E 'ERROR|SUMMARY|Test unit written' "build/fuzz/findings/$h/log.txt" | head -5
+    echo "fuzz: $h FAILED; see $out/findings/$h/log.txt:"
+    grep -E 'ERROR|SUMMARY|Test unit written' "$out/findings/$h/log.txt" | head -5
     status=1
   fi
 done

@@ -11,6 +11,7 @@ PACKAGES=(
   libglm-dev nlohmann-json3-dev libsqlite3-dev libfmt-dev libstb-dev libcli11-dev libtinygltf-dev
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang-14 libclang-rt-14-dev
   xvfb xauth
 )
 

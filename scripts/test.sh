@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up, builds (Release, and Debug with AddressSanitizer + UndefinedBehaviorSanitizer)
-# and runs every test in both builds.
+# and runs every test in both builds, then a short fuzzing run and the web test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,6 +27,11 @@ for dir in build/release build/asan; do
   echo "== tests in $dir =="
   ctest --test-dir "$dir" -j"$jobs" --output-on-failure --timeout 600 || status=1
 done
+
+# Fuzzing: every harness of tests/fuzz for a minute on seeds made from the shipped files, side by
+# side, in a clang build of its own (build/fuzz). Long runs: see scripts/fuzz.sh.
+echo "== fuzz =="
+bash scripts/fuzz.sh || status=1
 
 # The web build, played in headless Chromium (builds its libraries into .cache/web on the first run).
 echo "== web test =="

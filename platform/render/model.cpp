@@ -24,6 +24,7 @@
 #include <tiny_gltf.h>
 
 #include "platform/core/assets.h"
+#include "platform/core/file_read.h"
 
 namespace eng {
 
@@ -381,12 +382,12 @@ std::shared_ptr<Model> LoadModelFromMemory(const std::vector<uint8_t>& bytes, co
 
 std::shared_ptr<Model> LoadModel(const std::string& path, std::string* error) {
     std::string full = AssetLibrary::Global().PathOf(path);
-    std::ifstream f(full, std::ios::binary);
-    if (!f) {
-        if (error) *error = "model '" + full + "': cannot be opened";
+    std::string text, why;
+    if (!ReadRegularFile(full, FileCaps::kModel, text, why)) {
+        if (error) *error = "model '" + full + "': " + why;
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes(text.begin(), text.end());
     auto m = LoadModelFromMemory(bytes, full, error);
     if (m) m->name = path;
     return m;

@@ -129,6 +129,11 @@ TEST_F(store, KilledAtRandomMomentsTheFileStaysWholeWithTheLastFlushedValue) {
         for (int value = 0; read(reports[0], &value, sizeof value) == sizeof value;) lastFlushed = value;
         close(reports[0]);
         ASSERT_TRUE(WIFSIGNALED(status)) << "kill " << kill;
+        if (!fs::exists(Store()) || fs::file_size(Store()) == 0) {
+            // Killed before the first write reached the disk.
+            ASSERT_EQ(lastFlushed, 0) << "kill " << kill;
+            continue;
+        }
 
         ASSERT_EQ(IntegrityCheck(Store()), "ok") << "kill " << kill;
         auto rows = FileRows(Store());
