@@ -122,6 +122,12 @@ TEST_F(store, KilledAtRandomMomentsTheFileStaysWholeWithTheLastFlushedValue) {
             }
         });
         close(reports[1]);
+        // Every other kill comes only after the run's first flush, so a loaded machine that starts
+        // the game slowly still sees kills in the middle of the writes.
+        if (kill % 2 == 1) {
+            int value = 0;
+            if (read(reports[0], &value, sizeof value) == sizeof value) lastFlushed = value;
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
         ::kill(game, SIGKILL);
         int status = 0;
