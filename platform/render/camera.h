@@ -34,7 +34,8 @@ public:
 
     void Bind(FieldVisitor& f) override;
 
-    /// The enabled camera on an active object tagged "MainCamera"; nullptr when none.
+    /// The enabled camera on an active object tagged "MainCamera" with the highest depth (the
+    /// first such one on a tie); nullptr when none.
     static Camera* Main(const Runtime& rt);
 
     /// Width over height of the screen the camera draws to.

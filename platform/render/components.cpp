@@ -130,11 +130,13 @@ void Camera::Bind(FieldVisitor& f) {
     ENG_FIELD(f, sunShafts);
 }
 
+// A full-screen camera drawn later covers the ones below it, so the highest depth is the one seen.
 Camera* Camera::Main(const Runtime& rt) {
+    Camera* top = nullptr;
     for (GameObject* o : rt.FindAllWithTag("MainCamera"))
         for (Camera* c : o->GetComponents<Camera>())
-            if (c->isActiveAndEnabled()) return c;
-    return nullptr;
+            if (c->isActiveAndEnabled() && (!top || c->depth > top->depth)) top = c;
+    return top;
 }
 
 Vec2 Camera::pixelSize() const {

@@ -15,6 +15,8 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Register<Dropdown>();
     registry.Register<Joystick>();
     registry.Register<AxisButton>();
+    registry.Register<JoystickButton>();
+    registry.Register<KeyButton>();
     registry.Register<SteeringWheel>();
 }
 

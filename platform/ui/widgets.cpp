@@ -306,6 +306,64 @@ bool AxisButton::AxisValue(std::string& axis, float& v) const {
     return !axisName.empty();
 }
 
+void JoystickButton::Bind(FieldVisitor& f) {
+    ENG_FIELD(f, interactable);
+    ENG_FIELD(f, joystickName);
+    ENG_FIELD(f, axis);
+    ENG_FIELD(f, value);
+}
+
+void JoystickButton::Feed(Input& input, float) {
+    if (pressed_) Write(input, value);
+}
+
+// Hidden while held, the control gets no more frames: the axis goes back to 0 here.
+void JoystickButton::PointerUp(bool inside) {
+    UiControl::PointerUp(inside);
+    if (!fedHeld_) return;
+    if (Input* input = gameObject().runtime() ? gameObject().runtime()->TryGet<Input>() : nullptr) Write(*input, 0.0f);
+    fedHeld_ = false;
+}
+
+void JoystickButton::Write(Input& input, float v) {
+    if (joystickName.empty()) return;
+    if (axis != "x" && axis != "y") {
+        WarnOnce("JoystickButton: axis '" + axis + "' is neither \"x\" nor \"y\"");
+        return;
+    }
+    Vec2 stick = input.Joystick(joystickName);
+    (axis == "x" ? stick.x : stick.y) = v;
+    input.SetJoystick(joystickName, stick);
+    fedHeld_ = v != 0.0f;
+}
+
+void KeyButton::Bind(FieldVisitor& f) {
+    ENG_FIELD(f, interactable);
+    ENG_FIELD(f, key);
+    ENG_FIELD(f, modifier);
+}
+
+void KeyButton::Feed(Input& input, float) {
+    if (pressed_ && !holding_) Hold(input, true);
+}
+
+void KeyButton::PointerUp(bool inside) {
+    UiControl::PointerUp(inside);
+    if (!holding_) return;
+    if (Input* input = gameObject().runtime() ? gameObject().runtime()->TryGet<Input>() : nullptr) Hold(*input, false);
+}
+
+void KeyButton::Hold(Input& input, bool down) {
+    for (Key k : {modifier, key}) {
+        if (k == Key::None) continue;
+        if (down)
+            input.PressKey(k);
+        else
+            input.ReleaseKey(k);
+    }
+    holding_ = down;
+}
+
 void SteeringWheel::Bind(FieldVisitor& f) {
     ENG_FIELD(f, interactable);
     ENG_FIELD(f, axisName);

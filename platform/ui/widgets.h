@@ -208,6 +208,45 @@ public:
     bool AxisValue(std::string& axis, float& v) const override;
 };
 
+/// A button that pushes one axis of a named on-screen stick while held: axis "x" or "y" of
+/// `joystickName` reads `value` every frame, the other axis is left as it is, and the axis
+/// gets its 0 once on release. A game reading the stick sees the button as the stick held out.
+class JoystickButton : public UiControl {
+    ENG_COMPONENT(JoystickButton)
+public:
+    std::string joystickName;
+    /// "x" (horizontal) or "y" (vertical).
+    std::string axis = "x";
+    /// -1..1.
+    float value = 1.0f;
+
+    void Bind(FieldVisitor& f) override;
+    void Feed(Input& input, float dt) override;
+    void PointerUp(bool inside) override;
+
+private:
+    void Write(Input& input, float v);
+    bool fedHeld_ = false;  // the last frame wrote `value`: a release writes its 0 once
+};
+
+/// A button that holds keyboard keys while it is held: `key` together with `modifier`
+/// (either may be None), so a control and its keys act alike.
+class KeyButton : public UiControl {
+    ENG_COMPONENT(KeyButton)
+public:
+    Key key = Key::None;
+    Key modifier = Key::None;
+
+    void Bind(FieldVisitor& f) override;
+    void Feed(Input& input, float dt) override;
+    /// Lets the keys go at once, also when the control is hidden while held.
+    void PointerUp(bool inside) override;
+
+private:
+    void Hold(Input& input, bool down);
+    bool holding_ = false;
+};
+
 /// A steering wheel turned by dragging around its centre; the virtual axis `axisName`
 /// reads angle / maxAngle (right positive); it springs back at returnSpeed when let go.
 class SteeringWheel : public UiControl {

@@ -32,6 +32,19 @@ TEST_F(CameraMath, MainCameraIsTheEnabledOneTaggedMainCamera) {
     EXPECT_EQ(Camera::Main(rt), nullptr);
 }
 
+TEST_F(CameraMath, HigherDepthMainCameraTakesOverWhileEnabled) {
+    auto& o = rt.CreateObject("Hook Camera");
+    o.tag = "MainCamera";
+    auto& hookCam = o.AddComponent<Camera>();
+    hookCam.depth = 1;
+    EXPECT_EQ(Camera::Main(rt), &hookCam);
+    hookCam.SetEnabled(false);
+    EXPECT_EQ(Camera::Main(rt), cam) << "back to the lower one";
+    hookCam.SetEnabled(true);
+    hookCam.depth = -1;
+    EXPECT_EQ(Camera::Main(rt), cam);
+}
+
 TEST_F(CameraMath, CentreRayLooksAlongTheCameraForward) {
     cam->transform().SetRotation(Euler(0, 30, 0));
     Ray r = cam->ViewportPointToRay({0.5f, 0.5f});

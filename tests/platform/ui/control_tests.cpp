@@ -146,6 +146,73 @@ TEST_F(UiFixture, TwoPointersHoldPedalAndWheelTogether) {
     EXPECT_FLOAT_EQ(input.GetAxisRaw("Horizontal"), 0.0f);  // sprung back
 }
 
+// Two stick buttons held by two fingers push both axes of one stick; each lets go of its own.
+TEST_F(UiFixture, StickButtonsHoldTheirAxisWhileHeldAndLetGoOfItAlone) {
+    auto addStickButton = [&](const char* name, Vec2 offset, const char* axis, float value) -> JoystickButton& {
+        auto& b = AddElement(name, {0.5f, 0.5f}, offset, {80, 60}).AddComponent<JoystickButton>();
+        b.joystickName = "vincana";
+        b.axis = axis;
+        b.value = value;
+        return b;
+    };
+    JoystickButton& slew = addStickButton("SlewLeft", {-200, 0}, "x", -1);
+    JoystickButton& boom = addStickButton("BoomUp", {200, 0}, "y", 1);
+    rt.Frame(0.02);
+    ui.PointerDown(1, CentreOf(slew));
+    ui.PointerDown(2, CentreOf(boom));
+    for (int i = 0; i < 50; ++i) rt.Frame(0.02);  // a second held: every frame reads it
+    EXPECT_EQ(input.Joystick("vincana"), Vec2(-1, 1));
+    ui.PointerUp(1, CentreOf(slew));
+    rt.Frame(0.02);
+    EXPECT_EQ(input.Joystick("vincana"), Vec2(0, 1));
+    input.SetJoystick("vincana", Vec2(0.5f, 0));  // a script or the stick takes over the name
+    ui.PointerUp(2, CentreOf(boom));
+    rt.Frame(0.02);
+    EXPECT_EQ(input.Joystick("vincana"), Vec2(0.5f, 0)) << "a released button writes its zero once";
+}
+
+TEST_F(UiFixture, StickButtonHiddenWhileHeldLetsItsAxisGo) {
+    auto& b = AddElement("SlewRight", {0.5f, 0.5f}, {0, 0}, {80, 60}).AddComponent<JoystickButton>();
+    b.joystickName = "vincana";
+    rt.Frame(0.02);
+    ui.PointerDown(1, CentreOf(b));
+    rt.Frame(0.02);
+    EXPECT_EQ(input.Joystick("vincana").x, 1.0f);
+    canvas->SetEnabled(false);
+    rt.Frame(0.02);
+    EXPECT_EQ(input.Joystick("vincana"), Vec2(0.0f));
+}
+
+struct KeyButtonCase {
+    const char* name;
+    bool hideWhileHeld;  // else released by the pointer
+};
+
+class KeyButtonHold : public UiFixture, public ::testing::WithParamInterface<KeyButtonCase> {};
+
+TEST_P(KeyButtonHold, HoldsKeyAndModifierUntilLetGo) {
+    auto& b = AddElement("CabinUp", {0.5f, 0.5f}, {0, 0}, {80, 60}).AddComponent<KeyButton>();
+    b.key = Key::UpArrow;
+    b.modifier = Key::LeftAlt;
+    rt.Frame(0.02);
+    ui.PointerDown(1, CentreOf(b));
+    rt.Frame(0.02);
+    rt.Frame(0.02);
+    EXPECT_TRUE(input.GetKey(Key::UpArrow) && input.GetKey(Key::LeftAlt));
+    if (GetParam().hideWhileHeld)
+        canvas->SetEnabled(false);
+    else
+        ui.PointerUp(1, CentreOf(b));
+    rt.Frame(0.02);
+    rt.Frame(0.02);
+    EXPECT_FALSE(input.GetKey(Key::UpArrow));
+    EXPECT_FALSE(input.GetKey(Key::LeftAlt));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, KeyButtonHold,
+                         ::testing::Values(KeyButtonCase{"LetGo", false}, KeyButtonCase{"HiddenWhileHeld", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(UiFixture, SliderDragCallsItsFloatOperationWithTheValue) {
     auto& o = AddElement("Mesafe", {0.5f, 0.5f}, {0, 0}, {400, 40});
     auto& s = o.AddComponent<Slider>();
