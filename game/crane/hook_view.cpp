@@ -1,13 +1,16 @@
 // HookHeight and HookCamera: the hook's height readout and the boom-tip camera.
 #include "game/crane/hook_view.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/input/input.h"
 
 namespace crane {
 
-void HookHeight::Bind(eng::FieldVisitor& f) { ENG_FIELD(f, hook), ENG_FIELD(f, heightText); }
+void HookHeight::Bind(eng::FieldVisitor& f) {
+    ENG_FIELD(f, hook), ENG_FIELD(f, heightText), ENG_FIELD(f, bottomOffset, "m");
+}
 
 void HookHeight::OnAfterFrame() {
     const float metres = hook->onHook_Bool ? -1.0f : hook->GroundDistance();
@@ -16,7 +19,7 @@ void HookHeight::OnAfterFrame() {
         return;
     }
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f m", double(metres));
+    std::snprintf(buf, sizeof buf, "%.1f m", double(std::max(0.0f, metres - bottomOffset)));
     heightText->text = buf;
 }
 

@@ -9,13 +9,15 @@
 
 namespace crane {
 
-/// Shows the metres from the hook's rope point down to what the ground-marker ray hits,
-/// "--" while the hook is stowed or the ray finds nothing.
+/// Shows the metres from the hook's bottom (`bottomOffset` below its rope point) down to what
+/// the ground-marker ray hits, "--" while the hook is stowed or the ray finds nothing.
 class HookHeight : public eng::Component {
     ENG_COMPONENT(HookHeight)
 public:
     eng::Ref<ZelkCompactHook> hook;
     eng::Ref<eng::Text> heightText;
+    /// Metres from the rope point down to the hook's bottom.
+    float bottomOffset = 0;
 
     void Bind(eng::FieldVisitor& f) override;
     void OnAfterFrame() override;

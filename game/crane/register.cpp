@@ -6,6 +6,7 @@
 #include "game/crane/zelk_compact_crane.h"
 #include "game/crane/zelk_compact_hook.h"
 #include "game/crane/zelk_compact_support.h"
+#include "game/crane/crane_guides.h"
 #include "game/crane/hook_view.h"
 
 namespace crane {
@@ -19,6 +20,8 @@ void RegisterCraneComponents(eng::ComponentRegistry& registry) {
     registry.Register<ZelkCompactCable>();
     registry.Register<HookHeight>();
     registry.Register<HookCamera>();
+    registry.Register<LoadMoment>();
+    registry.Register<CraneGuide>();
 }
 
 }  // namespace crane
