@@ -25,8 +25,10 @@ constexpr size_t kMaxAtlases = 24;
 struct CodeRange {
     int first, count;
 };
-// ASCII, Latin-1, Latin Extended-A (ğ ı ş İ...), dashes, quotes and bullets, euro sign, arrows, triangles.
-constexpr CodeRange kRanges[] = {{32, 95}, {160, 96}, {256, 128}, {0x2010, 24}, {0x20AC, 1}, {0x2190, 4}, {0x25B2, 11}};
+// ASCII, Latin-1, Latin Extended-A (ğ ı ş İ...), dashes, quotes and bullets, euro sign, arrows, turning
+// arrows (↺ ↻), triangles.
+constexpr CodeRange kRanges[] = {{32, 95},    {160, 96},  {256, 128},  {0x2010, 24},
+                                 {0x20AC, 1}, {0x2190, 4}, {0x21BA, 2}, {0x25B2, 11}};
 
 }  // namespace
 
