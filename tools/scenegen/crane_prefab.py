@@ -167,21 +167,17 @@ def hook_controls():
     ovs.append(override("HookCamButton", "Button",
                         onPress=[sg.call("HookCam", "HookCamera", "kancakamera")]))
     ovs.append(override("HookHeight", "HookHeight", hook=HOOK))
-    for name in list(presses) + ["Bagla", "Cikar", "HookCamButton"]:  # dark labels on the white buttons
-        ovs.append(override(name + "/Label", "Text", color=[0.1, 0.1, 0.1, 1]))
-    # Its buttons hang from the group's lower right corner: put that corner so they sit left of
-    # the screen's middle, clear of the sticks and the boom buttons.
-    ovs.append(override(".", "UiRect", anchorMin=[0, 0], anchorMax=[0, 0], anchoredPosition=[85, 628],
-                        sizeDelta=[1280, 720]))
     return {"prefab": "prefabs/hook-controls.json", "name": "HookControls", "overrides": ovs}
 
 
 def crane_fields():
+    """`leftRotKey` turns the upper works clockwise seen from above (the way the stick turns when pushed
+    right), so it is `RightArrow`: the arrow keys then swing the boom the way they point."""
     t = "Turntable"
     b = t + "/Boom"
     f = {
         "startCrane": "P", "boomStand": "BoomStand", "rotCrane": t,
-        "leftRotKey": "LeftArrow", "rightRotKey": "RightArrow", "aBRot": "LeftControl", "speedRot": 12,
+        "leftRotKey": "RightArrow", "rightRotKey": "LeftArrow", "aBRot": "LeftControl", "speedRot": 12,
         "forArrowKey": "DownArrow", "backArrowKey": "UpArrow", "aBKeyArrowFor": "LeftShift", "speedArrowFor": 3,
         "checkDis1": b + "/CheckBase", "rotCable1": t + "/Drum1", "rotCable2": t + "/Drum2", "speedRotCable": 120,
         "upArrow": "UpArrow", "downArrow": "DownArrow", "AB_UpEndDown": "LeftControl", "arrowUp": b,
@@ -198,9 +194,9 @@ def crane_fields():
         "panelRot": CANVAS + "/Dials/PanelRot", "aR": CANVAS + "/Lamps/AR", "aF": CANVAS + "/Lamps/AF",
         "aU": CANVAS + "/Lamps/AU", "displayRot": CANVAS + "/Dials/DisplayRot",
         "distanceArrow": CANVAS + "/Distance/DistanceArrow", "powerCrane": CANVAS + "/Power",
-        "arrowUpIm": CANVAS + "/Dials/ArrowUpIm", "panelInfo": CANVAS + "/PanelInfo",
-        "panelInfoText": CANVAS + "/PanelInfo/PanelInfoText", "minPanelInfo": 60, "maxPanelInfo": -70,
-        "speedOpenPanel": 400, "scriptC": ".", "hookC1": t + "/Hook",
+        "arrowUpIm": CANVAS + "/Dials/ArrowUpIm", "panelInfo": CANVAS + "/Warnings/PanelInfo",
+        "panelInfoText": CANVAS + "/Warnings/PanelInfo/PanelInfoText", "minPanelInfo": -40, "maxPanelInfo": 44,
+        "speedOpenPanel": 36, "scriptC": ".", "hookC1": t + "/Hook",
     }
     for i in range(1, 5):
         path = b + "/" + "/".join("Arrow%d" % k for k in range(1, i + 1))
@@ -255,6 +251,8 @@ def truck():
             comp("ZelkCompactCable", **cable_fields()),
         ], children=[
             modelled("Chassis", "Carrier"),
+            obj("DriverCab", [0, 1.25, 3.95], comps=[  # the carrier model's cab: a load slewed over the front meets it
+                comp("BoxCollider", size=[2.5, 1.8, 1.8])]),
             obj("CenterOfMass", [0, -0.5, 0]),
             obj("EngineSound", comps=[comp("AudioSource", clip="synth:engine", loop=True, playOnAwake=False)]),
             obj("BoomStand", [0, 0.3, 2.6], children=[part("Post", "box", [0.3, 1.3, 0.3], "Dark",
@@ -294,54 +292,128 @@ def call(component, op):
     return sg.call(".", component, op)
 
 
+WHITE = [1, 1, 1, 0.9607843]
+INK = [0.1, 0.1, 0.12, 1]
+PANEL = [0.08, 0.09, 0.11, 0.78]
+BTN = [96, 56]
+# Two columns of buttons at the screen's lower corners: x of their centres from the edge, y of the rows.
+COL_NEAR, COL_FAR = 62, 166
+ROWS = [46, 110, 174, 238]
+
+
+def labelled(name, anchor, pos, size, label, extra, color=None, font=16):
+    """A white control of `size` with its dark bold label; `extra` is its control component."""
+    kids = [obj("Label", comps=[sg.fill(), comp("Text", text=label, fontSize=font, alignment="MiddleCenter",
+                                                color=INK, bold=True)])]
+    return obj(name, comps=[rect(anchor, pos, size), comp("Image", color=color or WHITE, cornerRadius=10)] + extra,
+               children=kids)
+
+
 def button(name, anchor, pos, size, component, press, release=None, label="", color=None):
     b = {"onPress": [call(component, press)]}
     if release: b["onRelease"] = [call(component, release)]
-    kids = [text("Label", [0.5, 0.5], [0, 0], size, label, 16, [0.1, 0.1, 0.1, 1])] if label else None
-    return image(name, anchor, pos, size, color, kids, [comp("Button", **b)])
+    return labelled(name, anchor, pos, size, label, [comp("Button", **b)], color)
 
 
-def joystick(name, anchor, pos):
-    return image(name, anchor, pos, [220, 220], [1, 1, 1, 0.35], extra=[comp("Joystick", joystickName=name)])
+def stick_button(name, x, row, label, stick, axis, value):
+    """Held, it pushes one axis of the crane's stick `stick`: the crane moves as with the stick held."""
+    return labelled(name, [0, 0], [x, ROWS[row]], BTN, label,
+                    [comp("JoystickButton", joystickName=stick, axis=axis, value=value)])
+
+
+def key_button(name, x, row, label, key, modifier):
+    """Held, it holds the crane's own keys (the cabin has no stick)."""
+    return labelled(name, [0, 0], [x, ROWS[row]], BTN, label, [comp("KeyButton", key=key, modifier=modifier)])
+
+
+def caption(name, anchor, pos, value, size=(190, 24), font=14, color=(1, 1, 1, 0.9)):
+    return obj(name, comps=[rect(anchor, pos, size), comp("Text", text=value, fontSize=font, alignment="MiddleCenter",
+                                                          color=list(color), bold=True)])
+
+
+def motion_group():
+    """Lower left: slewing, luffing and telescoping on the stick "vincana"/"vincyan" axes, the cabin on its keys.
+    Seen from above, "vincana" pushed right (kod_sag) turns the upper works clockwise."""
+    return obj("Motion", comps=[stretch()], children=[
+        stick_button("Govdesol", COL_NEAR, 0, "ÇEVİR ↺", "vincana", "x", -1),
+        stick_button("Govdesag", COL_FAR, 0, "ÇEVİR ↻", "vincana", "x", 1),
+        stick_button("Anakolkaldir", COL_NEAR, 1, "BOM ↑", "vincana", "y", 1),
+        stick_button("Anakolindir", COL_FAR, 1, "BOM ↓", "vincana", "y", -1),
+        stick_button("Kolkisalt", COL_NEAR, 2, "UZAT", "vincyan", "y", 1),
+        stick_button("Koluzat", COL_FAR, 2, "TOPLA", "vincyan", "y", -1),
+        key_button("KabinKaldir", COL_NEAR, 3, "KABİN ↑", "UpArrow", "LeftAlt"),
+        key_button("KabinIndir", COL_FAR, 3, "KABİN ↓", "DownArrow", "LeftAlt"),
+        caption("Caption", [0, 0], [114, 284], "VİNÇ"),
+    ])
+
+
+def outrigger_group():
+    """Right side, above the hook's buttons: beams and jacks together, stands, the four corners."""
+    sup = "ZelkCompactSupport"
+    spots = (("FL", -302, 466, "ÖN SOL"), ("FR", -250, 466, "ÖN SAĞ"), ("BL", -302, 420, "ARKA SOL"),
+             ("BR", -250, 420, "ARKA SAĞ"))
+    corners = [labelled("Button" + c, [1, 0], [x, y], [48, 40], lab, [comp("Button", onPress=[call(sup, "Button" + c)])],
+                        font=9) for c, x, y, lab in spots]
+    lights = [image("Light" + c, [1, 0], [x, y + 23], [44, 6], [1, 0.7254902, 0, 1]) for c, x, y, _ in spots]
+    return [
+        button("Open", [1, 0], [-COL_FAR, 442], BTN, sup, "butonac", "butonacdur", "AYAK AÇ"),
+        button("Close", [1, 0], [-COL_NEAR, 442], BTN, sup, "butonkapat", "butonkapatdur", "AYAK TOPLA"),
+        button("StandButton", [1, 0], [-COL_NEAR, 504], BTN, sup, "DetalsSupport", label="TAKOZ"),
+        obj("Corners", comps=[stretch()], children=corners + lights),
+        caption("OutriggerCaption", [1, 0], [-COL_FAR, 504], "AYAKLAR", size=(96, 24)),
+    ]
+
+
+def readouts():
+    """Top middle, left of the clock: slewing and luffing dials, the activity lamps, the boom length."""
+    lamp = lambda n, x, lab: [image(n, [x, 0.5], [0, 6], [24, 24], [1, 0.7254902, 0, 1]),
+                              caption(n + "Caption", [x, 0], [0, 14], lab, size=(44, 18), font=10)]
+    return [
+        image("Dials", [0.5, 1], [-180, -60], [180, 96], PANEL, children=[
+            image("PanelRot", [0.25, 0.5], [0, 2], [44, 8], [1, 1, 1, 1]),
+            image("ArrowUpIm", [0.75, 0.5], [0, 2], [44, 8], [1, 1, 1, 1]),
+            text("DisplayRot", [0.25, 1], [0, -11], [80, 20], "CENTER", 12),
+            caption("RotCaption", [0.25, 0], [0, 14], "DÖNÜŞ", size=(86, 18), font=11),
+            caption("LuffCaption", [0.75, 0], [0, 14], "BOM AÇISI", size=(86, 18), font=11)]),
+        image("Lamps", [0.5, 1], [-20, -60], [130, 96], PANEL, children=(
+            lamp("AR", 0.2, "ÇEVİR") + lamp("AF", 0.5, "UZAT") + lamp("AU", 0.8, "BOM"))),
+        image("Distance", [0.5, 1], [100, -60], [100, 96], PANEL, children=[
+            text("DistanceArrow", [0.5, 0.5], [0, 8], [90, 40], "0", 26),
+            caption("Caption", [0.5, 0], [0, 14], "BOM BOYU", size=(96, 18), font=11)]),
+    ]
+
+
+def load_moment():
+    """Over the hook's readout: the load moment against what the truck holds with its outriggers in or out."""
+    return image("LoadMoment", [1, 0], [-114, 346], [200, 40], PANEL, children=[
+        caption("Caption", [0, 0.5], [58, 0], "YÜK MOMENTİ", size=(110, 24), font=12),
+        text("Value", [1, 0.5], [-42, 0], [76, 30], "0%", 20),
+        obj("Warning", active=False, children=[
+            obj("Back", comps=[rect([0.5, 1], [0, 20], [200, 32]),
+                               comp("Image", color=[0.75, 0.12, 0.1, 0.92], cornerRadius=8)]),
+            caption("Text", [0.5, 1], [0, 20], "AYAKLARI AÇ!", size=(200, 28), font=16)]),
+    ], extra=[comp("LoadMoment", hook=HOOK, support=".", slewAxis="Turntable",
+                   readout=CANVAS + "/LoadMoment/Value", warning=CANVAS + "/LoadMoment/Warning")])
 
 
 def canvas():
     crane = "ZelkCompactCrane"
-    pairs = [("Govdesol", "butongovdesol", "SLEW L", [-260, -60]), ("Govdesag", "butongovdesag", "SLEW R", [-160, -60]),
-             ("Anakolkaldir", "butonanakolkaldir", "BOOM UP", [-260, 10]),
-             ("Anakolindir", "butonanakolindir", "BOOM DN", [-160, 10]),
-             ("Kolkisalt", "butonkolkisalt", "OUT", [160, 10]), ("Koluzat", "butonkoluzat", "HOME", [260, 10])]
-    motion = [button(n, [0.5, 0], p, [90, 60], crane, op, op + "dur", lab) for n, op, lab, p in pairs]
-    for m in motion: m["components"][0]["fields"]["anchoredPosition"][1] += 110
-    spots = (("FL", 0, 80), ("FR", 80, 80), ("BL", 0, 0), ("BR", 80, 0))  # above the right stick
-    corners = [button("Button" + c, [1, 0], [-210 + dx, 380 + dy], [70, 50], "ZelkCompactSupport", "Button" + c,
-                      label=c) for c, dx, dy in spots]
-    lights = [image("Light" + c, [1, 0], [-210 + dx, 414 + dy], [70, 10], [1, 0.7254902, 0, 1])
-              for c, dx, dy in spots]
     return obj("CraneCanvas", comps=[comp("Canvas", sortOrder=1)], children=[
-        joystick("vincana", [0, 0], [170, 170]),
-        joystick("vincyan", [1, 0], [-170, 170]),
-        obj("Motion", comps=[stretch()], children=motion),
-        button("Power", [1, 1], [-80, -70], [110, 70], crane, "sistemgel", label="POWER"),
-        button("Open", [1, 0], [-330, 330], [90, 60], "ZelkCompactSupport", "butonac", "butonacdur", "OPEN"),
-        button("Close", [1, 0], [-330, 260], [90, 60], "ZelkCompactSupport", "butonkapat", "butonkapatdur", "CLOSE"),
-        button("StandButton", [1, 0], [-330, 190], [90, 60], "ZelkCompactSupport", "DetalsSupport", label="STAND"),
-        obj("Corners", comps=[stretch()], children=corners + lights),
-        image("Dials", [0.5, 1], [-120, -80], [200, 120], [0.1, 0.1, 0.1, 0.6], children=[
-            image("PanelRot", [0.25, 0.5], [0, 0], [70, 12], [1, 1, 1, 1]),
-            image("ArrowUpIm", [0.75, 0.5], [0, 0], [70, 12], [1, 1, 1, 1]),
-            text("DisplayRot", [0.25, 0], [0, 14], [90, 24], "CENTER", 16)]),
-        image("Lamps", [0.5, 1], [80, -80], [140, 40], [0.1, 0.1, 0.1, 0.6], children=[
-            image(n, [x, 0.5], [0, 0], [30, 30], [1, 0.7254902, 0, 1]) for n, x in (("AR", 0.2), ("AF", 0.5),
-                                                                                      ("AU", 0.8))]),
-        image("Distance", [0.5, 1], [220, -80], [110, 50], [0.1, 0.1, 0.1, 0.6], children=[
-            text("DistanceArrow", [0.5, 0.5], [0, 0], [100, 40], "0", 26)]),
+        motion_group(),
+        button("Power", [1, 1], [-80, -70], [110, 70], crane, "sistemgel", label="GÜÇ"),
+        *outrigger_group(),
+        *readouts(),
         obj("Drive", comps=[stretch()], children=[
-            image("Brake", [0, 1], [90, -60], [100, 50], children=[  # tinted while the brake key is held
-                text("Label", [0.5, 0.5], [0, 0], [100, 50], "BRAKE", 16, [0.1, 0.1, 0.1, 1])]),
-            text("Speed", [0, 1], [200, -60], [80, 40], "0", 26)]),
-        image("PanelInfo", [0.5, 1], [135.786, 60], [520, 60], [0.15, 0.15, 0.15, 0.85], children=[
-            text("PanelInfoText", [0.5, 0.5], [0, 0], [500, 50], "", 18)]),
+            image("Brake", [0, 1], [66, -40], [100, 44], children=[  # tinted while the brake key is held
+                caption("Label", [0.5, 0.5], [0, 0], "FREN", size=(100, 44), font=16, color=INK)]),
+            text("Speed", [0, 1], [148, -40], [56, 40], "0", 24),
+            caption("SpeedUnit", [0, 1], [196, -40], "km/h", size=(44, 24), font=13)]),
+        # The warning panel rises from the bottom middle; its anchored x is the crane's own 135.786,
+        # so the group that holds it sits that far to the left.
+        obj("Warnings", comps=[rect([0.5, 0], [-135.786, 0], [0, 0])], children=[
+            image("PanelInfo", [0.5, 0.5], [135.786, -40], [500, 56], [0.55, 0.1, 0.08, 0.92], children=[
+                text("PanelInfoText", [0.5, 0.5], [0, 0], [490, 48], "", 17)])]),
+        load_moment(),
         hook_controls(),
     ])
 

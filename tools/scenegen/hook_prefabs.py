@@ -13,7 +13,7 @@ from sg import call, comp, obj, rect
 HOOK = "/CraneTruck/Turntable/Hook"  # where the crane truck carries the hook block
 BOOM_TIP = "/CraneTruck/Turntable/Boom/Arrow1/Arrow2/Arrow3/Arrow4/Head"
 HOOK_KEYS = {"onHook": "H", "upHookKey": "UpArrow", "downHookKey": "DownArrow", "abHookKey": "X",
-             "rotLeft": "LeftArrow", "rotRight": "RightArrow", "abKey": "X"}
+             "rotLeft": "RightArrow", "rotRight": "LeftArrow", "abKey": "X"}  # X + → turns the load clockwise, like Ctrl + → the crane
 CARGO_KEY = "G"
 CAMERA_KEY = "V"
 
@@ -28,10 +28,14 @@ def material(name, color, shader="Standard"):
 
 # --- The hook block ---------------------------------------------------------------------
 
+ROPE_POINT_Y = 0.3  # the rope point sits inside the block's collider, 0.2 above its bottom
+
+
 def hook_block():
-    """The block hangs from its joint anchor (2.39 above the origin at release, easing to 1.33);
-    the rope point sits at the origin, just below the block's collider, so that the two
-    downward rays start clear of the hook itself."""
+    """The block hangs from its joint anchor (2.39 above the origin at release, easing to 1.33).
+    The rope point, where both downward rays start, is inside the block's collider just above its
+    bottom: resting on a load, the hook still sees it 0.2 below, so ATTACH stays. The hook is on
+    layer 8 with the loads it carries, so the ground-marker ray looks past it."""
     falls = [obj("Sheave%d" % (i + 1), [x, 1.1, z])
              for i, (x, z) in enumerate(((-0.1, 0.1), (0.1, 0.1), (0.1, -0.1), (-0.1, -0.1)))]
     fields = dict(HOOK_KEYS, speedHook=2.0, pointLineHook="PointLineHook", speedRot=400, speedRotCable=120,
@@ -39,13 +43,13 @@ def hook_block():
                   connectedIm=None, g1=None, butonbahla=None, butonkess=None)
     return {
         "assets": [material("HookRed", [0.85, 0.1, 0.1, 1]), material("HookSteel", [0.7, 0.72, 0.75, 1])],
-        "object": obj("Hook", comps=[
+        "object": obj("Hook", layer=8, comps=[
             comp("BoxCollider", size=[0.5, 1.0, 0.4], center=[0, 0.6, 0]),
             comp("ZelkCompactHook", **fields),
         ], children=[
             obj("Block", comps=[mesh("box", [0.5, 0.8, 0.4], "HookRed", [0, 0.7, 0])]),
-            obj("Shank", comps=[mesh("cylinder", [0.1, 0.3, 0.1], "HookSteel", [0, 0.2, 0])]),
-            obj("PointLineHook"),
+            obj("Shank", comps=[mesh("cylinder", [0.1, 0.2, 0.1], "HookSteel", [0, 0.2, 0])]),
+            obj("PointLineHook", [0, ROPE_POINT_Y, 0]),
             obj("Top", [0, 1.1, 0]),
         ] + falls),
     }
@@ -70,34 +74,48 @@ def text(name, anchor, pos, size, value="", font=16, extra=None):
 def button(name, pos, label, press=None, release=None, component="ZelkCompactHook", target=HOOK, **kw):
     b = {"onPress": [call(target, component, press)] if press else []}
     if release: b["onRelease"] = [call(target, component, release)]
-    comps = [rect([1, 0], pos, [90, 56]), comp("Image", color=[1, 1, 1, 0.9607843]), comp("Button", **b)]
-    return obj(name, comps=comps, children=[text("Label", [0.5, 0.5], [0, 0], [90, 56], label, 15)], **kw)
+    comps = [rect([1, 0], pos, [96, 56]), comp("Image", color=[1, 1, 1, 0.9607843], cornerRadius=10),
+             comp("Button", **b)]
+    label_text = comp("Text", text=label, fontSize=16, alignment="MiddleCenter", color=[0.1, 0.1, 0.12, 1], bold=True)
+    return obj(name, comps=comps, children=[obj("Label", comps=[sg.fill(), label_text])], **kw)
+
+
+# Two columns at the screen's lower right: centres this far from the right edge; the rows' heights.
+NEAR, FAR = -62, -166
+ROWS = [46, 110, 174, 238]
 
 
 def hook_controls():
-    """The hook's buttons at the lower right of the crane canvas. The attach and release
-    buttons call `bagla` and `cikar` of the level's loads: a level lists its loads in their
-    onPress calls. The attach button is shown only while a load is under the hook."""
-    return {"object": obj("HookControls", comps=[rect([0, 0], [0, 0], [1280, 720])], children=[
-        button("Sistemac", [-560, 60], "HOOK", "sistemac"),
-        button("IpUzat", [-460, 60], "ROPE DN", "butonipuzat", "butonipuzatdur"),
-        button("IpKisalt", [-460, 124], "ROPE UP", "butonipksalt", "butonipksaltdur"),
-        button("YukSol", [-660, 60], "TURN L", "butonyuksol", "butonyuksoldur"),
-        button("YukSag", [-660, 124], "TURN R", "butonyuksag", "butonyuksagdur"),
-        button("Bagla", [-560, 124], "ATTACH", active=False),
-        button("Cikar", [-560, 188], "RELEASE"),
-        button("HookCamButton", [-660, 188], "HOOK CAM", "kancakamera", component="HookCamera",
-               target="/HookCam"),
-        obj("ConnectLamp", comps=[rect([1, 0], [-500, 230], [26, 26]),
-                                  comp("Image", enabled=False, color=[0, 1, 0.007843138, 1])]),
-        text("HookHeight", [1, 0], [-600, 230], [140, 30], "--", 20,
-             [comp("HookHeight", hook=HOOK, heightText="HookHeight")]),
+    """The hook's buttons at the lower right of the crane canvas, in rows from the bottom: rope,
+    attach and release, turning the load, the hook itself and its camera; over them the lamp and
+    the hook's height. The attach and release buttons call `bagla` and `cikar` of the level's
+    loads: a level lists its loads in their onPress calls. ATTACH shows only while a load is
+    under the hook."""
+    return {"object": obj("HookControls", comps=[sg.fill()], children=[
+        button("IpUzat", [FAR, ROWS[0]], "İP ↓", "butonipuzat", "butonipuzatdur"),
+        button("IpKisalt", [NEAR, ROWS[0]], "İP ↑", "butonipksalt", "butonipksaltdur"),
+        button("Bagla", [FAR, ROWS[1]], "BAĞLA", active=False),
+        button("Cikar", [NEAR, ROWS[1]], "BIRAK"),
+        button("YukSol", [FAR, ROWS[2]], "YÜK ↻", "butonyuksol", "butonyuksoldur"),
+        button("YukSag", [NEAR, ROWS[2]], "YÜK ↺", "butonyuksag", "butonyuksagdur"),
+        button("Sistemac", [FAR, ROWS[3]], "KANCA", "sistemac"),
+        button("HookCamButton", [NEAR, ROWS[3]], "KAMERA", "kancakamera", component="HookCamera", target="/HookCam"),
+        obj("Readout", comps=[rect([1, 0], [-114, 296], [200, 40]),
+                              comp("Image", color=[0.08, 0.09, 0.11, 0.78], cornerRadius=8)], children=[
+            obj("Caption", comps=[rect([0, 0.5], [40, 0], [70, 24]),
+                                  comp("Text", text="KANCA", fontSize=12, alignment="MiddleCenter",
+                                       color=[1, 1, 1, 0.9], bold=True)])]),
+        obj("ConnectLamp", comps=[rect([1, 0], [-30, 296], [24, 24]),
+                                  comp("Image", enabled=False, color=[0, 1, 0.007843138, 1], cornerRadius=12)]),
+        text("HookHeight", [1, 0], [-100, 296], [90, 30], "--", 20,
+             [comp("HookHeight", hook=HOOK, heightText="HookHeight", bottomOffset=ROPE_POINT_Y - 0.1)]),
     ])}
 
 
 def hook_camera():
-    """Off until its key or button switches it on; draws over the main camera."""
-    return {"object": obj("HookCam", comps=[
+    """Off until its key or button switches it on. Tagged as a main camera with the higher depth, it is
+    the view while it is on."""
+    return {"object": obj("HookCam", tag="MainCamera", comps=[
         comp("Camera", enabled=False, fieldOfView=55, depth=1, nearClipPlane=0.2),
         comp("HookCamera", hook=HOOK, boomTip=BOOM_TIP, hookView=".", cameraKey=CAMERA_KEY, tipDrop=0.4),
     ])}
@@ -111,7 +129,7 @@ def cargo(name, size, mass, body_children, points, wood):
     return {
         "assets": [material("CargoBody", wood), material("RopeLine", [0.08, 0.08, 0.08, 1], "Unlit")],
         "object": obj(name, tag="Cargo", layer=12, comps=[
-            comp("Rigidbody", mass=mass, drag=0.2, angularDrag=0.5),
+            comp("Rigidbody", mass=mass, drag=0.2, angularDrag=3),  # a load let go of stops turning
             comp("BoxCollider", size=size, center=[0, -sy / 2, 0]),
             comp("Cargo", scriptM2=None, scriptM3=None, connectedKey=CARGO_KEY, matLine="RopeLine",
                  m_StartWidth=0.03, m_EndWidth=0.02,

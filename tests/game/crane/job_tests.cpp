@@ -135,7 +135,7 @@ TEST_F(HookJob, ScriptedLiftIntoAGoalZone) {
     runTo(0.8);
     ASSERT_TRUE(rig.crane->onCraneCom_Bool);
     ASSERT_FALSE(hook->onHook_Bool) << "hook released";
-    EXPECT_EQ(height.text, "1.2 m");  // from the rope point down to the top of the crate below
+    EXPECT_EQ(height.text, "1.3 m");  // from the hook's bottom down to the top of the crate below
     runTo(3.4);
     EXPECT_EQ(hook->nameSupportPaltform, "Crate") << "hook lowered over the crate";
     EXPECT_TRUE(lamp->enabled());

@@ -46,17 +46,24 @@ TEST_F(CranePrefab, CanvasControlsDriveTheCrane) {
     EXPECT_EQ(support->supportDetFL->gameObject().parent(), &support->pointLiftFL->gameObject());
     EXPECT_EQ(support->supportDetFR->gameObject().parent(), &support->pointCraneFR->gameObject());
     float& dial = crane_test::FieldOf<float>(*crane, "rotationImage");
-    Press("CraneTruck/CraneCanvas/Motion/Govdesag", 1.0);  // acts until the next joystick read: one frame
-    EXPECT_NEAR(dial, -crane->speedRot * 0.02f, 1e-5f);
-    // A finger drags the stick "vincana" right: touch slewing needs neither cabin nor hook.
-    const eng::ScreenRect stick = ui->ScreenRectOf(*rt.Find("CraneTruck/CraneCanvas/vincana"));
-    ui->PointerDown(1, stick.center());
-    ui->PointerMove(1, stick.center() + eng::Vec2(stick.width, 0));
+    // A finger holds the slew button: the crane turns every frame it is held, as with the stick
+    // held out (the stick's one frame of delay at each end), and needs neither cabin nor hook.
+    const eng::ScreenRect slew = ui->ScreenRectOf(*rt.Find("CraneTruck/CraneCanvas/Motion/Govdesag"));
+    ui->PointerDown(1, slew.center());
     rt.Simulate(1.0);
-    ui->PointerUp(1, stick.center());
+    ui->PointerUp(1, slew.center());
     rt.Simulate(0.1);
-    EXPECT_NEAR(dial, -crane->speedRot * 1.02f, 1e-3f);
+    EXPECT_NEAR(dial, -crane->speedRot * 1.0f, crane->speedRot * 0.02f * 1.5f);
     EXPECT_EQ(crane->displayRot->text, "NO");
+    const float slewed = dial;
+    rt.Simulate(1.0);
+    EXPECT_EQ(dial, slewed) << "let go, it stops";
+    // The cabin buttons hold the cabin's keys: raised past the slewing threshold in 1.5 s.
+    float& cabin = crane_test::FieldOf<float>(*crane, "arrow_FloatCabin");
+    Press("CraneTruck/CraneCanvas/Motion/KabinKaldir", 1.5);
+    EXPECT_GT(cabin, 9.35f);
+    Press("CraneTruck/CraneCanvas/Motion/KabinIndir", 3.0);
+    EXPECT_EQ(cabin, 0.0f);
     EXPECT_FALSE(eng::Log::CapturedContains("missing reference"));
 }
 
