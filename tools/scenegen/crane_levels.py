@@ -74,35 +74,58 @@ def switcher(level, truck_name="Truck", crane_name="CraneTruck"):
     return [sw_obj, select, menu]
 
 
-def orbit_camera(level, start, truck_name="Truck", crane_name="CraneTruck", yaw=-35):
-    """The orbit camera round the active machine, looking at `start` until a machine is chosen."""
+def orbit_camera(level, start, truck_name="Truck", crane_name="CraneTruck", yaw=120, pitch=38, distance=24):
+    """The orbit camera round the active machine, looking at `start` until a machine is chosen. The
+    default view is from the crane's left and a little ahead, so that the hook at its rest in front of
+    the cab, the loads on the left and the zones behind are all in sight; dragging on the scene turns it."""
     machines = {"zelkCraneCompact": f"{level}/{crane_name}"}
     if truck_name:
         machines["ZelkTruck"] = f"{level}/{truck_name}"
     return [obj("StartView", pos=start), obj("Camera", tag="MainCamera", pos=(0, 8, -16), comps=[
         comp("Camera", fieldOfView=60, farClipPlane=600), comp("AudioListener"),
         comp("CameraZelk", startPositionCam=f"{level}/StartView", menuScript=f"{level}/Switcher",
-             distance=26, x=yaw, y=26, **machines)])]
+             distance=distance, x=yaw, y=pitch, **machines)])]
 
 
-def goal(level, name, pos, size, kind="kargosistem1", count=1, pointer=False, controls=None):
-    """A painted goal zone counting loads; `pointer` adds the arrow a `kargo` zone hides."""
+TRIGGER_HEIGHT = 0.4  # a load counts once its bottom is this close to the ground: set down, not hanging
+
+
+def arrow_marker(name, pos=None, active=None):
+    """A glowing arrow pointing down, its tip at its object's origin."""
+    return obj(name, pos=pos, active=active, children=[
+        obj("Shaft", pos=(0, 0.9, 0), comps=[comp("MeshRenderer", mesh="box", size=[0.35, 1.4, 0.35],
+                                                  sharedMaterials=["Marker"])]),
+        obj("Tip", pos=(0, 0, 0), rot=(0, 45, 0), comps=[comp("MeshRenderer", mesh="box", size=[0.8, 0.5, 0.8],
+                                                               sharedMaterials=["Marker"])])])
+
+
+def goal(level, name, pos, size, kind="kargosistem1", count=1, pointer=False, controls=None, low=True):
+    """A painted goal zone counting loads; `pointer` adds the arrow a `kargo` zone hides. `low` keeps
+    its trigger a thin slab on the ground (a load counts once set down); a zone that counts a towed
+    trailer's bed keeps the full `size`."""
     f = dict(kargosayisi=count, finish=f"{UI}/CargoFinish")
     if kind != "kargo":
         f.update(controls or {})
-    kids = [obj("Paint", pos=(0, -size[1] / 2 + 0.03, 0), comps=[
+    ground = pos[1] - size[1] / 2
+    if low:
+        pos, size = (pos[0], ground + TRIGGER_HEIGHT / 2, pos[2]), (size[0], TRIGGER_HEIGHT, size[2])
+    kids = [obj("Paint", pos=(0, ground - pos[1] + 0.03, 0), comps=[
         comp("MeshRenderer", mesh="box", size=[size[0], 0.02, size[2]], sharedMaterials=["GoalZone"],
              castShadows=False)])]
     if pointer:
         f["oks"] = f"{level}/{name}/Pointer"
-        kids.append(obj("Pointer", pos=(0, size[1] / 2 + 2.5, 0), children=[
-            obj("Shaft", pos=(0, 0.9, 0), comps=[comp("MeshRenderer", mesh="box", size=[0.35, 1.4, 0.35],
-                                                      sharedMaterials=["Marker"])]),
-            obj("Tip", pos=(0, 0, 0), rot=(0, 45, 0), comps=[comp("MeshRenderer", mesh="box", size=[0.8, 0.5, 0.8],
-                                                                   sharedMaterials=["Marker"])])]))
+        kids.append(arrow_marker("Pointer", pos=(0, ground - pos[1] + 4.1, 0)))
     # The painted floor turns green while a crane load is inside.
     return trigger(name, pos, size, comps=[comp(kind, **f), comp("targetChangeColor", _rend=[f"{level}/{name}/Paint"])],
                    children=kids)
+
+
+def guide(level, load_name, zone_path, name=None):
+    """The marker over a load until it is lifted, then over its zone until it is set down there."""
+    name = name or f"Guide{load_name}"
+    return obj(name, comps=[comp("CraneGuide", load=f"{level}/{load_name}", zone=zone_path,
+                                 arrow=f"{level}/{name}/Arrow", height=1.2)],
+               children=[arrow_marker("Arrow")])
 
 
 def crane_level(n, children, title, lines):
@@ -114,18 +137,25 @@ def crane_level(n, children, title, lines):
 
 # --- The levels ---
 
+# Level 4 is laid out on the circle the hook reaches with the boom raised 32 degrees (BOM ↑ held 4 s):
+# 6.5 from the turntable, the hook's rope point 6 above the ground with the rope in, so the lamp waits
+# until İP ↓ has paid out about 1.5 of rope and İP ↑ then lifts the crate clear.
 def level4():
     L = "Levels/Level4"
     c, cpath = crane(L, ["Crate"])
     return crane_level(4, [
         crane_switcher(L), c, *orbit_camera(L, (0, 1, 0), truck_name=None),
-        load(L, "Crate", (-7.4, 0.9, -1.9)),
-        goal(L, "Goal", (0, 0.8, -9.2), (5, 1.6, 5), controls={"vinckontrol": f"{cpath}/{CANVAS}"}),
-    ], "İlk kaldırma", ["POWER (P): vinci çalıştır. OPEN: ayakları aç.",
-                        "HOOK (H): kancayı bırak. Sol joystick: bomu kaldır, çevir.",
-                        "Tuşlarla: Ctrl + oklar (önce kabini kaldır: Alt + yukarı ok).",
-                        "ROPE DN / UP (X + oklar): ip. ATTACH (G): sandığı bağla.",
-                        "Sandığı mavi alana indir, RELEASE (G) ile bırak."])
+        load(L, "Crate", (-6.5, 0.9, -2.0)),
+        goal(L, "Goal", (0, 0.8, -8.5), (5, 1.6, 5), controls={"vinckontrol": f"{cpath}/{CANVAS}"}),
+        guide(L, "Crate", f"{L}/Goal"),
+    ], "İlk kaldırma", ["1. GÜÇ'e bas. AYAK AÇ'ı 2 saniye basılı tut (ayaklar açılır).",
+                        "2. KANCA'ya bas. BOM ↑'yu 4 saniye basılı tut.",
+                        "3. ÇEVİR ↺'yu basılı tut; kanca sarı okun üstüne gelince bırak.",
+                        "4. İP ↓'yu basılı tut; yeşil ışık yanınca bırak ve BAĞLA'ya bas.",
+                        "5. İP ↑'yu basılı tut: sandık yerden kalkar (ip biterse BOM ↑).",
+                        "6. ÇEVİR ↺ ile sandığı sarı okun gösterdiği mavi alana götür.",
+                        "7. İP ↓ ile sandığı alanda yere indir: yere değince teslim edilir.",
+                        "Kamerayı çevirmek için ekranı sürükle; KAMERA kancadan bakar."])
 
 
 def level5():
@@ -133,14 +163,19 @@ def level5():
     c, cpath = crane(L, ["Crate"], pos=(-7.15, 1.2, 0), active=False)
     t, tpath = truck(L, pos=(0, 0, 16.8), trailers=["Trailer"], enabled=False)  # mid-window of the coupling pushes
     t["overrides"].append(override(".", "Rigidbody", constraints=126))  # frozen until it is chosen
-    zone = goal(L, "Goal", (0, 1.0, 87), (7, 2.0, 8), kind="kargodozer",
+    zone = goal(L, "Goal", (0, 1.0, 87), (7, 2.0, 8), kind="kargodozer", low=False,
                 controls={"arackontrol": f"{tpath}/Controls", "vinckontrol": f"{cpath}/{CANVAS}"})
     return crane_level(5, [
         *switcher(L), c, t, trailer(L, "Trailer", (0, 1.4, 3)), *orbit_camera(L, (-3, 1, 0)),
         load(L, "Crate", (-14.55, 0.9, -1.9)), zone,
-    ], "Römorku yükle", ["VİNÇ: vinci seç, sandığı römorkun kasasına indir.",
-                         "KAMYON: kamyona geç, geri git (S) ve bağla (C).",
-                         "Yüklü römorku ileride mavi alana çek (W)."])
+        guide(L, "Crate", f"{L}/Trailer"),
+    ], "Römorku yükle", ["1. VİNÇ'e bas. GÜÇ, AYAK AÇ (2 sn), KANCA, KABİN ↑ (1,5 sn).",
+                         "2. BOM ↑ 2 sn; ÇEVİR ↺ ile kancayı sarı okun üstüne getir.",
+                         "3. İP ↓: yeşil ışık yanınca BAĞLA. İP ↑ ile sandığı kaldır.",
+                         "4. ÇEVİR ↺ ile yarım tur: sandık römorkun üstüne gelir.",
+                         "5. İP ↓ ile kasaya indir, BIRAK; İP ↑ ile kancayı kaldır.",
+                         "6. KAMYON'a bas. S ile geri git, römork bağlanınca C'ye bas.",
+                         "7. W ile yüklü römorku ileride mavi alana çek."])
 
 
 def level6():
@@ -153,10 +188,13 @@ def level6():
         load(L, "CrateB", (5.06, 1.0, -7.06), kind="pallet"),
         goal(L, "Goal", (-5.1, 0.8, -7.1), (5, 1.6, 5), **two),
         goal(L, "GoalB", (7.15, 0.8, -2.0), (5, 1.6, 5), **two),
-    ], "İki yük, iki alan", ["Sandığı arkadaki, paleti yandaki mavi alana bırak.",
-                              "İki alan bir sayaç: iki teslimat görevi bitirir.",
-                              "Bağla / bırak: ATTACH / RELEASE veya G.",
-                              "Çevir: Ctrl + sol/sağ ok. İp: X + yukarı/aşağı ok."])
+        guide(L, "CrateA", f"{L}/Goal"), guide(L, "CrateB", f"{L}/GoalB"),
+    ], "İki yük, iki alan", ["Sandığı arkadaki, paleti sağdaki mavi alana bırak: iki teslimat biter.",
+                              "1. GÜÇ, AYAK AÇ (2 sn), KANCA, BOM ↑ (2 sn).",
+                              "2. ÇEVİR ↺ ile sandığa git; İP ↓, yeşil ışıkta BAĞLA, İP ↑.",
+                              "3. ÇEVİR ↺ ile arkadaki alana götür; İP ↓ ile indir, BIRAK.",
+                              "4. Palet için ÇEVİR ↺: sarı ok paleti, sonra alanını gösterir.",
+                              "Tuşlar: P güç, H kanca, Ctrl + ←/→ çevir, X + ↓/↑ ip, G bağla/bırak."])
 
 
 def level7():
@@ -167,7 +205,9 @@ def level7():
         load(L, "Sacks", (-7.4, 1.0, -1.9), kind="pallet", tag="kargo2"),
         load(L, "Crate", (7.15, 0.9, -2.0)),
         goal(L, "Goal", (0, 0.8, -8.9), (8, 1.6, 6), kind="kargo", count=2, pointer=True),
-    ], "Ok işaretli alan", ["Önce çuval paletini, sonra sandığı oklu alana indir.",
-                             "Sandık girince ok kaybolur ve alan kapanır:",
-                             "sandığı en son getir!"])
+    ], "Ok işaretli alan", ["Önce çuval paletini (solda), sonra sandığı (sağda) oklu alana indir.",
+                             "Sandık girince ok kaybolur ve alan kapanır: sandığı en son getir!",
+                             "1. GÜÇ, AYAK AÇ (2 sn), KANCA, BOM ↑ (2 sn), ÇEVİR ↺ paletin üstüne.",
+                             "2. İP ↓, yeşil ışıkta BAĞLA, İP ↑; ÇEVİR ↺ ile alana, İP ↓, BIRAK.",
+                             "3. İP ↑, ÇEVİR ↺ ile sandığa; BAĞLA, İP ↑, ÇEVİR ↻ ile alana, İP ↓, BIRAK."])
 
