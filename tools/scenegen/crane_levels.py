@@ -53,13 +53,12 @@ def switcher(level, truck_name="Truck", crane_name="CraneTruck"):
     c, sw = f"{level}/{crane_name}", f"{level}/Switcher"
     win = f"{level}/Select/Window"
     select = canvas("Select", order=4, children=[
-        # Top left, under the level's buttons: clear of the crane's dials and the truck's controls.
-        panel("Window", (0, 1), (155, -140), (270, 96), children=[
-            label("Caption", "MAKİNE", (0.5, 1), (0, -14), (200, 24), font=18),
-            button("CraneButton", "VİNÇ", (0.5, 0.5), (-64, -8), (120, 52),
-                   on_click=[call(sw, "MenuSceneSym", "OnClick_Crane_Compact")], color=GREEN),
-            button("TruckButton", "KAMYON", (0.5, 0.5), (64, -8), (120, 52),
-                   on_click=[call(sw, "MenuSceneSym", "OnClick_Truck")], color=GREEN)])])
+        # At the right edge over the crane's hook readouts: clear of the shared top bar and both HUDs.
+        panel("Window", (1, 0), (-124, 448), (220, 72), children=[
+            button("CraneButton", "VİNÇ", (0.5, 0.5), (-54, 0), (100, 60),
+                   on_click=[call(sw, "MenuSceneSym", "OnClick_Crane_Compact")], color=GREEN, font=18),
+            button("TruckButton", "KAMYON", (0.5, 0.5), (54, 0), (100, 60),
+                   on_click=[call(sw, "MenuSceneSym", "OnClick_Truck")], color=GREEN, font=18)])])
     menu = canvas("Menu", order=7, enabled=False, children=[
         panel("InfoCrane", (0.5, 0.5), (-230, 0), (420, 120), children=[
             label("Text", "VİNÇ: ayaklar, bom, kanca", (0.5, 0.5), (0, 0), (400, 40), font=22)]),

@@ -211,7 +211,7 @@ def support_fields():
     f = {"stand": "Y", "forKey": "O", "backKey": "U", "supportForward": "B", "supportLift": "J",
          "speedSupport": 1.2}
     for c, side in (("FL", -1), ("FR", 1), ("BL", -1), ("BR", 1)):
-        f["light" + c] = CANVAS + "/Corners/Light" + c
+        f["light" + c] = CANVAS + "/Corners/Button" + c + "/Light"
         f[c] = CANVAS + "/Corners/Button" + c
         f["minSupport" + c], f["maxSupport" + c] = side * 2.6, side * 1.0
         f["minLift" + c], f["maxLift" + c] = -0.4, 0.0
@@ -295,24 +295,25 @@ def call(component, op):
 WHITE = [1, 1, 1, 0.9607843]
 INK = [0.1, 0.1, 0.12, 1]
 PANEL = [0.08, 0.09, 0.11, 0.78]
-BTN = [96, 56]
-# Two columns of buttons at the screen's lower corners: x of their centres from the edge, y of the rows.
+BTN = [96, 60]
+# The crane's buttons stand in two columns in each lower corner (docs/hud-layout.md): x of the columns'
+# centres from the screen's edge, y of the rows' centres from the bottom.
 COL_NEAR, COL_FAR = 62, 166
-ROWS = [46, 110, 174, 238]
+ROWS = [46, 112, 178, 244, 310, 376, 442, 508]
 
 
-def labelled(name, anchor, pos, size, label, extra, color=None, font=16):
+def labelled(name, anchor, pos, size, label, extra, color=None, font=16, children=None):
     """A white control of `size` with its dark bold label; `extra` is its control component."""
     kids = [obj("Label", comps=[sg.fill(), comp("Text", text=label, fontSize=font, alignment="MiddleCenter",
-                                                color=INK, bold=True)])]
+                                                color=INK, bold=True)])] + (children or [])
     return obj(name, comps=[rect(anchor, pos, size), comp("Image", color=color or WHITE, cornerRadius=10)] + extra,
                children=kids)
 
 
-def button(name, anchor, pos, size, component, press, release=None, label="", color=None):
+def button(name, anchor, pos, size, component, press, release=None, label="", color=None, children=None):
     b = {"onPress": [call(component, press)]}
     if release: b["onRelease"] = [call(component, release)]
-    return labelled(name, anchor, pos, size, label, [comp("Button", **b)], color)
+    return labelled(name, anchor, pos, size, label, [comp("Button", **b)], color, children=children)
 
 
 def stick_button(name, x, row, label, stick, axis, value):
@@ -332,8 +333,9 @@ def caption(name, anchor, pos, value, size=(190, 24), font=14, color=(1, 1, 1, 0
 
 
 def motion_group():
-    """Lower left: slewing, luffing and telescoping on the stick "vincana"/"vincyan" axes, the cabin on its keys.
-    Seen from above, "vincana" pushed right (kod_sag) turns the upper works clockwise."""
+    """Lower left, the bottom four rows: slewing, luffing and telescoping on the stick "vincana"/"vincyan"
+    axes, the cabin on its keys. Seen from above, "vincana" pushed right (kod_sag) turns the upper works
+    clockwise."""
     return obj("Motion", comps=[stretch()], children=[
         stick_button("Govdesol", COL_NEAR, 0, "ÇEVİR ↺", "vincana", "x", -1),
         stick_button("Govdesag", COL_FAR, 0, "ÇEVİR ↻", "vincana", "x", 1),
@@ -343,71 +345,73 @@ def motion_group():
         stick_button("Koluzat", COL_FAR, 2, "TOPLA", "vincyan", "y", -1),
         key_button("KabinKaldir", COL_NEAR, 3, "KABİN ↑", "UpArrow", "LeftAlt"),
         key_button("KabinIndir", COL_FAR, 3, "KABİN ↓", "DownArrow", "LeftAlt"),
-        caption("Caption", [0, 0], [114, 284], "VİNÇ"),
     ])
 
 
 def outrigger_group():
-    """Right side, above the hook's buttons: beams and jacks together, stands, the four corners."""
+    """Lower left, over the crane's buttons: beams and jacks together, the four corners (each with its
+    lamp bar), the stands."""
     sup = "ZelkCompactSupport"
-    spots = (("FL", -302, 466, "ÖN SOL"), ("FR", -250, 466, "ÖN SAĞ"), ("BL", -302, 420, "ARKA SOL"),
-             ("BR", -250, 420, "ARKA SAĞ"))
-    corners = [labelled("Button" + c, [1, 0], [x, y], [48, 40], lab, [comp("Button", onPress=[call(sup, "Button" + c)])],
-                        font=9) for c, x, y, lab in spots]
-    lights = [image("Light" + c, [1, 0], [x, y + 23], [44, 6], [1, 0.7254902, 0, 1]) for c, x, y, _ in spots]
+    spots = (("FL", COL_NEAR, 6, "ÖN SOL"), ("FR", COL_FAR, 6, "ÖN SAĞ"), ("BL", COL_NEAR, 5, "ARKA SOL"),
+             ("BR", COL_FAR, 5, "ARKA SAĞ"))
+    corners = [button("Button" + c, [0, 0], [x, ROWS[row]], BTN, sup, "Button" + c, label=lab, children=[
+        obj("Light", comps=[rect([0.5, 1], [0, -5], [80, 6]), comp("Image", color=[1, 0.7254902, 0, 1])])])
+        for c, x, row, lab in spots]
     return [
-        button("Open", [1, 0], [-COL_FAR, 442], BTN, sup, "butonac", "butonacdur", "AYAK AÇ"),
-        button("Close", [1, 0], [-COL_NEAR, 442], BTN, sup, "butonkapat", "butonkapatdur", "AYAK TOPLA"),
-        button("StandButton", [1, 0], [-COL_NEAR, 504], BTN, sup, "DetalsSupport", label="TAKOZ"),
-        obj("Corners", comps=[stretch()], children=corners + lights),
-        caption("OutriggerCaption", [1, 0], [-COL_FAR, 504], "AYAKLAR", size=(96, 24)),
+        button("Open", [0, 0], [COL_NEAR, ROWS[4]], BTN, sup, "butonac", "butonacdur", "AYAK AÇ"),
+        button("Close", [0, 0], [COL_FAR, ROWS[4]], BTN, sup, "butonkapat", "butonkapatdur", "AYAK TOPLA"),
+        button("StandButton", [0, 0], [COL_NEAR, ROWS[7]], BTN, sup, "DetalsSupport", label="TAKOZ"),
+        obj("Corners", comps=[stretch()], children=corners),
     ]
 
 
 def readouts():
-    """Top middle, left of the clock: slewing and luffing dials, the activity lamps, the boom length."""
-    lamp = lambda n, x, lab: [image(n, [x, 0.5], [0, 6], [24, 24], [1, 0.7254902, 0, 1]),
-                              caption(n + "Caption", [x, 0], [0, 14], lab, size=(44, 18), font=10)]
+    """Top right, second row: slewing and luffing dials, the activity lamps, the boom length."""
+    lamp = lambda n, x, lab: [image(n, [x, 0.5], [0, 8], [22, 22], [1, 0.7254902, 0, 1]),
+                              caption(n + "Caption", [x, 0], [0, 11], lab, size=(38, 16), font=10)]
     return [
-        image("Dials", [0.5, 1], [-180, -60], [180, 96], PANEL, children=[
-            image("PanelRot", [0.25, 0.5], [0, 2], [44, 8], [1, 1, 1, 1]),
-            image("ArrowUpIm", [0.75, 0.5], [0, 2], [44, 8], [1, 1, 1, 1]),
-            text("DisplayRot", [0.25, 1], [0, -11], [80, 20], "CENTER", 12),
-            caption("RotCaption", [0.25, 0], [0, 14], "DÖNÜŞ", size=(86, 18), font=11),
-            caption("LuffCaption", [0.75, 0], [0, 14], "BOM AÇISI", size=(86, 18), font=11)]),
-        image("Lamps", [0.5, 1], [-20, -60], [130, 96], PANEL, children=(
-            lamp("AR", 0.2, "ÇEVİR") + lamp("AF", 0.5, "UZAT") + lamp("AU", 0.8, "BOM"))),
-        image("Distance", [0.5, 1], [100, -60], [100, 96], PANEL, children=[
-            text("DistanceArrow", [0.5, 0.5], [0, 8], [90, 40], "0", 26),
-            caption("Caption", [0.5, 0], [0, 14], "BOM BOYU", size=(96, 18), font=11)]),
+        image("Dials", [1, 1], [-318, -108], [164, 64], PANEL, children=[
+            image("PanelRot", [0.25, 0.5], [0, 4], [40, 7], [1, 1, 1, 1]),
+            image("ArrowUpIm", [0.75, 0.5], [0, 4], [40, 7], [1, 1, 1, 1]),
+            text("DisplayRot", [0.25, 1], [0, -9], [76, 16], "CENTER", 11),
+            caption("RotCaption", [0.25, 0], [0, 9], "DÖNÜŞ", size=(76, 16), font=10),
+            caption("LuffCaption", [0.75, 0], [0, 9], "BOM AÇISI", size=(76, 16), font=10)]),
+        image("Lamps", [1, 1], [-167, -108], [120, 64], PANEL, children=(
+            lamp("AR", 0.18, "ÇEVİR") + lamp("AF", 0.5, "UZAT") + lamp("AU", 0.82, "BOM"))),
+        image("Distance", [1, 1], [-57, -108], [86, 64], PANEL, children=[
+            text("DistanceArrow", [0.5, 0.5], [0, 8], [80, 32], "0", 24),
+            caption("Caption", [0.5, 0], [0, 9], "BOM BOYU", size=(80, 16), font=10)]),
     ]
 
 
 def load_moment():
     """Over the hook's readout: the load moment against what the truck holds with its outriggers in or out."""
-    return image("LoadMoment", [1, 0], [-114, 346], [200, 40], PANEL, children=[
-        caption("Caption", [0, 0.5], [58, 0], "YÜK MOMENTİ", size=(110, 24), font=12),
-        text("Value", [1, 0.5], [-42, 0], [76, 30], "0%", 20),
+    return image("LoadMoment", [1, 0], [-114, 350], [200, 40], PANEL, children=[
+        caption("Caption", [0, 0.5], [62, 0], "YÜK MOMENTİ", size=(116, 24), font=12),
+        text("Value", [1, 0.5], [-40, 0], [64, 30], "0%", 20),
         obj("Warning", active=False, children=[
-            obj("Back", comps=[rect([0.5, 1], [0, 20], [200, 32]),
+            obj("Back", comps=[rect([0.5, 1], [0, 24], [200, 32]),
                                comp("Image", color=[0.75, 0.12, 0.1, 0.92], cornerRadius=8)]),
-            caption("Text", [0.5, 1], [0, 20], "AYAKLARI AÇ!", size=(200, 28), font=16)]),
+            caption("Text", [0.5, 1], [0, 24], "AYAKLARI AÇ!", size=(196, 28), font=16)]),
     ], extra=[comp("LoadMoment", hook=HOOK, support=".", slewAxis="Turntable",
                    readout=CANVAS + "/LoadMoment/Value", warning=CANVAS + "/LoadMoment/Warning")])
 
 
 def canvas():
+    """Top right: the speed, the brake lamp and GÜÇ, then the dials; lower left the crane's and the
+    outriggers' buttons, lower right the hook's with its readouts; the warnings rise from the bottom
+    middle. The middle of the screen stays clear."""
     crane = "ZelkCompactCrane"
     return obj("CraneCanvas", comps=[comp("Canvas", sortOrder=1)], children=[
         motion_group(),
-        button("Power", [1, 1], [-80, -70], [110, 70], crane, "sistemgel", label="GÜÇ"),
         *outrigger_group(),
-        *readouts(),
+        button("Power", [1, 1], [-64, -42], [100, 60], crane, "sistemgel", label="GÜÇ"),
         obj("Drive", comps=[stretch()], children=[
-            image("Brake", [0, 1], [66, -40], [100, 44], children=[  # tinted while the brake key is held
-                caption("Label", [0.5, 0.5], [0, 0], "FREN", size=(100, 44), font=16, color=INK)]),
-            text("Speed", [0, 1], [148, -40], [56, 40], "0", 24),
-            caption("SpeedUnit", [0, 1], [196, -40], "km/h", size=(44, 24), font=13)]),
+            image("Brake", [1, 1], [-156, -42], [72, 44], children=[  # tinted while the brake key is held
+                caption("Label", [0.5, 0.5], [0, 0], "FREN", size=(68, 40), font=16, color=INK)]),
+            text("Speed", [1, 1], [-263, -42], [46, 36], "0", 24),
+            caption("SpeedUnit", [1, 1], [-216, -42], "km/h", size=(36, 24), font=12)]),
+        *readouts(),
         # The warning panel rises from the bottom middle; its anchored x is the crane's own 135.786,
         # so the group that holds it sits that far to the left.
         obj("Warnings", comps=[rect([0.5, 0], [-135.786, 0], [0, 0])], children=[

@@ -74,7 +74,7 @@ def text(name, anchor, pos, size, value="", font=16, extra=None):
 def button(name, pos, label, press=None, release=None, component="ZelkCompactHook", target=HOOK, **kw):
     b = {"onPress": [call(target, component, press)] if press else []}
     if release: b["onRelease"] = [call(target, component, release)]
-    comps = [rect([1, 0], pos, [96, 56]), comp("Image", color=[1, 1, 1, 0.9607843], cornerRadius=10),
+    comps = [rect([1, 0], pos, [96, 60]), comp("Image", color=[1, 1, 1, 0.9607843], cornerRadius=10),
              comp("Button", **b)]
     label_text = comp("Text", text=label, fontSize=16, alignment="MiddleCenter", color=[0.1, 0.1, 0.12, 1], bold=True)
     return obj(name, comps=comps, children=[obj("Label", comps=[sg.fill(), label_text])], **kw)
@@ -82,7 +82,7 @@ def button(name, pos, label, press=None, release=None, component="ZelkCompactHoo
 
 # Two columns at the screen's lower right: centres this far from the right edge; the rows' heights.
 NEAR, FAR = -62, -166
-ROWS = [46, 110, 174, 238]
+ROWS = [46, 112, 178, 244]
 
 
 def hook_controls():
@@ -100,14 +100,14 @@ def hook_controls():
         button("YukSag", [NEAR, ROWS[2]], "YÜK ↺", "butonyuksag", "butonyuksagdur"),
         button("Sistemac", [FAR, ROWS[3]], "KANCA", "sistemac"),
         button("HookCamButton", [NEAR, ROWS[3]], "KAMERA", "kancakamera", component="HookCamera", target="/HookCam"),
-        obj("Readout", comps=[rect([1, 0], [-114, 296], [200, 40]),
+        obj("Readout", comps=[rect([1, 0], [-114, 304], [200, 40]),
                               comp("Image", color=[0.08, 0.09, 0.11, 0.78], cornerRadius=8)], children=[
-            obj("Caption", comps=[rect([0, 0.5], [40, 0], [70, 24]),
+            obj("Caption", comps=[rect([0, 0.5], [36, 0], [62, 24]),
                                   comp("Text", text="KANCA", fontSize=12, alignment="MiddleCenter",
                                        color=[1, 1, 1, 0.9], bold=True)])]),
-        obj("ConnectLamp", comps=[rect([1, 0], [-30, 296], [24, 24]),
+        obj("ConnectLamp", comps=[rect([1, 0], [-30, 304], [24, 24]),
                                   comp("Image", enabled=False, color=[0, 1, 0.007843138, 1], cornerRadius=12)]),
-        text("HookHeight", [1, 0], [-100, 296], [90, 30], "--", 20,
+        text("HookHeight", [1, 0], [-96, 304], [80, 30], "--", 20,
              [comp("HookHeight", hook=HOOK, heightText="HookHeight", bottomOffset=ROPE_POINT_Y - 0.1)]),
     ])}
 

@@ -2,8 +2,6 @@
 // level of the game scene at the screen sizes the game is played on.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include <fmt/format.h>
 
 #include "game/flow/hud_panels.h"
@@ -104,16 +102,6 @@ std::vector<eng::Canvas*> MachineCanvases(eng::GameObject& level) {
     return out;
 }
 
-/// Canvases whose HUD is being laid out anew to these rules: their problems are printed, not failed.
-/// Empty this list when they are done.
-const char* const kBeingRedone[] = {"CraneCanvas"};
-
-bool BeingRedone(const eng::Canvas& c) {
-    for (const char* n : kBeingRedone)
-        if (c.gameObject().name == n) return true;
-    return false;
-}
-
 /// Checks the machine canvases of one level at every screen size; the problems found, one line each.
 std::vector<std::string> CheckLevel(int level, int& levelCount) {
     std::vector<std::string> out;
@@ -136,14 +124,7 @@ std::vector<std::string> CheckLevel(int level, int& levelCount) {
         for (eng::Vec2 screen : kScreens) {
             settings.screenSize = screen;
             run.ui().Layout();
-            auto problems = LayoutProblems(run.ui(), screen);
-            if (BeingRedone(*shown)) {
-                if (!problems.empty())
-                    std::printf("note: %s at %gx%g breaks %zu layout rules (being redone)\n",
-                                shown->gameObject().Path().c_str(), screen.x, screen.y, problems.size());
-                continue;
-            }
-            for (auto& p : problems)
+            for (auto& p : LayoutProblems(run.ui(), screen))
                 out.push_back(fmt::format("{} at {}x{}: {}", shown->gameObject().Path(), screen.x, screen.y, p));
         }
     }
