@@ -147,14 +147,14 @@ def level4():
         load(L, "Crate", (-6.5, 0.9, -2.0)),
         goal(L, "Goal", (0, 0.8, -8.5), (5, 1.6, 5), controls={"vinckontrol": f"{cpath}/{CANVAS}"}),
         guide(L, "Crate", f"{L}/Goal"),
-    ], "İlk kaldırma", ["1. GÜÇ'e bas. AYAK AÇ'ı 2 saniye basılı tut (ayaklar açılır).",
-                        "2. KANCA'ya bas. BOM ↑'yu 4 saniye basılı tut.",
-                        "3. ÇEVİR ↺'yu basılı tut; kanca sarı okun üstüne gelince bırak.",
-                        "4. İP ↓'yu basılı tut; yeşil ışık yanınca bırak ve BAĞLA'ya bas.",
-                        "5. İP ↑'yu basılı tut: sandık yerden kalkar (ip biterse BOM ↑).",
-                        "6. ÇEVİR ↺ ile sandığı sarı okun gösterdiği mavi alana götür.",
-                        "7. İP ↓ ile sandığı alanda yere indir: yere değince teslim edilir.",
-                        "Kamerayı çevirmek için ekranı sürükle; KAMERA kancadan bakar."])
+    ], "İlk kaldırma", [
+        "1. GÜÇ'e bas. AYAK AÇ'ı 2 saniye basılı tut.",
+        "2. KANCA'ya bas. BOM ↑'yu 4 saniye basılı tut.",
+        "3. ÇEVİR ↺'yu tut; kanca sarı okun üstünde bırak.",
+        "4. İP ↓'yu tut; yeşil ışıkta bırak, BAĞLA'ya bas.",
+        "5. İP ↑'yu tut: sandık kalkar (ip biterse BOM ↑).",
+        "6. ÇEVİR ↺ ile mavi alana götür, İP ↓ ile yere indir.",
+        "Ekranı sürükle: kamera döner. KAMERA: kancadan bak."])
 
 
 def level5():
@@ -168,13 +168,14 @@ def level5():
         *switcher(L), c, t, trailer(L, "Trailer", (0, 1.4, 3)), *orbit_camera(L, (-3, 1, 0)),
         load(L, "Crate", (-14.55, 0.9, -1.9)), zone,
         guide(L, "Crate", f"{L}/Trailer"),
-    ], "Römorku yükle", ["1. VİNÇ'e bas. GÜÇ, AYAK AÇ (2 sn), KANCA, KABİN ↑ (1,5 sn).",
-                         "2. BOM ↑ 2 sn; ÇEVİR ↺ ile kancayı sarı okun üstüne getir.",
-                         "3. İP ↓: yeşil ışık yanınca BAĞLA. İP ↑ ile sandığı kaldır.",
-                         "4. ÇEVİR ↺ ile yarım tur: sandık römorkun üstüne gelir.",
-                         "5. İP ↓ ile kasaya indir, BIRAK; İP ↑ ile kancayı kaldır.",
-                         "6. KAMYON'a bas. S ile geri git, römork bağlanınca C'ye bas.",
-                         "7. W ile yüklü römorku ileride mavi alana çek."])
+    ], "Römorku yükle", [
+        "1. VİNÇ'e bas. GÜÇ, AYAK AÇ (2 sn), KANCA, BOM ↑ (2 sn).",
+        "2. ÇEVİR ↺ ile kancayı sarı okun üstüne getir.",
+        "3. İP ↓: yeşil ışıkta BAĞLA. İP ↑ ile sandığı kaldır.",
+        "4. ÇEVİR ↺ ile yarım tur: sandık römorkun üstünde.",
+        "5. İP ↓ ile kasaya indir, BIRAK; İP ↑ ile kancayı al.",
+        "6. KAMYON'a bas. S ile geri git, C ile römorku bağla.",
+        "7. W ile yüklü römorku ileride mavi alana çek."])
 
 
 def level6():
@@ -188,12 +189,13 @@ def level6():
         goal(L, "Goal", (-5.1, 0.8, -7.1), (5, 1.6, 5), **two),
         goal(L, "GoalB", (7.15, 0.8, -2.0), (5, 1.6, 5), **two),
         guide(L, "CrateA", f"{L}/Goal"), guide(L, "CrateB", f"{L}/GoalB"),
-    ], "İki yük, iki alan", ["Sandığı arkadaki, paleti sağdaki mavi alana bırak: iki teslimat biter.",
-                              "1. GÜÇ, AYAK AÇ (2 sn), KANCA, BOM ↑ (2 sn).",
-                              "2. ÇEVİR ↺ ile sandığa git; İP ↓, yeşil ışıkta BAĞLA, İP ↑.",
-                              "3. ÇEVİR ↺ ile arkadaki alana götür; İP ↓ ile indir, BIRAK.",
-                              "4. Palet için ÇEVİR ↺: sarı ok paleti, sonra alanını gösterir.",
-                              "Tuşlar: P güç, H kanca, Ctrl + ←/→ çevir, X + ↓/↑ ip, G bağla/bırak."])
+    ], "İki yük, iki alan", [
+        "Sandık arkadaki, palet sağdaki alana: iki teslimat.",
+        "1. GÜÇ, AYAK AÇ (2 sn), KANCA, BOM ↑ (2 sn).",
+        "2. ÇEVİR ↺ sandığa; İP ↓, yeşil ışıkta BAĞLA, İP ↑.",
+        "3. ÇEVİR ↺ arkadaki alana; İP ↓ ile indir, BIRAK.",
+        "4. Palet için yine ÇEVİR ↺: sarı ok yolu gösterir.",
+        "Tuşlar: P, H, Ctrl + ←/→ çevir, X + ↓/↑ ip, G bağla."])
 
 
 def level7():
@@ -204,9 +206,10 @@ def level7():
         load(L, "Sacks", (-7.4, 1.0, -1.9), kind="pallet", tag="kargo2"),
         load(L, "Crate", (7.15, 0.9, -2.0)),
         goal(L, "Goal", (0, 0.8, -8.9), (8, 1.6, 6), kind="kargo", count=2, pointer=True),
-    ], "Ok işaretli alan", ["Önce çuval paletini (solda), sonra sandığı (sağda) oklu alana indir.",
-                             "Sandık girince ok kaybolur ve alan kapanır: sandığı en son getir!",
-                             "1. GÜÇ, AYAK AÇ (2 sn), KANCA, BOM ↑ (2 sn), ÇEVİR ↺ paletin üstüne.",
-                             "2. İP ↓, yeşil ışıkta BAĞLA, İP ↑; ÇEVİR ↺ ile alana, İP ↓, BIRAK.",
-                             "3. İP ↑, ÇEVİR ↺ ile sandığa; BAĞLA, İP ↑, ÇEVİR ↻ ile alana, İP ↓, BIRAK."])
+    ], "Ok işaretli alan", [
+        "Önce çuval paleti (solda), sonra sandığı (sağda) getir.",
+        "Sandık girince alan kapanır: sandığı en son getir!",
+        "1. GÜÇ, AYAK AÇ (2 sn), KANCA, BOM ↑ (2 sn).",
+        "2. ÇEVİR ↺ palete; İP ↓, BAĞLA, İP ↑; ÇEVİR ↺ alana.",
+        "3. İP ↓, BIRAK. ÇEVİR ↺ sandığa; BAĞLA; ÇEVİR ↻ alana."])
 
