@@ -98,10 +98,10 @@ def arrow_marker(name, pos=None, active=None):
                                                                sharedMaterials=["Marker"])])])
 
 
-def goal(level, name, pos, size, kind="kargosistem1", count=1, pointer=False, controls=None, low=True):
+def goal(level, name, pos, size, kind="kargosistem1", count=1, pointer=False, controls=None, low=False):
     """A painted goal zone counting loads; `pointer` adds the arrow a `kargo` zone hides. `low` keeps
-    its trigger a thin slab on the ground (a load counts once set down); a zone that counts a towed
-    trailer's bed keeps the full `size`."""
+    its trigger a thin slab on the ground, so a crane load counts once set down and not while it hangs;
+    without it the trigger fills `size` (a zone that counts a towed trailer's bed)."""
     f = dict(kargosayisi=count, finish=f"{UI}/CargoFinish")
     if kind != "kargo":
         f.update(controls or {})
@@ -145,7 +145,7 @@ def level4():
     return crane_level(4, [
         crane_switcher(L), c, *orbit_camera(L, (0, 1, 0), truck_name=None),
         load(L, "Crate", (-6.5, 0.9, -2.0)),
-        goal(L, "Goal", (0, 0.8, -8.5), (5, 1.6, 5), controls={"vinckontrol": f"{cpath}/{CANVAS}"}),
+        goal(L, "Goal", (0, 0.8, -8.5), (5, 1.6, 5), controls={"vinckontrol": f"{cpath}/{CANVAS}"}, low=True),
         guide(L, "Crate", f"{L}/Goal"),
     ], "İlk kaldırma", [
         "1. GÜÇ'e bas. AYAK AÇ'ı 2 saniye basılı tut.",
@@ -162,7 +162,7 @@ def level5():
     c, cpath = crane(L, ["Crate"], pos=(-7.15, 1.2, 0), active=False)
     t, tpath = truck(L, pos=(0, 0, 16.8), trailers=["Trailer"], enabled=False)  # mid-window of the coupling pushes
     t["overrides"].append(override(".", "Rigidbody", constraints=126))  # frozen until it is chosen
-    zone = goal(L, "Goal", (0, 1.0, 87), (7, 2.0, 8), kind="kargodozer", low=False,
+    zone = goal(L, "Goal", (0, 1.0, 87), (7, 2.0, 8), kind="kargodozer",
                 controls={"arackontrol": f"{tpath}/Controls", "vinckontrol": f"{cpath}/{CANVAS}"})
     return crane_level(5, [
         *switcher(L), c, t, trailer(L, "Trailer", (0, 1.4, 3)), *orbit_camera(L, (-3, 1, 0)),
@@ -181,7 +181,7 @@ def level5():
 def level6():
     L = "Levels/Level6"
     c, cpath = crane(L, ["CrateA", "CrateB"])
-    two = dict(count=2, controls={"vinckontrol": f"{cpath}/{CANVAS}"})
+    two = dict(count=2, controls={"vinckontrol": f"{cpath}/{CANVAS}"}, low=True)
     return crane_level(6, [
         crane_switcher(L), c, *orbit_camera(L, (0, 1, 0), truck_name=None),
         load(L, "CrateA", (-7.4, 0.9, -1.9)),
@@ -205,7 +205,7 @@ def level7():
         crane_switcher(L), c, *orbit_camera(L, (0, 1, 0), truck_name=None),
         load(L, "Sacks", (-7.4, 1.0, -1.9), kind="pallet", tag="kargo2"),
         load(L, "Crate", (7.15, 0.9, -2.0)),
-        goal(L, "Goal", (0, 0.8, -8.9), (8, 1.6, 6), kind="kargo", count=2, pointer=True),
+        goal(L, "Goal", (0, 0.8, -8.9), (8, 1.6, 6), kind="kargo", count=2, pointer=True, low=True),
     ], "Ok işaretli alan", [
         "Önce çuval paleti (solda), sonra sandığı (sağda) getir.",
         "Sandık girince alan kapanır: sandığı en son getir!",
