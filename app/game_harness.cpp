@@ -41,8 +41,14 @@ void GameHarness::AddScriptPlayer() {
 bool GameHarness::AddRenderer() {
     renderer_ = std::make_unique<eng::Renderer>(rt_);
     renderer_->SetInput(&input_);
-    if (setup_.draw && !renderer_->Open(setup_.renderer) && !setup_.renderer.headless)
-        return Fail(Failure::Window, "no window could be opened (no display?); try --headless");
+    if (!setup_.draw) return true;
+    // A window that cannot open is said in one line, by the caller; the log file still gets the renderer's.
+    const bool window = !setup_.renderer.headless, toStderr = eng::Log::StderrOn();
+    if (window) eng::Log::SetStderr(false);
+    const bool open = renderer_->Open(setup_.renderer);
+    eng::Log::SetStderr(toStderr);
+    if (!open && window)
+        return Fail(Failure::Window, "no window could be opened (" + renderer_->OpenError() + "); run with --headless");
     return true;
 }
 

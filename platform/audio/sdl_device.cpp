@@ -4,10 +4,13 @@
 
 #include "platform/audio/output.h"
 #include "platform/core/log.h"
+#include "platform/core/quiet_stderr.h"
 
 namespace eng {
 
 std::unique_ptr<AudioSystem::Device> AudioSystem::Device::Open(int sampleRate) {
+    // The drivers SDL tries print pages of their own errors on a machine without sound.
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warn("audio", std::string("no sound device (") + SDL_GetError() + "), mixing silently");
         return nullptr;

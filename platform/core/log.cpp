@@ -37,6 +37,7 @@ void Log::Warn(std::string_view tag, std::string_view message) {
 }
 
 void Log::SetStderr(bool on) { State().toStderr = on; }
+bool Log::StderrOn() { return State().toStderr; }
 
 bool Log::SetFile(const std::string& path) {
     LogState& s = State();

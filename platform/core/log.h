@@ -19,6 +19,8 @@ public:
 
     /// Sends lines to stderr (default) or to nothing.
     static void SetStderr(bool on);
+    /// True while lines also go to standard error.
+    static bool StderrOn();
     /// Also appends lines to a file; empty path closes it. Returns false when it cannot be opened.
     static bool SetFile(const std::string& path);
 

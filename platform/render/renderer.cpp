@@ -54,6 +54,7 @@ bool Renderer::Open(const RendererOptions& options) {
         gl::NewContextGeneration();
         ok = impl_->scene.Init(why) && impl_->overlay.Init(why) && impl_->post.Init(why);
     }
+    openError_ = ok ? "" : why;
     if (!ok) {
         Log::Warn("render", "drawing is off: " + why);
         Close();

@@ -77,6 +77,8 @@ public:
 
     /// Opens the window or offscreen surface; false (logged once) when no GL context can be made.
     bool Open(const RendererOptions& options);
+    /// Why the last Open() failed; empty after a success.
+    const std::string& OpenError() const { return openError_; }
     /// True when a GL context is live and frames are drawn.
     bool IsOpen() const;
     /// True when this frame is being drawn (open, and wanted under drawOnlyForScreenshots).
@@ -114,6 +116,7 @@ public:
     void AfterGui() override;
 
 private:
+    std::string openError_;
     struct Impl;  // window, GL passes and targets
     Runtime& rt_;
     RenderSettings settings_;

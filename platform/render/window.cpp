@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <string>
 
+#include "platform/core/quiet_stderr.h"
 #include "platform/input/input.h"
 #include "platform/render/sdl_keys.h"
 
@@ -21,7 +23,14 @@ bool TryVideo(const char* driver) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
     else
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    QuietStderr quiet;  // the drivers tried on the way print their own errors
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+/// Drivers that draw nowhere a person can see.
+bool Unseen(const char* driver) {
+    std::string d = driver ? driver : "";
+    return d == "offscreen" || d == "dummy" || d == "evdev";
 }
 
 void AskForGles3() {
@@ -49,6 +58,11 @@ bool Window::Open(const RendererOptions& o, std::string& why) {
     bool ok = wantOffscreen ? TryVideo("offscreen") : TryVideo(nullptr);
     if (!ok) {
         why = std::string("no video driver: ") + SDL_GetError();
+        return false;
+    }
+    if (!wantOffscreen && Unseen(SDL_GetCurrentVideoDriver())) {
+        why = std::string("no display: only the '") + SDL_GetCurrentVideoDriver() + "' video driver started";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     sdlVideo_ = true;

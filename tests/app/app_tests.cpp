@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -20,8 +21,9 @@ struct Outcome {
     std::string out;
 };
 
-Outcome Exec(const std::string& args) {
-    std::string cmd = std::string(SANTIYE_BINARY_DIR) + "/app/santiye " + args + " 2>&1";
+/// Runs the game with `args`; `env` goes before it ("env -u DISPLAY" and the like).
+Outcome Exec(const std::string& args, const std::string& env = "") {
+    std::string cmd = env + " " + std::string(SANTIYE_BINARY_DIR) + "/app/santiye " + args + " 2>&1";
     Outcome r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -88,6 +90,16 @@ TEST_F(App, LevelIsStoredAndTheStoreIsDumpedSorted) {
     // The value was flushed: a second run sees it without writing it.
     Outcome again = Exec(Common() + "--scene empty --frames 1 --dump-store");
     EXPECT_NE(again.out.find("TruckLevelID = 4"), std::string::npos) << again.out;
+}
+
+// Asked for a window where there is no display, the game says so in one line and stops with 5,
+// rather than running unseen; the one line names the way out.
+TEST_F(App, AWindowWithoutADisplayExitsWith5InOneLine) {
+    Outcome r = Exec("--assets " + dir.string() + " --store " + (dir / "p.db").string() + " --scene empty --frames 600",
+                     "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER timeout 20");
+    EXPECT_EQ(r.code, 5) << r.out;
+    EXPECT_NE(r.out.find("--headless"), std::string::npos) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << "one line:\n" << r.out;
 }
 
 TEST_F(App, DemoSceneRunsAndPrintsTheFirstRunStore) {
