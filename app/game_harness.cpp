@@ -93,8 +93,13 @@ void GameHarness::RoutePointerThroughRecorder() {
 void GameHarness::AddPhysics() { physics_.Attach(rt_); }
 
 bool GameHarness::AddSound() {
-    audio_ = std::make_unique<eng::AudioSystem>(
-        eng::AudioSettings{setup_.soundDevice ? eng::AudioOutput::Device : eng::AudioOutput::Silent});
+    eng::AudioSettings sound;
+    sound.output = setup_.soundDevice ? eng::AudioOutput::Device : eng::AudioOutput::Silent;
+    // The engine, the brake and the one-shots add up: half gain leaves headroom, the limiter keeps the
+    // peaks a decibel under full scale.
+    sound.busGain = 0.5f;
+    sound.limiterCeiling = 0.89f;
+    audio_ = std::make_unique<eng::AudioSystem>(sound);
     rt_.AddSystem(audio_.get());
     rt_.SetService<eng::AudioSystem>(audio_.get());
     if (!setup_.audioOut.empty() && !audio_->StartWavCapture(setup_.audioOut))

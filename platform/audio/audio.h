@@ -146,6 +146,13 @@ struct AudioSettings {
     AudioOutput output = AudioOutput::Silent;
     int sampleRate = 48000;           ///< Hz
     float deviceLatency = 0.08f;      ///< seconds of sound kept queued ahead on the device
+    /// Gain on the summed sources before the master volume: below 1 leaves headroom for several loud
+    /// sounds at once. 1 mixes the sources as they are.
+    float busGain = 1.0f;
+    /// Peak limiter: above 0, no output sample goes past this level (0..1); loud peaks turn the whole
+    /// mix down at once and it comes back over `limiterRelease` seconds. 0: off (only the clamp at 1).
+    float limiterCeiling = 0.0f;
+    float limiterRelease = 0.25f;
 };
 
 /// Mixes every live AudioSource each frame; a runtime system and a service.
@@ -183,6 +190,8 @@ public:
     bool StopWavCapture();
     bool capturing() const;
 
+    /// The limiter's gain now: 1 while the mix stays under the ceiling.
+    float limiterGain() const { return limiterGain_; }
     /// Samples mixed in the last frame, after master volume and mute, -1..1.
     std::span<const float> LastMix() const { return lastMix_; }
     /// Samples mixed since the system was made.
@@ -206,6 +215,11 @@ private:
     double sampleDebt_ = 0;  // fractional samples carried to the next frame
     float masterVolume_ = 1.0f;
     bool muted_ = false;
+    float busGain_ = 1.0f;
+    float ceiling_ = 0.0f;
+    float releasePerSample_ = 0.0f;
+    float limiterGain_ = 1.0f;  // the limiter's gain now, carried from frame to frame
+    void Limit(std::vector<float>& mix);
     Ref<Transform> listener_;
     AudioListener* listenerComponent_ = nullptr;
     std::vector<AudioSource*> sources_;

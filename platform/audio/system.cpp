@@ -11,6 +11,10 @@ namespace eng {
 
 AudioSystem::AudioSystem(AudioSettings settings)
     : sampleRate_(std::clamp(settings.sampleRate, 8000, 192000)), deviceLatency_(settings.deviceLatency) {
+    busGain_ = std::clamp(settings.busGain, 0.0f, 4.0f);
+    ceiling_ = std::clamp(settings.limiterCeiling, 0.0f, 1.0f);
+    const float release = std::max(settings.limiterRelease, 0.001f);
+    releasePerSample_ = 1.0f - std::exp(-1.0f / (release * float(sampleRate_)));
     if (settings.output == AudioOutput::Device) device_ = Device::Open(sampleRate_);
 }
 
@@ -95,10 +99,22 @@ void AudioSystem::EndFrame() {
     for (AudioSource* s : sources_)
         if (s->isActiveAndEnabled()) s->MixInto(lastMix_, sampleRate_, SpatialGain(*s));
     const float master = muted_ ? 0.0f : masterVolume_;
-    for (float& x : lastMix_) x = std::clamp(x * master, -1.0f, 1.0f);
+    for (float& x : lastMix_) x *= busGain_ * master;
+    if (ceiling_ > 0) Limit(lastMix_);
+    for (float& x : lastMix_) x = std::clamp(x, -1.0f, 1.0f);
     if (device_) device_->Queue(lastMix_);
     if (wav_) wav_->Write(lastMix_);
     samplesMixed_ += int64_t(lastMix_.size());
+}
+
+void AudioSystem::Limit(std::vector<float>& mix) {
+    // Instant attack, so no sample passes the ceiling; the gain then recovers exponentially.
+    for (float& x : mix) {
+        const float peak = std::fabs(x);
+        if (peak * limiterGain_ > ceiling_) limiterGain_ = ceiling_ / peak;
+        x *= limiterGain_;
+        limiterGain_ += (1.0f - limiterGain_) * releasePerSample_;
+    }
 }
 
 void AudioListener::OnEnabled() {

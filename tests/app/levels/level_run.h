@@ -35,12 +35,18 @@ public:
         eng::Log::SetStderr(true);
     }
 
+    /// Set before Start(): the mix is written to this WAV file.
+    std::string audioOut;
+    /// The run's own temporary folder.
+    const std::filesystem::path& dir() const { return dir_.path; }
+
     /// Starts the scene with "TruckLevelID" = `level` (and a script to play, when given).
     bool Start(const std::string& scene, int level, const std::string& scriptFile = {}) {
         app::HarnessSetup s;
         s.assets = SANTIYE_SOURCE_DIR "/assets";
         s.store = (dir_.path / "p.db").string();
         s.analyticsLog = (dir_.path / "analytics.jsonl").string();
+        s.audioOut = audioOut;
         if (!scriptFile.empty()) {
             s.script = eng::LoadInputScript(SANTIYE_SOURCE_DIR "/" + scriptFile, error);
             if (!s.script) return false;
