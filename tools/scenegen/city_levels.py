@@ -179,10 +179,10 @@ def walk_square(c, sides, arms, clockwise):
     return lane(pts, stops)
 
 
-def spawn(level, name, path, agent, count, colors, maxAgents=None, start=0.0, lane_index=0):
+def spawn(level, name, path, agent, count, colors, maxAgents=None, start=0.0, lane_index=0, aside=0.0):
     return obj(name, comps=[comp("TrafficSpawnPoint", path=path, lane=lane_index, agent=agent, start=start,
                                  initialAgents=count, maxAgents=maxAgents or count, spawnInterval=3.0,
-                                 clearance=3.0 if agent == "People" else 8.0, colors=colors)])
+                                 clearance=8.0 if agent in ("Car", "Bcycle") else 3.0, colors=colors, aside=aside)])
 
 
 def district():
@@ -238,6 +238,11 @@ def district():
         for k in range(2):
             spawns.append(spawn(level, f"{nm}People{k}", f"{roads}/{nm}", "People", n, PEOPLE_COLORS[k * 2:] + PEOPLE_COLORS[:k * 2],
                                 start=3.0 + 2 * k, lane_index=k))
+    # People standing about on the corners (12 apart along a square), aside of the walkers' way.
+    for k, (walk, corner, lane_index) in enumerate((("WalkX1", 0, 0), ("WalkX1", 12, 0), ("WalkX1", 24, 0),
+                                                   ("WalkT", 12, 1), ("WalkT", 36, 1))):
+        spawns.append(spawn(level, f"Standing{k}", f"{roads}/{walk}", "Standing", 1, [PEOPLE_COLORS[k % 6]],
+                            start=float(corner), lane_index=lane_index, aside=0.9 if lane_index == 0 else -0.9))
     kids.append(obj("Spawns", children=spawns))
 
     # City blocks: low buildings set back behind the sidewalks.

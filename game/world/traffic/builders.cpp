@@ -104,7 +104,7 @@ eng::GameObject& BuildBicycle(eng::GameObject& parent, eng::Color paint) {
     return root;
 }
 
-eng::GameObject& BuildPeople(eng::GameObject& parent, eng::Color clothes) {
+eng::GameObject& BuildPeople(eng::GameObject& parent, eng::Color clothes, bool walking) {
     eng::GameObject& root = Root(parent, "People");
     root.SetLayer(kPeopleLayer);
     KinematicBody(root, 60);
@@ -148,7 +148,10 @@ eng::GameObject& BuildPeople(eng::GameObject& parent, eng::Color clothes) {
     pose.legR = legs[1]->transform();
     pose.armL = armL.transform();
     pose.armR = armR.transform();
-    root.AddComponent<Passersby>();
+    if (walking)
+        root.AddComponent<Passersby>();
+    else
+        root.AddComponent<StandingPassersby>();
     auto& stats = root.AddComponent<NPCStats>();
     stats.col.emplace_back(&upright);
     stats.timeToDestroy = 4;

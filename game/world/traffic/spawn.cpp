@@ -17,12 +17,13 @@ void TrafficSpawnPoint::Bind(eng::FieldVisitor& f) {
     ENG_FIELD(f, maxAgents);
     ENG_FIELD(f, spawnInterval, "s");
     ENG_FIELD(f, clearance, "m");
+    ENG_FIELD(f, aside, "m");
     ENG_FIELD(f, colors);
     ENG_FIELD(f, spawnQueue);
 }
 
 void TrafficSpawnPoint::OnStart() {
-    if (agent != "Car" && agent != "Bcycle" && agent != "People") {
+    if (agent != "Car" && agent != "Bcycle" && agent != "People" && agent != "Standing") {
         eng::Log::Warn("traffic", gameObject().Path() + ": unknown agent \"" + agent + "\", making cars");
         agent = "Car";
     }
@@ -77,18 +78,32 @@ void TrafficSpawnPoint::OnFrame() {
 
 eng::GameObject* TrafficSpawnPoint::Spawn(const PathParams& params) {
     const eng::Color paint = colors.empty() ? eng::Colors::White : colors[size_t(spawned_) % colors.size()];
-    eng::GameObject& obj = agent == "People" ? BuildPeople(gameObject(), paint)
-                           : agent == "Bcycle" ? BuildBicycle(gameObject(), paint)
-                                               : BuildCar(gameObject(), paint);
+    eng::GameObject& obj = agent == "People"     ? BuildPeople(gameObject(), paint)
+                           : agent == "Standing" ? BuildPeople(gameObject(), paint, false)
+                           : agent == "Bcycle"   ? BuildBicycle(gameObject(), paint)
+                                                 : BuildCar(gameObject(), paint);
     obj.name = agent + std::to_string(spawned_);
     ++spawned_;
+    live_.emplace_back(&obj);
     auto* a = obj.GetComponent<TrafficAgent>();
+    if (!a) {
+        // Standing people take their place on the lane once, facing along it.
+        TrafficPath& p = *path;
+        const int l = params.lane >= 0 ? params.lane : lane;
+        const float s = params.start >= 0 ? params.start : start;
+        const eng::Vec3 dir = p.DirectionAt(l, s);
+        const eng::Vec3 right = glm::normalize(glm::cross(eng::Dir::Up, dir) + eng::Vec3(1e-6f, 0, 0));
+        // Aside of the lane, facing it.
+        obj.transform().SetPositionAndRotation(p.PointAt(l, s) - right * aside,
+                                               eng::LookRotation(aside >= 0 ? right : -right, eng::Dir::Up));
+        obj.SetActive(true);
+        return &obj;
+    }
     a->path = path;
     a->lane = params.lane >= 0 ? params.lane : lane;
     a->distance = params.start >= 0 ? params.start : start;
     obj.SetActive(true);  // built inactive: its creation steps run now, with the lane known
     a->PlaceAt(a->distance);
-    live_.emplace_back(&obj);
     return &obj;
 }
 

@@ -15,13 +15,14 @@ class TrafficSpawnPoint : public eng::Component {
 public:
     eng::Ref<TrafficPath> path;
     int lane = 0;
-    /// "Car", "Bcycle" or "People".
+    /// "Car", "Bcycle", "People" or "Standing" (pedestrians that stand and idle where they are placed on the lane).
     std::string agent = "Car";
     float start = 0;          ///< metres along the lane where replacements appear
     int initialAgents = 0;    ///< spread along the lane at the start
     int maxAgents = 4;        ///< live agents of this spawn point at most
     float spawnInterval = 2;  ///< seconds between two spawns from the queue
     float clearance = 6;      ///< metres of free lane a new agent needs
+    float aside = 0;          ///< standing people: metres to the lane's left (negative: right), off the walkers' way
     std::vector<eng::Color> colors;
     std::vector<PathParams> spawnQueue;
 
@@ -47,6 +48,7 @@ private:
 /// Builders of the agents' objects, with their bodies, colliders, tags and looks.
 eng::GameObject& BuildCar(eng::GameObject& parent, eng::Color paint);
 eng::GameObject& BuildBicycle(eng::GameObject& parent, eng::Color paint);
-eng::GameObject& BuildPeople(eng::GameObject& parent, eng::Color clothes);
+/// A walking pedestrian, or with `walking` false one that stands and idles.
+eng::GameObject& BuildPeople(eng::GameObject& parent, eng::Color clothes, bool walking = true);
 
 }  // namespace world
