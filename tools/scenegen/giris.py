@@ -285,15 +285,20 @@ def level_card(i, caption, size, kind):
     earned stars over them (timed ones also the most time left), delivery levels a mark once done; and the
     lock that covers the card until the level opens."""
     stars = []
+    # Three stars across the card, smaller on the narrow cards of a long list.
+    step = min(38, (size[0] - 10) / 3)
+    star_size = min(32, step - 4)
     for k in range(3):
-        x = (k - 1) * 38
+        x = (k - 1) * step
         if kind != "cargo":
-            stars.append(sg.star("Slot%d" % (k + 1), (x, 64), 32, STAR_OFF, anchor=(0.5, 0)))
-        stars.append(sg.star("Star%d" % (k + 1), (x, 64), 32, STAR_ON, anchor=(0.5, 0), active=False))
+            stars.append(sg.star("Slot%d" % (k + 1), (x, 60), star_size, STAR_OFF, anchor=(0.5, 0)))
+        stars.append(sg.star("Star%d" % (k + 1), (x, 60), star_size, STAR_ON, anchor=(0.5, 0), active=False))
     timed = kind == "timed"
     # The best time's caption and value, closer together on the narrow cards of a long list.
+    # On narrow cards the caption sits small above the time, both centred.
     best = (((-44, 26), (80, 24), 13, (44, 26), (72, 26), 20) if size[0] >= 180 else
-            ((-34, 26), (56, 24), 12, (28, 26), (62, 26), 17))
+            ((0, 40), (size[0] - 8, 12), 10, (0, 22), (size[0] - 8, 22), 16))
+    best_align = ("MiddleRight", "MiddleLeft") if size[0] >= 180 else ("MiddleCenter", "MiddleCenter")
     lock = obj("Lock", comps=[sg.fill(), comp("Image", color=[0.15, 0.16, 0.19, 1], cornerRadius=16)], children=[
         sg.label("Number", str(i + 1), anchor=(0.5, 1), pos=(0, -30), size=(120, 52), font=40,
                  color=(0.5, 0.52, 0.56, 1), bold=True),
@@ -305,13 +310,14 @@ def level_card(i, caption, size, kind):
         sg.rect((0.5, 0.5), CARD_POS[i], size), comp("Image", color=list(CARD), cornerRadius=16),
         comp("Button", onClick=[call(MENU, "LevelSelect", "SelectLevel", intArgument=i)])], children=[
         sg.label("Number", str(i + 1), anchor=(0.5, 1), pos=(0, -30), size=(120, 52), font=44, color=INK, bold=True),
-        sg.label("Name", caption, anchor=(0.5, 1), pos=(0, -74), size=(size[0] - 12, 26), font=17, color=MUTED),
+        sg.label("Name", caption, anchor=(0.5, 1), pos=(0, -74), size=(size[0] - 12, 26),
+                 font=17 if size[0] >= 150 else 12, color=MUTED),
         obj("Stars", comps=[sg.fill()], children=stars),
         # Only timed levels keep a best time (the most time left); the others show whether they are done.
         sg.label("BestCaption", "KALAN", anchor=(0.5, 0), pos=best[0], size=best[1], font=best[2], color=MUTED,
-                 align="MiddleRight", bold=True, active=timed),
+                 align=best_align[0], bold=True, active=timed),
         sg.label("BestTime", "00:00", anchor=(0.5, 0), pos=best[3], size=best[4], font=best[5], color=INK,
-                 align="MiddleLeft", bold=True, active=timed),
+                 align=best_align[1], bold=True, active=timed),
         sg.label("Done", "BİTTİ", anchor=(0.5, 0), pos=(0, 26), size=(min(150, size[0] - 12), 26), font=18, color=(0.1, 0.55, 0.2, 1),
                  bold=True, active=False) if not timed else obj("Done", active=False),
         lock,
