@@ -1,14 +1,21 @@
 // Progress store costs: a write that is flushed at once (as "sayi" on each delivery), the level-finish
 // batch, a read from memory, and opening a store of a played-through game.
-// Flushed writes report the median and 99th percentile of single flushes in microseconds.
+// Flushed writes report the median and 99th percentile of single flushes in microseconds, alone on
+// the disk and while another writer on the same disk writes and syncs a file without pause.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -34,6 +41,42 @@ private:
     std::string path_;
 };
 
+// Another program on the same disk: writes 64 KiB and syncs it, again and again, until stopped.
+class ConcurrentWriter {
+public:
+    explicit ConcurrentWriter(const std::string& path) : path_(path) {
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~ConcurrentWriter() {
+        stop_ = true;
+        thread_.join();
+        ::unlink(path_.c_str());
+    }
+    ConcurrentWriter(const ConcurrentWriter&) = delete;
+    ConcurrentWriter& operator=(const ConcurrentWriter&) = delete;
+    long long Syncs() const { return syncs_; }
+
+private:
+    void Run() {
+        int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0) return;
+        std::vector<char> block(64 * 1024, 'x');
+        off_t offset = 0;
+        while (!stop_) {
+            if (::pwrite(fd, block.data(), block.size(), offset) < 0) break;
+            offset = (offset + off_t(block.size())) % (8 << 20);
+            ::fdatasync(fd);
+            ++syncs_;
+        }
+        ::close(fd);
+    }
+
+    std::string path_;
+    std::atomic<bool> stop_{false};
+    std::atomic<long long> syncs_{0};
+    std::thread thread_;
+};
+
 // The keys of a game played through `levels` levels.
 void FillPlayedGame(eng::ProgressStore& store, int levels) {
     for (int level = 0; level < levels; ++level) {
@@ -52,10 +95,13 @@ double Percentile(std::vector<double> sorted, double fraction) {
     return sorted[index];
 }
 
-// state.range(0): keys changed before each flush (1 = a delivery, 7 = a won level).
+// state.range(0): keys changed before each flush (1 = a delivery, 7 = a won level);
+// state.range(1): 1 when another writer syncs its own file on the same disk meanwhile.
 void BM_FlushedWrite(benchmark::State& state) {
     eng::Log::SetStderr(false);
     BenchDir dir;
+    std::unique_ptr<ConcurrentWriter> other;
+    if (state.range(1)) other = std::make_unique<ConcurrentWriter>(dir.Store() + ".other");
     eng::ProgressStore store(dir.Store());
     FillPlayedGame(store, 100);
     store.Flush();
@@ -75,8 +121,12 @@ void BM_FlushedWrite(benchmark::State& state) {
     }
     state.counters["median_us"] = Percentile(micros, 0.5);
     state.counters["p99_us"] = Percentile(micros, 0.99);
+    if (other) state.counters["other_syncs"] = double(other->Syncs());
 }
-BENCHMARK(BM_FlushedWrite)->Arg(1)->Arg(7)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlushedWrite)
+    ->ArgNames({"keys", "other_writer"})
+    ->ArgsProduct({{1, 7}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_Read(benchmark::State& state) {
     eng::Log::SetStderr(false);

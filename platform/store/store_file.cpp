@@ -220,10 +220,36 @@ bool StoreFile::CreateSchema(std::string& error) {
     return false;
 }
 
+bool StoreFile::SetJournal(std::string& error) {
+    // Every commit is synced before it returns and is all-or-nothing. A write-ahead log needs one
+    // sync a commit instead of the rollback journal's four; the browser's file system has no shared
+    // memory for the log's index, so the web build keeps the rollback journal.
+#ifdef __EMSCRIPTEN__
+    const char* wanted = "delete";
+#else
+    const char* wanted = "wal";
+#endif
+    const std::string sql = std::string("PRAGMA journal_mode=") + wanted;
+    sqlite3_stmt* stmt = nullptr;
+    if (!Prepare(sql.c_str(), &stmt, error)) return false;
+    std::string mode;
+    if (sqlite3_step(stmt) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(stmt, 0);
+        mode = text ? reinterpret_cast<const char*>(text) : "";
+    }
+    int rc = sqlite3_finalize(stmt);
+    if (rc != SQLITE_OK) {
+        error = LastError();
+        return false;
+    }
+    // A folder where the log cannot be made keeps the rollback journal: just as safe, only slower.
+    if (mode != wanted && mode != "delete" && !Exec("PRAGMA journal_mode=DELETE", error)) return false;
+    return Exec("PRAGMA synchronous=FULL", error);
+}
+
 StoreFile::Inspection StoreFile::MakeReady(Verdict verdict, std::vector<Row>& rows) {
     std::string error;
-    // Every commit is synced before it returns; a rollback journal makes it all-or-nothing.
-    bool ready = Exec("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", error) &&
+    bool ready = SetJournal(error) &&
                  (verdict == Verdict::Ours || CreateSchema(error)) &&
                  Prepare("INSERT OR REPLACE INTO progress(key, value) VALUES(?1, ?2)", &upsert_, error) &&
                  Prepare("DELETE FROM progress WHERE key = ?1", &erase_, error);

@@ -58,6 +58,7 @@ private:
     Inspection ProbeWrite();
     bool SetAside(const std::string& path, const Inspection& found, std::string& error);
     bool CreateSchema(std::string& error);
+    bool SetJournal(std::string& error);
     bool Exec(const char* sql, std::string& error);
     bool Prepare(const char* sql, sqlite3_stmt** stmt, std::string& error);
     std::string LastError() const;
