@@ -50,6 +50,10 @@ void StoreFile::Close() {
     sqlite3_finalize(erase_);
     upsert_ = nullptr;
     erase_ = nullptr;
+    // Back to the rollback journal while closed: the file then reads as before in a folder that has
+    // become read-only, and no log or index files stay behind.
+    if (db_ && wal_) sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    wal_ = false;
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
 }
@@ -222,28 +226,19 @@ bool StoreFile::CreateSchema(std::string& error) {
 
 bool StoreFile::SetJournal(std::string& error) {
     // Every commit is synced before it returns and is all-or-nothing. A write-ahead log needs one
-    // sync a commit instead of the rollback journal's four; the browser's file system has no shared
-    // memory for the log's index, so the web build keeps the rollback journal.
-#ifdef __EMSCRIPTEN__
-    const char* wanted = "delete";
-#else
-    const char* wanted = "wal";
-#endif
-    const std::string sql = std::string("PRAGMA journal_mode=") + wanted;
+    // sync a commit instead of the rollback journal's four. The browser's file system has no shared
+    // memory for the log's index, so the web build keeps the rollback journal; so does a file in a
+    // folder where the log cannot be made (just as safe, only slower).
+#ifndef __EMSCRIPTEN__
     sqlite3_stmt* stmt = nullptr;
-    if (!Prepare(sql.c_str(), &stmt, error)) return false;
-    std::string mode;
-    if (sqlite3_step(stmt) == SQLITE_ROW) {
-        const unsigned char* text = sqlite3_column_text(stmt, 0);
-        mode = text ? reinterpret_cast<const char*>(text) : "";
+    if (sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr) == SQLITE_OK) {
+        if (sqlite3_step(stmt) == SQLITE_ROW) {
+            const unsigned char* mode = sqlite3_column_text(stmt, 0);
+            wal_ = mode && std::strcmp(reinterpret_cast<const char*>(mode), "wal") == 0;
+        }
     }
-    int rc = sqlite3_finalize(stmt);
-    if (rc != SQLITE_OK) {
-        error = LastError();
-        return false;
-    }
-    // A folder where the log cannot be made keeps the rollback journal: just as safe, only slower.
-    if (mode != wanted && mode != "delete" && !Exec("PRAGMA journal_mode=DELETE", error)) return false;
+    sqlite3_finalize(stmt);
+#endif
     return Exec("PRAGMA synchronous=FULL", error);
 }
 

@@ -66,6 +66,7 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* erase_ = nullptr;
+    bool wal_ = false;  // the file is on the write-ahead log while open
 };
 
 /// Renames `path` (and its journal) to the first free "<path>.damaged-<n>", n from 1. Returns the new
