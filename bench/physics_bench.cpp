@@ -3,6 +3,10 @@
 // the same world, timed in the same run, step by step in turn. Bullet's own step is
 // timed twice: bare (no wheels at all), and with Bullet's own btRaycastVehicle driving
 // the same vehicles, which is the like-for-like figure since our layer does the wheels.
+// Then a table of simple worlds at 10, 100 and 1,000 bodies: awake boxes, sleeping boxes,
+// parked trucks and stacks of boxes, each timed on our layer and on Bullet's own step of the
+// same world, step by step in turn.
+// `physics_bench table [MIX]` prints that table alone (or one mix of it, 0-3).
 // `physics_bench check` instead plays the site for a minute on our layer alone and
 // prints where the vehicles, the hook and the cargo are every 5 s.
 //
@@ -14,8 +18,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/physics/world_impl.h"
@@ -113,10 +120,121 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+enum class Mix { AwakeBoxes, SleepingBoxes, Trucks, Stacks };
+constexpr const char* kMixNames[] = {"awake boxes", "sleeping boxes", "trucks", "stacks"};
+
+// `count` bodies of one mix on a ground, laid out on a grid, settled until the start steps ran
+// (and, for the sleeping kinds, until they sleep).
+// Returns the trucks.
+std::vector<GameObject*> BuildMix(eng::Runtime& rt, Mix mix, int count) {
+    std::vector<GameObject*> trucks;
+    Ground(rt);
+    const int side = int(std::ceil(std::sqrt(double(count))));
+    const VehicleBuild truck = SixWheelTruck();
+    const int perStack = 5;
+    for (int i = 0; i < count;) {
+        const int cell = mix == Mix::Stacks ? i / perStack : i;
+        const float x = float(cell % side) * (mix == Mix::Trucks ? 5.0f : 3.0f);
+        const float z = float(cell / side) * (mix == Mix::Trucks ? 10.0f : 3.0f);
+        switch (mix) {
+            case Mix::AwakeBoxes: {
+                // Drifting above the ground without gravity: awake, apart, never at rest.
+                GameObject& o = BoxBody(rt, "Box", Vec3(x, 5.0f, z), Vec3(1, 1, 1), 10);
+                auto* rb = o.GetComponent<eng::Rigidbody>();
+                rb->useGravity = false;
+                rb->drag = rb->angularDrag = 0;
+                rb->SetVelocity(Vec3(0.3f, 0, 0.2f));
+                rb->SetAngularVelocity(Vec3(0, 0.5f, 0));
+                ++i;
+                break;
+            }
+            case Mix::SleepingBoxes:
+                BoxBody(rt, "Box", Vec3(x, 0.5f, z), Vec3(1, 1, 1), 10);
+                ++i;
+                break;
+            case Mix::Trucks: {
+                GameObject& t = Vehicle(rt, "Truck", Vec3(x, 1.2f, z), truck);
+                Drive(t, 0, 2000);
+                trucks.push_back(&t);
+                ++i;
+                break;
+            }
+            case Mix::Stacks:
+                for (int k = 0; k < perStack && i < count; ++k, ++i)
+                    BoxBody(rt, "Box", Vec3(x, 0.5f + 1.0f * float(k), z), Vec3(1, 1, 1), 10);
+                break;
+        }
+    }
+    rt.Simulate(mix == Mix::AwakeBoxes || mix == Mix::Stacks ? 0.5 : 5.0);
+    return trucks;
+}
+
+struct MixRow {
+    double ours = 0, bare = 0;
+    int awake = 0, bodies = 0;
+};
+
+MixRow TimeMix(Mix mix, int count, int steps) {
+    eng::Runtime rt;
+    eng::PhysicsWorld physics;
+    physics.Attach(rt);
+    std::vector<BulletVehicle> vehicles;
+    for (GameObject* t : BuildMix(rt, mix, count)) vehicles.push_back(MakeBulletVehicle(physics, *t));
+    auto* world = physics.impl().world.get();
+    for (auto& v : vehicles) {
+        for (int k = 0; k < v.vehicle->getNumWheels(); ++k) {
+            v.vehicle->setBrake(2000 / 0.5f, k);
+            v.vehicle->applyEngineForce(0, k);
+        }
+    }
+    const float dt = 0.02f;
+    std::vector<double> ours, bare;
+    for (int i = 0; i < steps; ++i) {
+        auto t0 = Clock::now();
+        physics.PhysicsStep(dt);
+        auto t1 = Clock::now();
+        for (auto& v : vehicles) world->addAction(v.vehicle.get());
+        auto t2 = Clock::now();
+        physics.StepSimulationOnly(dt);
+        auto t3 = Clock::now();
+        for (auto& v : vehicles) world->removeAction(v.vehicle.get());
+        ours.push_back(Seconds(t1 - t0));
+        bare.push_back(Seconds(t3 - t2));
+    }
+    MixRow row;
+    row.ours = Median(ours);
+    row.bare = Median(bare);
+    for (int i = 0; i < world->getNumCollisionObjects(); ++i) {
+        auto* o = btRigidBody::upcast(world->getCollisionObjectArray()[i]);
+        if (!o || o->isStaticOrKinematicObject()) continue;
+        ++row.bodies;
+        row.awake += o->isActive() ? 1 : 0;
+    }
+    return row;
+}
+
+void PrintMixTable(int only = -1) {
+    std::printf("\nour layer against Bullet's own step of the same world, median us a step:\n");
+    std::printf("  %-15s %6s %6s %10s %10s %7s\n", "mix", "bodies", "awake", "ours", "bullet", "ratio");
+    for (int m = 0; m < 4; ++m)
+        for (int count : {10, 100, 1000}) {
+            if (only >= 0 && m != only) continue;
+            const int steps = count >= 1000 ? 150 : 400;
+            MixRow r = TimeMix(Mix(m), count, steps);
+            std::printf("  %-15s %6d %6d %10.1f %10.1f %7.2f%s\n", kMixNames[m], r.bodies, r.awake, r.ours * 1e6,
+                        r.bare * 1e6, r.ours / r.bare, r.ours / r.bare > 1.3 ? "  (over 1.3)" : "");
+        }
+    std::printf("  (trucks: Bullet's step carries btRaycastVehicle for the same wheels, braked)\n");
+}
+
 }  // namespace
 
-int main(int argc, char**) {
+int main(int argc, char** argv) {
     eng::Log::SetStderr(false);
+    if (argc > 1 && std::string(argv[1]) == "table") {  // the table of simple worlds alone
+        PrintMixTable(argc > 2 ? std::atoi(argv[2]) : -1);
+        return 0;
+    }
     if (argc > 1) {  // "check": our layer alone for a minute of play, then the site's state
         eng::Runtime rt;
         eng::PhysicsWorld physics;
@@ -175,5 +293,6 @@ int main(int argc, char**) {
                     glm::length(o.GetComponent<eng::Rigidbody>()->velocity()),
                     eng::AngleBetween(o.transform().up(), eng::Dir::Up));
     }
+    PrintMixTable();
     return 0;
 }

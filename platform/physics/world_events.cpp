@@ -61,10 +61,13 @@ void PhysicsWorld::Impl::CollectContacts(std::vector<ContactPair>& out) {
                 std::swap(p.a, p.b);
                 p.normal = -p.normal;
             }
+            // The points of one manifold mostly name the same pair: the first one stands for them.
+            if (!out.empty() && out.back().SameAs(p)) continue;
             out.push_back(p);
         }
     }
-    std::stable_sort(out.begin(), out.end());
+    // Manifolds keep their order from step to step, so the pairs mostly come sorted already.
+    if (!std::is_sorted(out.begin(), out.end())) std::stable_sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end(), [](auto& x, auto& y) { return x.SameAs(y); }), out.end());
 }
 

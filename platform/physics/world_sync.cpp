@@ -185,7 +185,8 @@ void PhysicsWorld::Impl::PushPoses() {
     for (auto& bp : bodies) {
         BodyRec& b = *bp;
         if (!b.body) continue;
-        CheckFinite(b);
+        // A sleeping body has not moved since its last finite check.
+        if (b.body->getActivationState() != ISLAND_SLEEPING) CheckFinite(b);
         const Transform& t = b.rb->transform();
         if (b.kinematic) {
             Vec3 p = b.hasTargetPos ? b.targetPos : t.position();
@@ -254,6 +255,10 @@ void PhysicsWorld::Impl::WriteBack() {
     }
     for (BodyRec* b : bodiesByDepth) {
         if (!b->body || !b->inWorld) continue;
+        // A sleeping root body stands where it was written last step: nothing to write.
+        if (b->written && !b->kinematic && b->body->getActivationState() == ISLAND_SLEEPING &&
+            !b->rb->gameObject().parent())
+            continue;
         CheckFinite(*b);
         Transform& t = b->rb->transform();
         if (b->kinematic) {
