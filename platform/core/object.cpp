@@ -112,18 +112,18 @@ void GameObject::SetLayer(int layer) {
 }
 
 bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return true;
+    if (activeCacheEpoch_ != activationEpoch_) {
+        activeCache_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy());
+        activeCacheEpoch_ = activationEpoch_;
+    }
+    return activeCache_;
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
-    if (runtime_) {
-        runtime_->StructureChanged();
-        runtime_->RefreshActivation(*this);
-    }
+    ActivationChanged();  // the runtime's live list follows the activation epoch
+    if (runtime_) runtime_->RefreshActivation(*this);
 }
 
 void GameObject::SetParent(GameObject* newParent, bool keepWorldPose) {
@@ -146,6 +146,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPose) {
     }
     assert(self && "re-parenting needs an object owned by a parent or a scene");
     parent_ = newParent;
+    ActivationChanged();
     if (newParent)
         newParent->children_.push_back(std::move(self));
     else
@@ -169,6 +170,7 @@ std::unique_ptr<GameObject> GameObject::DetachChild(GameObject* child) {
     auto out = std::move(*it);
     children_.erase(it);
     out->parent_ = nullptr;
+    ActivationChanged();
     return out;
 }
 
@@ -206,6 +208,7 @@ GameObject& GameObject::AddChild(std::unique_ptr<GameObject> c) {
     assert(c && !c->parent_ && !c->runtime_ && "only a detached object can be added");
     GameObject& ref = *c;
     c->parent_ = this;
+    ActivationChanged();
     children_.push_back(std::move(c));
     if (runtime_) {
         ref.AttachTo(runtime_);

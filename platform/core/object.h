@@ -155,6 +155,12 @@ private:
     Transform transform_{*this};
     int layer_ = 0;
     bool activeSelf_ = true;
+    // activeInHierarchy() as last worked out, valid while no object anywhere changed its
+    // activation or parent since (the epoch then).
+    static inline unsigned activationEpoch_ = 1;
+    static void ActivationChanged() { ++activationEpoch_; }
+    mutable unsigned activeCacheEpoch_ = 0;
+    mutable bool activeCache_ = false;
     bool destroying_ = false;
     bool keepAcrossLoads_ = false;
     GameObject* parent_ = nullptr;
@@ -167,13 +173,38 @@ private:
 
 #include "platform/core/component.h"
 
+#include <cstddef>
+#include <typeinfo>
+#include <unordered_map>
+
 namespace eng {
+
+namespace detail {
+
+/// `c` as a T, or nullptr. Looked up by the component's own type: the answer of the first
+/// dynamic_cast from each concrete type is kept (as the offset of its T part, which a concrete
+/// type fixes), so the lookups of every frame compare no type names.
+template <class T>
+T* ComponentAs(Component* c) {
+    static constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+    static std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
+    const std::type_info* type = &typeid(*c);
+    auto it = offsets.find(type);
+    if (it == offsets.end()) {
+        T* t = dynamic_cast<T*>(c);
+        std::ptrdiff_t offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotA;
+        it = offsets.emplace(type, offset).first;
+    }
+    return it->second == kNotA ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + it->second);
+}
+
+}  // namespace detail
 
 template <class T>
 T* GameObject::GetComponent() const {
     for (auto& c : components_)
         if (!c->IsRemoving())
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = detail::ComponentAs<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -182,7 +213,7 @@ std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
         if (!c->IsRemoving())
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
     return out;
 }
 

@@ -222,14 +222,34 @@ void Runtime::Simulate(double seconds, double dt) {
     for (int i = 0; i < frames && !quit_; ++i) Frame(dt);
 }
 
-void Runtime::RunStarts() {
-    if (orderDirty_) RebuildOrder();
-    std::vector<Component*> snapshot = order_;
-    for (Component* c : snapshot) {
-        if (c->started_ || !c->isActiveAndEnabled()) continue;
-        c->started_ = true;
-        Guard(*c, "start step", [&] { c->OnStart(); });
+template <class F>
+void Runtime::VisitLive(bool notStartedOnly, F&& visit) {
+    if (orderDirty_)
+        RebuildOrder();
+    else if (liveEpoch_ != GameObject::activationEpoch_)
+        RefreshLive();
+    // order_ stays as it is during the pass (creations and removals wait for the next one).
+    for (size_t n = 0; n < (notStartedOnly ? notStarted_ : live_).size(); ++n) {
+        const std::vector<size_t>& list = notStartedOnly ? notStarted_ : live_;
+        const size_t k = list[n];
+        visit(order_[k]);
+        if (liveEpoch_ != GameObject::activationEpoch_) {
+            RefreshLive();
+            const std::vector<size_t>& now = notStartedOnly ? notStarted_ : live_;
+            n = size_t(std::upper_bound(now.begin(), now.end(), k) - now.begin()) - 1;  // on after position k
+        }
     }
+}
+
+void Runtime::RunStarts() {
+    bool startedAny = false;
+    VisitLive(true, [&](Component* c) {
+        if (c->started_ || !c->isActiveAndEnabled()) return;
+        c->started_ = true;
+        startedAny = true;
+        Guard(*c, "start step", [&] { c->OnStart(); });
+    });
+    if (startedAny) std::erase_if(notStarted_, [&](size_t k) { return order_[k]->started_; });
 }
 
 void Runtime::RunPhysicsSteps(double dt) {
@@ -252,18 +272,29 @@ void Runtime::RunPhysicsSteps(double dt) {
 }
 
 void Runtime::ForEachLive(const char* point, void (Component::*step)()) {
-    if (orderDirty_) RebuildOrder();
-    std::vector<Component*> snapshot = order_;
-    for (Component* c : snapshot) {
-        if (!c->started_ || !c->isActiveAndEnabled()) continue;
+    VisitLive(false, [&](Component* c) {
+        if (!c->started_ || !c->isActiveAndEnabled()) return;
         Guard(*c, point, [&] { (c->*step)(); });
-    }
+    });
 }
 
 void Runtime::RebuildOrder() {
     order_.clear();
     for (auto& r : roots_) r->CollectActive(order_);
     orderDirty_ = false;
+    RefreshLive();
+}
+
+void Runtime::RefreshLive() {
+    live_.clear();
+    notStarted_.clear();
+    for (size_t k = 0; k < order_.size(); ++k) {
+        const Component* c = order_[k];
+        if (c->IsRemoving() || !c->owner_ || !c->owner_->activeInHierarchy()) continue;
+        live_.push_back(k);
+        if (!c->started_) notStarted_.push_back(k);
+    }
+    liveEpoch_ = GameObject::activationEpoch_;
 }
 
 void Runtime::SendTrigger(GameObject& obj, Component& other, int phase) {

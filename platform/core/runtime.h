@@ -112,7 +112,12 @@ public:
     template <class S> S& Get() const;
 
     // --- Used by objects and components ---
-    void StructureChanged() { orderDirty_ = true; }
+    void StructureChanged() {
+        orderDirty_ = true;
+        ++structureGeneration_;
+    }
+    /// Bumps whenever objects or components are added, removed or re-parented.
+    unsigned StructureGeneration() const { return structureGeneration_; }
     void RefreshActivation(GameObject& obj);
     void StartSequence(Component& owner, std::string name, Sequence seq);
     void StopSequences(const Component& owner, std::string_view name, bool all);
@@ -140,6 +145,11 @@ private:
     void RunStarts();
     void RunPhysicsSteps(double dt);
     void ForEachLive(const char* point, void (Component::*step)());
+    /// Calls `visit` on each component of the live list (or of the not-yet-started part of it),
+    /// in scene order. An activation changed by a step is seen at once: the rest of the pass
+    /// goes on over the components active now, as a pass over every component would.
+    template <class F> void VisitLive(bool notStartedOnly, F&& visit);
+    void RefreshLive();
     void ResumeSequences(bool endOfFrame);
     bool Resume(RunningSequence& s);
     void ApplyRemovals();
@@ -151,8 +161,14 @@ private:
     void LogMissing(Component& c, const char* point, const MissingReference& e);
 
     std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<Component*> order_;
+    std::vector<Component*> order_;  // every component, in scene order
     bool orderDirty_ = true;
+    unsigned structureGeneration_ = 1;
+    // Positions in order_ of the components on active objects, and of those not started yet;
+    // valid for the activation epoch they were made in.
+    std::vector<size_t> live_;
+    std::vector<size_t> notStarted_;
+    unsigned liveEpoch_ = 0;
     std::vector<std::unique_ptr<RunningSequence>> sequences_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingRemove_;

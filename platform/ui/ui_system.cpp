@@ -71,30 +71,47 @@ Vec2 UiSystem::ScreenSize() const {
 // --- Layout ---
 
 void UiSystem::Layout() {
+    RefreshCanvasRoots();
     elements_.clear();
     Vec2 screen = ScreenSize();
+    for (auto& [obj, canvas] : canvasRoots_) {
+        bool shown = obj->activeInHierarchy() && canvas->enabled() && canvas->visible;
+        if (shown) LayoutCanvas(*obj, *canvas, screen, true, elements_);
+    }
+    std::stable_sort(elements_.begin(), elements_.end(),
+                     [](const Element& a, const Element& b) { return a.canvasOrder < b.canvasOrder; });
+    elementIndex_.clear();
+    for (size_t i = 0; i < elements_.size(); ++i) elementIndex_.emplace(elements_[i].obj, i);
+}
+
+// The canvases are found again only when the scene's structure changed.
+void UiSystem::RefreshCanvasRoots() const {
+    if (canvasRootsGeneration_ == rt_.StructureGeneration()) return;
+    canvasRoots_.clear();
     std::vector<GameObject*> stack;
     for (auto it = rt_.Roots().rbegin(); it != rt_.Roots().rend(); ++it) stack.push_back(it->get());
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
         if (Canvas* c = o->GetComponent<Canvas>()) {
-            float scale = c->ScaleFactor(screen);
-            UiBox box{0, 0, screen.x / scale, screen.y / scale};
-            glm::mat3 toScreen = RotateScale2(0, Vec2(scale));
-            bool shown = o->activeInHierarchy() && c->enabled() && c->visible;
-            elements_.push_back({o, box, toScreen, 0, scale, c->sortOrder, shown});
-            for (auto& ch : o->children()) LayoutObject(*ch, box, toScreen, 0, scale, c->sortOrder, shown);
+            canvasRoots_.emplace_back(o, c);
             continue;
         }
         for (auto ch = o->children().rbegin(); ch != o->children().rend(); ++ch) stack.push_back(ch->get());
     }
-    std::stable_sort(elements_.begin(), elements_.end(),
-                     [](const Element& a, const Element& b) { return a.canvasOrder < b.canvasOrder; });
+    canvasRootsGeneration_ = rt_.StructureGeneration();
+}
+
+void UiSystem::LayoutCanvas(GameObject& obj, const Canvas& canvas, Vec2 screen, bool shown, std::vector<Element>& out) {
+    float scale = canvas.ScaleFactor(screen);
+    UiBox box{0, 0, screen.x / scale, screen.y / scale};
+    glm::mat3 toScreen = RotateScale2(0, Vec2(scale));
+    out.push_back({&obj, box, toScreen, 0, scale, canvas.sortOrder, shown});
+    for (auto& ch : obj.children()) LayoutObject(*ch, box, toScreen, 0, scale, canvas.sortOrder, shown, out);
 }
 
 void UiSystem::LayoutObject(GameObject& obj, const UiBox& parent, const glm::mat3& parentToScreen, float rotation,
-                            float scale, int order, bool shown) {
+                            float scale, int order, bool shown, std::vector<Element>& out) {
     shown = shown && obj.activeSelf();
     if (Canvas* nested = obj.GetComponent<Canvas>()) shown = shown && nested->enabled() && nested->visible;
     const UiRect* r = obj.GetComponent<UiRect>();
@@ -104,14 +121,13 @@ void UiSystem::LayoutObject(GameObject& obj, const UiBox& parent, const glm::mat
     Vec2 s = Vec2(obj.transform().localScale());
     glm::mat3 toScreen = parentToScreen * Translate2(pivot) * RotateScale2(angle, s) * Translate2(-pivot);
     Element e{&obj, box, toScreen, rotation + angle, scale * s.y, order, shown};
-    elements_.push_back(e);
-    for (auto& ch : obj.children()) LayoutObject(*ch, box, toScreen, e.rotation, e.scale, order, shown);
+    out.push_back(e);
+    for (auto& ch : obj.children()) LayoutObject(*ch, box, toScreen, e.rotation, e.scale, order, shown, out);
 }
 
 const UiSystem::Element* UiSystem::FindElement(const GameObject* obj) const {
-    for (const Element& e : elements_)
-        if (e.obj == obj) return &e;
-    return nullptr;
+    auto it = elementIndex_.find(obj);
+    return it == elementIndex_.end() ? nullptr : &elements_[it->second];
 }
 
 Vec2 UiSystem::ToLocal(const Element& e, Vec2 pixels) const {
@@ -121,7 +137,26 @@ Vec2 UiSystem::ToLocal(const Element& e, Vec2 pixels) const {
 
 ScreenRect UiSystem::ScreenRectOf(const GameObject& obj) const {
     const Element* e = FindElement(&obj);
-    if (!e) return {};
+    if (!e) {
+        // In a canvas that is not shown: place that canvas on its own, as it would be shown.
+        RefreshCanvasRoots();
+        for (auto& [root, canvas] : canvasRoots_) {
+            bool inside = false;
+            for (const GameObject* o = &obj; o && !inside; o = o->parent()) inside = o == root;
+            if (!inside) continue;
+            std::vector<Element> hidden;
+            LayoutCanvas(*root, *canvas, ScreenSize(), false, hidden);
+            for (const Element& h : hidden)
+                if (h.obj == &obj) return RectOf(h);
+            return {};
+        }
+        return {};
+    }
+    return RectOf(*e);
+}
+
+ScreenRect UiSystem::RectOf(const Element& element) {
+    const Element* e = &element;
     glm::vec3 a = e->toScreen * glm::vec3(e->box.min(), 1.0f), b = e->toScreen * glm::vec3(e->box.max(), 1.0f);
     Vec2 lo = glm::min(Vec2(a), Vec2(b)), hi = glm::max(Vec2(a), Vec2(b));
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};

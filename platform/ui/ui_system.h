@@ -6,6 +6,7 @@
 // buttons headless.
 
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <set>
 #include <string>
@@ -78,9 +79,10 @@ public:
         int canvasOrder = 0;
         bool shown = false;           ///< object active, canvases above enabled
     };
-    /// Elements in draw order (later on top), rebuilt by Layout().
+    /// Elements of the shown canvases in draw order (later on top), rebuilt by Layout().
     const std::vector<Element>& Elements() const { return elements_; }
-    /// Recomputes every element's rectangle for the current screen size.
+    /// Recomputes every element's rectangle for the current screen size. Canvases that are not
+    /// shown are left out (ScreenRectOf still places their objects on demand).
     void Layout();
 
     /// Scroll notches per pixel of change in the distance of two fingers pinching on the scene.
@@ -98,9 +100,12 @@ private:
         bool blocked = false;  // something without a control was hit first
     };
     const Element* FindElement(const GameObject* obj) const;
+    void RefreshCanvasRoots() const;
+    static void LayoutCanvas(GameObject& obj, const Canvas& canvas, Vec2 screen, bool shown, std::vector<Element>& out);
+    static ScreenRect RectOf(const Element& e);
     Hit HitControl(Vec2 pixels) const;
-    void LayoutObject(GameObject& obj, const UiBox& parent, const glm::mat3& parentToScreen, float rotation,
-                      float scale, int order, bool shown);
+    static void LayoutObject(GameObject& obj, const UiBox& parent, const glm::mat3& parentToScreen, float rotation,
+                             float scale, int order, bool shown, std::vector<Element>& out);
     Vec2 ToLocal(const Element& e, Vec2 pixels) const;
     UiControl* Live(const Held& h) const;
     void ReleaseHidden();
@@ -122,6 +127,10 @@ private:
     Renderer* OpenRenderer() const;
     Renderer* out_ = nullptr;
     std::vector<Element> elements_;
+    std::unordered_map<const GameObject*, size_t> elementIndex_;
+    // Canvases with no canvas above them, in scene order, as of a structure generation.
+    mutable std::vector<std::pair<GameObject*, Canvas*>> canvasRoots_;
+    mutable unsigned canvasRootsGeneration_ = 0;
     std::map<int, Held> held_;  // pointer id -> control; scripts use negative ids
     std::map<int, Vec2> freeTouches_;  // fingers that went down outside every control, last position
     std::unique_ptr<FontCache> fonts_;
