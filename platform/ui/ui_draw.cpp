@@ -1,5 +1,6 @@
 // Drawing of the canvases and immediate-mode drawing, as screen quads for the renderer.
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/render/renderer.h"
@@ -97,7 +98,11 @@ void UiSystem::DrawImage(const Element& e, const Image& img, Color tint) {
     }
     float turn = 0;
     if (auto* wheel = e.obj->GetComponent<SteeringWheel>()) turn = -wheel->angle();
-    AddQuad(e, e.box, Times(img.color, tint), img.cornerRadius, img.outline, img.texture.shared(), uv, turn);
+    // Square plain buttons are drawn as the others: rounded, so they get the controls' shading.
+    float radius = img.cornerRadius;
+    if (radius <= 0 && !img.texture && img.outline <= 0 && (e.obj->GetComponent<Button>() || e.obj->GetComponent<AxisButton>()))
+        radius = std::min(8.0f, std::min(e.box.width, e.box.height) * 0.25f);
+    AddQuad(e, e.box, Times(img.color, tint), radius, img.outline, img.texture.shared(), uv, turn);
 }
 
 void UiSystem::DrawText(const Element& e, const Text& t) {

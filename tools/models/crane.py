@@ -9,7 +9,9 @@ about that object's origin:
   BoomHead     the sheave head at the tip
   LuffBarrel   the luffing cylinder's barrel (along +Z from its lower pin), LuffRod its rod
   CraneCab     the raisable, sliding operator's cabin
-  OutriggerBeam, Jack, Pad  the right-hand beam (mirrored for the left), its jack and its timber pad"""
+  OutriggerBeam, Jack, Pad  the right-hand beam (mirrored for the left), its jack and its timber pad
+  HookBlock, Hook  the hook block (cheek plates round four sheaves, a weight) and the swivel hook
+  under it, both about the hook prefab's origin (modelled apart from the crane)"""
 
 import math
 import os
@@ -175,6 +177,27 @@ n = c.Node("Pad", pivot=PAD, bevel=0.02)
 n.box(PAD, (0.6, 0.12, 0.6), wood)
 for dz in (-0.2, 0, 0.2):
     n.box(add(PAD, (0, 0.061, dz)), (0.58, 0.005, 0.02), dark, bevel=False)
+nodes.append(n)
+
+# --- Hook block (the hook prefab's "Block" and "Shank", about the hook's origin) -------------------
+HOOK = (0, 0, 30)
+n = c.Node("HookBlock", pivot=HOOK, bevel=0.02)
+h = lambda p: add(HOOK, p)
+for x in (-0.23, 0.23):
+    n.box(h((x, 0.7, 0)), (0.06, 0.8, 0.42), red)                  # cheek plates
+    for k in range(3):
+        n.box(h((x * 1.14, 0.45 + k * 0.25, 0)), (0.005, 0.1, 0.4), white, bevel=False)
+for x in (-0.12, -0.04, 0.04, 0.12):
+    n.cylinder(h((x, 0.95, 0)), 0.34, 0.06, dark, axis="x", segments=16)   # sheaves
+n.cylinder(h((0, 0.95, 0)), 0.08, 0.52, steel, axis="x", segments=10)
+n.box(h((0, 0.42, 0)), (0.4, 0.26, 0.38), frame)                  # the weight
+n.box(h((0, 1.12, 0)), (0.5, 0.06, 0.44), red)
+nodes.append(n)
+n = c.Node("Hook", pivot=HOOK, bevel=0.0)
+n.cylinder(h((0, 0.28, 0)), 0.14, 0.12, steel, segments=10)      # swivel
+n.cylinder(h((0, 0.17, 0)), 0.07, 0.18, steel, segments=8)
+for i, (y, z, a) in enumerate(((0.05, 0.0, 0), (-0.06, 0.07, 45), (-0.1, 0.16, 90), (-0.05, 0.25, 135), (0.04, 0.28, 170))):
+    n.box(h((0, y, z)), (0.07, 0.09, 0.1), frame, rot=(a, 0, 0))  # the hook's bend
 nodes.append(n)
 
 c.finish(nodes, c.out_path("crane"), ao_distance=0.8)

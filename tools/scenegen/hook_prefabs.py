@@ -47,8 +47,8 @@ def hook_block():
             comp("BoxCollider", size=[0.5, 1.0, 0.4], center=[0, 0.6, 0]),
             comp("ZelkCompactHook", **fields),
         ], children=[
-            obj("Block", comps=[mesh("box", [0.5, 0.8, 0.4], "HookRed", [0, 0.7, 0])]),
-            obj("Shank", comps=[mesh("cylinder", [0.1, 0.2, 0.1], "HookSteel", [0, 0.2, 0])]),
+            obj("Block", comps=[comp("MeshRenderer", model="models/crane.glb", node="HookBlock")]),
+            obj("Shank", comps=[comp("MeshRenderer", model="models/crane.glb", node="Hook")]),
             obj("PointLineHook", [0, ROPE_POINT_Y, 0]),
             obj("Top", [0, 1.1, 0]),
         ] + falls),

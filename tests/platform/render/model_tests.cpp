@@ -254,7 +254,7 @@ TEST(ModelLoaderTest, ShippedModelsLoadWithTheirNamedNodes) {
         {"models/trailer.glb", {"Deck", "Headboard", "Coupling", "Leg"}},
         {"models/cargo.glb", {"Crate", "Pallet", "Sacks", "Pipe"}},
         {"models/crane.glb", {"Carrier", "Wheel", "UpperWorks", "BoomBase", "Section1", "Section2", "Section3", "Section4",
-                              "BoomHead", "LuffBarrel", "LuffRod", "CraneCab", "OutriggerBeam", "Jack", "Pad"}},
+                              "BoomHead", "LuffBarrel", "LuffRod", "CraneCab", "OutriggerBeam", "Jack", "Pad", "HookBlock", "Hook"}},
         {"models/site.glb", {"FencePanel", "Barrier", "Cone", "LampPost", "Container", "SiteCabin", "TowerCrane",
                              "Scaffolding", "GravelPile", "Tree", "Sign", "Office", "Warehouse", "Store"}},
     };
