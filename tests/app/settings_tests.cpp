@@ -1,0 +1,56 @@
+// The settings file: a bad or hostile one keeps the defaults with a log line, never ends the game.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/settings.h"
+#include "platform/core/log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SettingsCase {
+    const char* name;
+    const char* text;  // nullptr: the case makes a non-file itself
+    const char* says;
+};
+
+void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.name; }
+
+class BadSettings : public ::testing::TestWithParam<SettingsCase> {};
+
+TEST_P(BadSettings, KeepTheDefaultsWithALogLine) {
+    const SettingsCase& c = GetParam();
+    const fs::path dir = fs::temp_directory_path() / ("settings_" + std::string(c.name));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path file = dir / "settings.json";
+    if (c.text)
+        std::ofstream(file, std::ios::binary) << c.text;
+    else if (std::string(c.name) == "Fifo")
+        ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    else
+        fs::create_symlink("/dev/zero", file);
+    eng::Log::SetStderr(false);
+    eng::Log::BeginCapture();
+    GameSettings s = LoadSettings(file.string());
+    EXPECT_TRUE(s.pushApplicationId.empty());
+    EXPECT_TRUE(eng::Log::CapturedContains("[settings]"));
+    EXPECT_TRUE(eng::Log::CapturedContains(c.says)) << (eng::Log::Captured().empty() ? "" : eng::Log::Captured().back());
+    eng::Log::EndCapture();
+    eng::Log::SetStderr(true);
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, BadSettings,
+                         ::testing::Values(SettingsCase{"NotJson", "{\"pushApplicationId\": ", "refused"},
+                                           SettingsCase{"WrongType", R"({"pushApplicationId": 5})", "refused"},
+                                           SettingsCase{"NumberBeyondDouble", R"({"x": 1e400})", "refused"},
+                                           SettingsCase{"Fifo", nullptr, "is not a regular file"},
+                                           SettingsCase{"Device", nullptr, "is not a regular file"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
