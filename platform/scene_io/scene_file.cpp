@@ -263,6 +263,8 @@ struct Loader {
     std::string origin;
     // Where each reference was written: "file: place" with the chain of prefabs that led there.
     std::unordered_map<const RefBase*, std::string> refOrigins;
+    // Prefab files read so far in this load, by path.
+    std::map<std::string, Json> prefabDocs;
     // The file each component was written in (with the prefabs that placed it), for its load check.
     std::unordered_map<const Component*, std::string> componentOrigins;
 
@@ -500,12 +502,16 @@ std::unique_ptr<GameObject> Loader::BuildPrefab(const std::string& prefabName, c
     if (!AssetLibrary::CheckName(prefabName, why)) Fail(place + ".prefab", "prefab '" + Quote(prefabName) + "': " + why);
     std::string path = assets.PathOf(prefabName);
     std::string name = StringOf(instance, "name", place, "an object name");
-    Json doc;
-    try {
-        doc = ParseFile(path, FileCaps::kPrefab);
-    } catch (const LoadError& e) {
-        Fail(place + ".prefab", "prefab " + e.Text());
+    // A prefab placed many times is read and parsed once per load.
+    auto cached = prefabDocs.find(path);
+    if (cached == prefabDocs.end()) {
+        try {
+            cached = prefabDocs.emplace(path, ParseFile(path, FileCaps::kPrefab)).first;
+        } catch (const LoadError& e) {
+            Fail(place + ".prefab", "prefab " + e.Text());
+        }
     }
+    const Json& doc = cached->second;
     std::unique_ptr<GameObject> o;
     try {
         // A reference names the first placement and its own file; the prefabs between are elided.
