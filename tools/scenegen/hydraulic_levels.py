@@ -79,7 +79,7 @@ def loader_level():
         level_ui(L, "Kepçeyle taşı", [
             "Ön kolu indir: ÖN KOL çubuğunu aşağı it (veya Ctrl + K).",
             "Kova yere değince GAZ ile taşlara doğru sür ve önüne kat.",
-            "Taşları mavi alana it ya da kovayla kaldırıp orada boşalt.",
+            "Kovanın önündeki taşları mavi alana kadar it.",
             "Mavi alana 3 taş girince görev biter."], parking=False),
     ])
 
