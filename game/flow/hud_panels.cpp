@@ -59,9 +59,11 @@ void HudPanels::CloseForResult(const std::vector<HudPanel*>& open) {
     if (!t || !t->enabled()) return;
     t->SetEnabled(false);
     const float taken = t->Elapsed();
+    const std::string clock = BestTimeText(std::floor(taken / 60.0f), std::fmod(taken, 60.0f));
     for (HudPanel* p : open)
-        if (auto* text = p->timeText.TryGet())
-            text->text = "Süre: " + BestTimeText(std::floor(taken / 60.0f), std::fmod(taken, 60.0f));
+        if (auto* text = p->timeText.TryGet()) text->text = "Süre: " + clock;
+    // One line per result, for the demo's summary and the logs.
+    eng::Log::Write("result " + open.front()->gameObject().name + " " + clock);
 }
 
 void HudPanels::HandleKeys(std::vector<HudPanel*>& open) {
