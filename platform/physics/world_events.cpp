@@ -40,17 +40,30 @@ Vec3 PhysicsWorld::Impl::VelocityBeforeStep(const ColliderRec& r, Vec3 point) co
 
 void PhysicsWorld::Impl::CollectContacts(std::vector<ContactPair>& out) {
     out.clear();
+    // An object of one collider names the same collider at every point of a manifold.
+    auto single = [](const btCollisionObject* o) {
+        return o->getUserIndex() != kBodyObject || static_cast<const BodyRec*>(o->getUserPointer())->parts.size() <= 1;
+    };
     const int n = dispatcher->getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
-        for (int k = 0; k < m->getNumContacts(); ++k) {
+        const int points = m->getNumContacts();
+        if (points == 0) continue;
+        const bool onePair = single(m->getBody0()) && single(m->getBody1());
+        for (int k = 0; k < points; ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
             ColliderRec* c0 = ColliderOf(m->getBody0(), pt.m_index0);
             ColliderRec* c1 = ColliderOf(m->getBody1(), pt.m_index1);
-            if (!c0 || !c1 || c0 == c1 || (!c0->owner && !c1->owner)) continue;
+            if (!c0 || !c1 || c0 == c1 || (!c0->owner && !c1->owner)) {
+                if (onePair) break;  // every point names the same colliders
+                continue;
+            }
             const bool trigger = c0->builtTrigger || c1->builtTrigger;
+            if (!trigger && !BodyIsDynamic(*c0) && !BodyIsDynamic(*c1)) {
+                if (onePair) break;
+                continue;
+            }
             if (pt.getDistance() > (trigger ? btScalar(0) : btScalar(settings.contactOffset))) continue;
-            if (!trigger && !BodyIsDynamic(*c0) && !BodyIsDynamic(*c1)) continue;
             ContactPair p;
             p.trigger = trigger;
             p.point = FromBt(pt.getPositionWorldOnB());
@@ -61,9 +74,9 @@ void PhysicsWorld::Impl::CollectContacts(std::vector<ContactPair>& out) {
                 std::swap(p.a, p.b);
                 p.normal = -p.normal;
             }
-            // The points of one manifold mostly name the same pair: the first one stands for them.
-            if (!out.empty() && out.back().SameAs(p)) continue;
-            out.push_back(p);
+            // The first point of a pair stands for it; the points of one manifold mostly name one pair.
+            if (out.empty() || !out.back().SameAs(p)) out.push_back(p);
+            if (onePair) break;
         }
     }
     // Manifolds keep their order from step to step, so the pairs mostly come sorted already.
