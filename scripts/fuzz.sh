@@ -38,7 +38,8 @@ for h in "${harnesses[@]}"; do
   limit=(-max_total_time="$seconds")
   [ -n "$runs" ] && limit=(-runs="$runs")
   # New inputs go to the working corpus; the seeds stay as they were made.
-  ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
+  # Leaks are findings here, whatever the test command sets for the other builds.
+  ASAN_OPTIONS=detect_leaks=1 \
     "$out/tests/fuzz/$h" "$work" "$seeds" "${limit[@]}" -max_len="${max_len[$h]}" -timeout=1 -rss_limit_mb=2048 \
     -artifact_prefix="$findings/" -print_final_stats=1 >"$findings/log.txt" 2>&1 &
   pids+=($!)
