@@ -25,7 +25,7 @@ void HookHeight::OnAfterFrame() {
 
 void HookCamera::Bind(eng::FieldVisitor& f) {
     ENG_FIELD(f, hook), ENG_FIELD(f, boomTip), ENG_FIELD(f, hookView), ENG_FIELD(f, cameraKey);
-    ENG_FIELD(f, tipDrop, "m");
+    ENG_FIELD(f, tipDrop, "m"), ENG_FIELD(f, lookBelow, "m");
     ENG_OP(f, kancakamera);
 }
 
@@ -48,7 +48,8 @@ void HookCamera::OnAfterFrame() {
     eng::Transform& cam = hookView->transform();
     const eng::Vec3 eye = boomTip->position() - eng::Dir::Up * tipDrop;
     cam.SetPosition(eye);
-    cam.SetRotation(eng::LookRotation(hook->pointLineHook->position() - eye, boomTip->forward()));
+    const eng::Vec3 aim = hook->pointLineHook->position() - eng::Dir::Up * lookBelow;
+    cam.SetRotation(eng::LookRotation(aim - eye, boomTip->forward()));
 }
 
 }  // namespace crane

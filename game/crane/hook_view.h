@@ -34,6 +34,9 @@ public:
     eng::Key cameraKey = eng::Key::None;
     /// How far below the boom tip the camera hangs, metres.
     float tipDrop = 0.4f;
+    /// The camera aims this far below the hook's rope point, metres: with 0 the hook fills the
+    /// middle of the view, further down the load and the ground under it come into sight.
+    float lookBelow = 0.0f;
 
     void Bind(eng::FieldVisitor& f) override;
     void OnFrame() override;

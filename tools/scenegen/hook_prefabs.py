@@ -116,8 +116,9 @@ def hook_camera():
     """Off until its key or button switches it on. Tagged as a main camera with the higher depth, it is
     the view while it is on."""
     return {"object": obj("HookCam", tag="MainCamera", comps=[
-        comp("Camera", enabled=False, fieldOfView=55, depth=1, nearClipPlane=0.2),
-        comp("HookCamera", hook=HOOK, boomTip=BOOM_TIP, hookView=".", cameraKey=CAMERA_KEY, tipDrop=0.4),
+        comp("Camera", enabled=False, fieldOfView=70, depth=1, nearClipPlane=0.2),
+        comp("HookCamera", hook=HOOK, boomTip=BOOM_TIP, hookView=".", cameraKey=CAMERA_KEY, tipDrop=0.4,
+             lookBelow=3.0),
     ])}
 
 

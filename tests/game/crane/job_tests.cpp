@@ -148,7 +148,8 @@ TEST_F(HookJob, ScriptedLiftIntoAGoalZone) {
     runTo(8.0);
     ASSERT_TRUE(camera->IsOn());
     const eng::Transform& cam = camera->transform();
-    EXPECT_GT(eng::Dot(cam.forward(), eng::Normalize(hook->pointLineHook->position() - cam.position())), 0.999f);
+    const Vec3 aim = hook->pointLineHook->position() - eng::Dir::Up * camera->lookBelow;  // past the hook, at its load
+    EXPECT_GT(eng::Dot(cam.forward(), eng::Normalize(aim - cam.position())), 0.999f);
     runTo(11.5);
     const Vec3 swung = crate->transform().position();
     EXPECT_LT(swung.x, -3.0f) << "slewed a quarter turn";
