@@ -28,6 +28,10 @@ shot menu assets/scripts/menu-select-level0.txt 0.45
 shot level0-truck assets/scripts/level0.txt 4.0
 shot level0-finish assets/scripts/level0.txt 16.8
 shot level2-trailer assets/scripts/level2.txt 12.0
-shot level4-crane assets/scripts/level4.txt 22.0
+shot level4-crane assets/scripts/level4.txt 19.2
 shot level5-crane assets/scripts/level5.txt 20.0
 shot level5-tow assets/scripts/level5.txt 48.0
+# The first lift's cues: the marker over the crate, the hook camera, the load moment with the outriggers in.
+shot crane-markers assets/scripts/level4.txt 12.0
+shot crane-hook-camera assets/scripts/level4.txt 23.0
+shot crane-load-moment assets/scripts/level4-outriggers-in.txt 21.0
