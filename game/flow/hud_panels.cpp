@@ -29,9 +29,7 @@ void HudPanels::Bind(eng::FieldVisitor& f) {
 }
 
 std::vector<HudPanel*> HudPanels::OpenPanels() const {
-    std::vector<HudPanel*> open;
-    for (auto& root : runtime().Roots())
-        for (HudPanel* p : root->GetComponentsInChildren<HudPanel>(false)) open.push_back(p);
+    std::vector<HudPanel*> open = runtime().ComponentsOf<HudPanel>();
     // Front first: results, then by order.
     std::stable_sort(open.begin(), open.end(), [](const HudPanel* a, const HudPanel* b) {
         return a->result != b->result ? a->result : a->order > b->order;
@@ -92,12 +90,10 @@ void HudPanels::HideMachines(bool hide) {
         if (eng::Canvas* canvas = c.TryGet()) canvas->visible = true;
     hidden_.clear();
     if (!hide) return;
-    for (auto& root : runtime().Roots()) {
-        for (eng::Canvas* c : root->GetComponentsInChildren<eng::Canvas>(true)) {
-            if (c->sortOrder >= hideBelowOrder) continue;
-            c->visible = false;
-            hidden_.emplace_back(c);
-        }
+    for (eng::Canvas* c : runtime().ComponentsOf<eng::Canvas>(true)) {
+        if (c->sortOrder >= hideBelowOrder) continue;
+        c->visible = false;
+        hidden_.emplace_back(c);
     }
 }
 

@@ -420,6 +420,7 @@ int Runtime::CountSequences(const Component& owner, std::string_view name) const
 void Runtime::QueueRemove(Component& c) {
     if (c.removing_) return;
     c.removing_ = true;
+    ++structureGeneration_;  // lookups by type no longer see it
     pendingRemove_.push_back(&c);
 }
 

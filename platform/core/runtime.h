@@ -74,6 +74,10 @@ public:
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
     template <class T> T* FindObjectOfType(bool includeInactive = false) const;
+    /// Every component of type T in the scene, in scene order: those on active objects only, or
+    /// (includeInactive) all. Kept between calls until objects, components, parents or
+    /// activations change, so asking every frame costs nothing while the scene stands still.
+    template <class T> const std::vector<T*>& ComponentsOf(bool includeInactive = false) const;
     /// Removes an object (and its children) at the end of the frame.
     void Destroy(GameObject& obj);
     /// Keeps a root object when another scene loads.
@@ -161,6 +165,15 @@ private:
     void LogMissing(Component& c, const char* point, const MissingReference& e);
 
     std::vector<std::unique_ptr<GameObject>> roots_;
+    struct TypeListBase {
+        virtual ~TypeListBase() = default;
+        unsigned generation = 0, epoch = 0;
+    };
+    template <class T> struct TypeList : TypeListBase {
+        std::vector<T*> items;
+    };
+    mutable std::unordered_map<const std::type_info*, std::unique_ptr<TypeListBase>> typeLists_[2];
+
     std::vector<Component*> order_;  // every component, in scene order
     bool orderDirty_ = true;
     unsigned structureGeneration_ = 1;
@@ -201,6 +214,21 @@ T* Runtime::FindObjectOfType(bool includeInactive) const {
     for (auto& r : roots_)
         if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
     return nullptr;
+}
+
+template <class T>
+const std::vector<T*>& Runtime::ComponentsOf(bool includeInactive) const {
+    auto& slot = typeLists_[includeInactive ? 1 : 0][&typeid(T)];
+    if (!slot) slot = std::make_unique<TypeList<T>>();
+    auto& list = static_cast<TypeList<T>&>(*slot);
+    const unsigned epoch = includeInactive ? 0 : GameObject::activationEpoch_;
+    if (list.generation == structureGeneration_ && list.epoch == epoch) return list.items;
+    list.items.clear();
+    for (auto& r : roots_)
+        for (T* t : r->template GetComponentsInChildren<T>(includeInactive)) list.items.push_back(t);
+    list.generation = structureGeneration_;
+    list.epoch = epoch;
+    return list.items;
 }
 
 template <class F>

@@ -133,9 +133,9 @@ void Camera::Bind(FieldVisitor& f) {
 // A full-screen camera drawn later covers the ones below it, so the highest depth is the one seen.
 Camera* Camera::Main(const Runtime& rt) {
     Camera* top = nullptr;
-    for (GameObject* o : rt.FindAllWithTag("MainCamera"))
-        for (Camera* c : o->GetComponents<Camera>())
-            if (c->isActiveAndEnabled() && (!top || c->depth > top->depth)) top = c;
+    for (Camera* c : rt.ComponentsOf<Camera>())
+        if (c->gameObject().CompareTag("MainCamera") && c->isActiveAndEnabled() && (!top || c->depth > top->depth))
+            top = c;
     return top;
 }
 
