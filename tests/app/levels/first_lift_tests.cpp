@@ -158,6 +158,28 @@ TEST_F(FirstLift, HookCameraTakesTheViewAndGivesItBack) {
     EXPECT_EQ(eng::Camera::Main(run.rt()), orbit);
 }
 
+TEST_F(FirstLift, WarningRisesClearOfTheClockAndStaysLongEnoughToRead) {
+    Start();
+    Hold(L + "LevelUI/Helper/Close", 0.1);
+    Hold(Canvas + "Power", 0.1);
+    Hold(Hook + "Sistemac", 0.1);
+    // The slewing keys with the cabin down: the crane refuses and says why.
+    run.input().PressKey(eng::Key::LeftControl);
+    run.input().PressKey(eng::Key::LeftArrow);
+    run.Simulate(2.5);  // the panel slides all the way up in about 2.3 s
+    const eng::Text& text = *run.rt().Find(Canvas + "Warnings/PanelInfo/PanelInfoText")->GetComponent<eng::Text>();
+    EXPECT_EQ(text.text, "LIFT THE CABIN BEFORE TURNING THE CRANE");
+    run.input().ReleaseKey(eng::Key::LeftArrow);
+    run.input().ReleaseKey(eng::Key::LeftControl);
+    run.Simulate(1.5);
+    EXPECT_FALSE(text.text.empty()) << "still there 1.5 s after the key went up: it sinks as slowly as it rose";
+    const eng::ScreenRect panel = run.ui().ScreenRectOf(*run.rt().Find(Canvas + "Warnings/PanelInfo"));
+    const eng::ScreenRect clock = run.ui().ScreenRectOf(*run.rt().Find("UI/Clock"));
+    EXPECT_LT(panel.y + panel.height, clock.y) << "below the clock";
+    run.Simulate(3.0);
+    EXPECT_TRUE(text.text.empty()) << "and gone in the end";
+}
+
 // The newcomer's run: only pointer events where the screen shows the controls, no paths, no keys.
 TEST(FirstLiftByTouch, PointerOnlyScriptWinsTheLevel) {
     LevelRun run("first_lift_touch");
