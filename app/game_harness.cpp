@@ -114,6 +114,14 @@ void GameHarness::AddServices() {
     rt_.SetService<eng::AnalyticsService>(&analytics_);
     push_.SetApplicationId(settings.pushApplicationId);
     rt_.SetService<eng::PushService>(&push_);
+    // Links open in the system's browser only from a window; other runs log them.
+    links_.SetLinks(settings.links);
+    links_.SetSystem(setup_.draw && !setup_.renderer.headless);
+    rt_.SetService<eng::LinkOpener>(&links_);
+    // Offline house ads; their load times and failures come from the settings, the same in every run.
+    ads_ = std::make_unique<eng::AdService>(rt_, std::make_unique<eng::HouseAdProvider>(settings.houseAds),
+                                            settings.adTiming);
+    ads_->SetUnits(settings.adUnits);
 }
 
 void GameHarness::AddScenes() {
@@ -144,6 +152,7 @@ void GameHarness::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
     rt_.UnloadAll();
+    ads_.reset();
     if (recorder_) {
         rt_.RemoveSystem(recorder_.get());
         if (recorder_->Ok() && !recorder_->Finish()) lostOutputs_.push_back("the recording '" + setup_.record + "'");

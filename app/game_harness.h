@@ -16,7 +16,9 @@
 #include "platform/input/input_script.h"
 #include "platform/physics/physics.h"
 #include "platform/render/renderer.h"
+#include "platform/services/ads.h"
 #include "platform/services/analytics.h"
+#include "platform/services/links.h"
 #include "platform/services/push.h"
 #include "platform/store/store.h"
 #include "platform/ui/ui_system.h"
@@ -69,6 +71,8 @@ public:
     eng::AudioSystem& audio() { return *audio_; }
     eng::PhysicsWorld& physics() { return physics_; }
     eng::LocalAnalytics& analytics() { return analytics_; }
+    eng::AdService& ads() { return *ads_; }
+    eng::LinkOpener& links() { return links_; }
     eng::Renderer* renderer() { return renderer_.get(); }
     eng::ScriptPlayer* player() { return player_.get(); }
     /// The object at a scene path, or nullptr.
@@ -106,6 +110,8 @@ private:
     std::unique_ptr<eng::AudioSystem> audio_;
     eng::LocalAnalytics analytics_;
     eng::LocalPush push_;
+    eng::LinkOpener links_;
+    std::unique_ptr<eng::AdService> ads_;
     Failure failure_ = Failure::None;
     std::string error_;
     bool shutDown_ = false;

@@ -6,6 +6,7 @@
 #include "game/excavator/register.h"
 #include "game/flow/register.h"
 #include "game/hydraulics/register.h"
+#include "game/menu/register.h"
 #include "game/truck/register.h"
 #include "game/world/register.h"
 #include "platform/anim/register.h"
@@ -24,6 +25,7 @@ void RegisterAllComponents(eng::ComponentRegistry& registry) {
     eng::RegisterAudioComponents(registry);
     eng::RegisterAnimComponents(registry);
     eng::RegisterServiceComponents(registry);
+    menu::RegisterMenuComponents(registry);
     flow::RegisterFlowComponents(registry);
     truck::RegisterTruckComponents(registry);
     crane::RegisterCraneComponents(registry);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/flow/analytics_control.h"
+#include "game/menu/analytics_control.h"
 #include "game/flow/keys.h"
 #include "platform/physics/physics.h"
 #include "platform/store/store.h"
@@ -95,7 +95,7 @@ void kargosistem1::Deliver(Load load) {
 }
 
 void kargosistem1::SendComplete() {
-    if (auto* reporter = analyticsControl::instance())
+    if (auto* reporter = menu::analyticsControl::instance())
         reporter->sendComplateLevel(Get<eng::ProgressStore>().GetInt(keys::TruckLevelID) + 1);
 }
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/flow/analytics_control.h"
+#include "game/menu/analytics_control.h"
 #include "game/flow/keys.h"
 #include "platform/store/store.h"
 
@@ -29,7 +29,7 @@ void LevelLoader::OnStart() {
         store.SetInt(keys::TruckLevelID, activeLevel_);
     }
     Levels[size_t(activeLevel_)]->SetActive(true);
-    if (auto* reporter = analyticsControl::instance())
+    if (auto* reporter = menu::analyticsControl::instance())
         reporter->sendStartLevel(store.GetInt(keys::TruckLevelID) + 1);
 }
 

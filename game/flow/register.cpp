@@ -1,7 +1,6 @@
 #include "game/flow/register.h"
 
 #include "game/flow/aclan.h"
-#include "game/flow/analytics_control.h"
 #include "game/flow/cargo_zones.h"
 #include "game/flow/collision_items.h"
 #include "game/flow/hud_panels.h"
@@ -12,7 +11,6 @@
 #include "game/flow/parking_manager.h"
 #include "game/flow/parking_marks.h"
 #include "game/flow/parking_triggers.h"
-#include "game/flow/push_notification_manager.h"
 #include "game/flow/success.h"
 #include "game/flow/target_change_color.h"
 #include "game/flow/time_down.h"
@@ -43,8 +41,6 @@ void RegisterFlowComponents(eng::ComponentRegistry& registry) {
     registry.Register<CollisionItem>();
     registry.Register<CollisionItemCar>();
     registry.Register<TimeDown>();
-    registry.Register<analyticsControl>();
-    registry.Register<pushNotificationManager>();
     eng::SceneLoader::AddOperation("aclan", aclan);
 }
 

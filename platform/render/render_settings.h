@@ -66,6 +66,9 @@ public:
     /// Bumps when a change asks the renderer to rebuild its buffers.
     int ExpensiveVersion() const { return expensiveVersion_; }
 
+    /// Share of the window the scene is drawn at (0.5..1), on top of the quality's own scale.
+    float renderScale = 1.0f;
+
     // --- Screen ---
     /// Window size in pixels; 1280x720 when nothing is drawn.
     Vec2 screenSize{1280.0f, 720.0f};

@@ -116,7 +116,8 @@ void Renderer::Draw() {
         im.expensiveVersion = settings_.ExpensiveVersion();
         im.samples = q.msaaSamples;
     }
-    int sw = std::max(1, int(float(w) * q.resolutionScale)), sh = std::max(1, int(float(h) * q.resolutionScale));
+    const float scale = q.resolutionScale * std::clamp(settings_.renderScale, 0.5f, 1.0f);
+    int sw = std::max(1, int(float(w) * scale)), sh = std::max(1, int(float(h) * scale));
     if (im.frame.width != w || im.frame.height != h) im.frame.Make(w, h, true, true, 0);
 
     Camera* cam = Camera::Main(rt_);

@@ -10,6 +10,7 @@ void Canvas::Bind(FieldVisitor& f) {
     ENG_FIELD(f, matchWidthOrHeight);
     ENG_FIELD(f, scaleWithScreen);
     ENG_FIELD(f, visible);
+    ENG_FIELD(f, keepClearOfBanners);
 }
 
 float Canvas::ScaleFactor(Vec2 screen) const {

@@ -23,6 +23,8 @@ public:
     /// False: still enabled (what reads `enabled` sees no change) but neither drawn nor hit, and
     /// controls held on it are released; a panel in front sets it.
     bool visible = true;
+    /// Lays out in the screen less the strips the ad banners take (UiSystem::SetScreenInsets).
+    bool keepClearOfBanners = true;
 
     void Bind(FieldVisitor& f) override;
     /// Pixels per canvas unit for a screen of `screen` pixels.

@@ -105,6 +105,10 @@ void UiSystem::RefreshCanvasRoots() const {
 void UiSystem::LayoutCanvas(GameObject& obj, const Canvas& canvas, Vec2 screen, bool shown, std::vector<Element>& out) {
     float scale = canvas.ScaleFactor(screen);
     UiBox box{0, 0, screen.x / scale, screen.y / scale};
+    if (canvas.keepClearOfBanners && insetBottom_ + insetTop_ < screen.y * 0.5f) {
+        box.y = insetBottom_ / scale;
+        box.height -= (insetBottom_ + insetTop_) / scale;
+    }
     glm::mat3 toScreen = RotateScale2(0, Vec2(scale));
     out.push_back({&obj, box, toScreen, 0, scale, canvas.sortOrder, shown});
     for (auto& ch : obj.children()) LayoutObject(*ch, box, toScreen, 0, scale, canvas.sortOrder, shown, out);

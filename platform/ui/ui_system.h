@@ -49,6 +49,14 @@ public:
     // --- Layout queries ---
     /// Screen size in pixels (from the RenderSettings service, else 1280x720).
     Vec2 ScreenSize() const;
+    /// Strips of the screen, pixels at the bottom and the top, that canvases keeping clear of
+    /// banners leave out of their layout.
+    void SetScreenInsets(float bottom, float top) {
+        insetBottom_ = bottom;
+        insetTop_ = top;
+    }
+    float insetBottom() const { return insetBottom_; }
+    float insetTop() const { return insetTop_; }
     /// Rectangle of an element in pixels (before its own rotation); empty without a canvas.
     ScreenRect ScreenRectOf(const GameObject& obj) const;
     /// True when `c` is enabled, its object active, and every canvas above it enabled.
@@ -123,6 +131,7 @@ private:
 
     Runtime& rt_;
     Input* input_;
+    float insetBottom_ = 0, insetTop_ = 0;
     /// The renderer drawing this frame, or nullptr.
     Renderer* OpenRenderer() const;
     Renderer* out_ = nullptr;

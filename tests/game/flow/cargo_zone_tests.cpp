@@ -1,7 +1,7 @@
 // Goal zones: which loads they count in the shared counter "sayi", when they complete the level,
 // what a "Cargo" load closes, and the drop target's colours.
 
-#include "game/flow/analytics_control.h"
+#include "game/menu/analytics_control.h"
 #include "game/flow/cargo_zones.h"
 #include "game/flow/target_change_color.h"
 #include "platform/physics/colliders.h"
@@ -152,7 +152,7 @@ TEST_F(CargoZoneTest, KargodozerClosesOnCargoButNotOnTrailerLoads) {
 }
 
 TEST_F(CargoZoneTest, Kargosistem1CompletingTwiceSendsTwoEvents) {
-    rt.CreateObject("Analytics").AddComponent<flow::analyticsControl>();
+    rt.CreateObject("Analytics").AddComponent<menu::analyticsControl>();
     store.SetInt("TruckLevelID", 12);
     auto& zone = Zone(ZoneKind::kargosistem1, 1);
     rt.Frame(0.02);
@@ -180,7 +180,7 @@ class CargoZoneKargo2Test : public CargoZoneTest, public ::testing::WithParamInt
 
 TEST_P(CargoZoneKargo2Test, Kargo2CompletionHidesTheControlsOfControlZones) {
     const auto c = GetParam();
-    rt.CreateObject("Analytics").AddComponent<flow::analyticsControl>();
+    rt.CreateObject("Analytics").AddComponent<menu::analyticsControl>();
     auto& zone = Zone(c.kind, 1);
     auto& car = Object("CarControls");
     auto& crane = Object("CraneControls");

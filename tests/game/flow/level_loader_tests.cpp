@@ -1,7 +1,7 @@
 // The level loader: exactly one level root active after the game scene starts, the nearest
 // one for a stored id outside the list, and the level-start event for it.
 
-#include "game/flow/analytics_control.h"
+#include "game/menu/analytics_control.h"
 #include "game/flow/level_loader.h"
 #include "tests/game/flow/flow_fixture.h"
 
@@ -28,7 +28,7 @@ protected:
         FlowTest::SetUp();
         rt.RegisterScene("dozer", BuildGameScene);
     }
-    void AddReporter() { rt.CreateObject("Analytics").AddComponent<flow::analyticsControl>(); }
+    void AddReporter() { rt.CreateObject("Analytics").AddComponent<menu::analyticsControl>(); }
     void StartGameScene() {
         ASSERT_TRUE(rt.LoadSceneNow("dozer"));
         rt.Frame(0.02);

@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/flow/analytics_control.h"
+#include "game/menu/analytics_control.h"
 #include "game/flow/cargo_zones.h"
 #include "game/flow/level_loader.h"
-#include "game/flow/push_notification_manager.h"
+#include "game/menu/push_notification_manager.h"
 #include "platform/physics/colliders.h"
 #include "platform/services/push.h"
 #include "tests/game/flow/flow_fixture.h"
@@ -17,7 +17,7 @@ using flow_test::FlowTest;
 /// The menu scene "giris" holds a reporter; "dozer" holds none.
 bool BuildMenu(eng::Runtime&, std::vector<std::unique_ptr<eng::GameObject>>& roots, std::string&) {
     auto o = std::make_unique<eng::GameObject>("GameAnalytics");
-    o->AddComponent<flow::analyticsControl>();
+    o->AddComponent<menu::analyticsControl>();
     roots.push_back(std::move(o));
     return true;
 }
@@ -36,7 +36,7 @@ protected:
     int Reporters() const {
         int n = 0;
         for (auto& r : rt.Roots())
-            n += int(r->GetComponentsInChildren<flow::analyticsControl>(true).size());
+            n += int(r->GetComponentsInChildren<menu::analyticsControl>(true).size());
         return n;
     }
     void Load(const std::string& scene) {
@@ -49,16 +49,16 @@ protected:
 TEST_F(AnalyticsControlTest, OneReporterAcrossSceneLoadsInitialisesTheServiceOnce) {
     ASSERT_TRUE(rt.LoadSceneNow("giris"));
     rt.Frame(0.02);
-    auto* first = flow::analyticsControl::instance();
+    auto* first = menu::analyticsControl::instance();
     ASSERT_NE(first, nullptr);
 
     Load("dozer");
-    EXPECT_EQ(flow::analyticsControl::instance(), first) << "kept across the load";
+    EXPECT_EQ(menu::analyticsControl::instance(), first) << "kept across the load";
     Load("giris");  // the menu's own copy removes itself
     Load("dozer");
     Load("giris");
 
-    EXPECT_EQ(flow::analyticsControl::instance(), first);
+    EXPECT_EQ(menu::analyticsControl::instance(), first);
     EXPECT_EQ(Reporters(), 1);
     EXPECT_EQ(analytics.InitializeCount(), 1);
 }
@@ -66,10 +66,10 @@ TEST_F(AnalyticsControlTest, OneReporterAcrossSceneLoadsInitialisesTheServiceOnc
 TEST_F(AnalyticsControlTest, StartAndCompletionAreJsonLinesWithStatusNameAndTime) {
     ASSERT_TRUE(rt.LoadSceneNow("giris"));
     rt.Simulate(0.5);
-    flow::analyticsControl::instance()->sendStartLevel(1);
+    menu::analyticsControl::instance()->sendStartLevel(1);
     rt.Simulate(1.0);
-    flow::analyticsControl::instance()->sendComplateLevel(13);
-    flow::analyticsControl::instance()->sendFailedLevel(2);
+    menu::analyticsControl::instance()->sendComplateLevel(13);
+    menu::analyticsControl::instance()->sendFailedLevel(2);
 
     auto lines = Events();
     ASSERT_EQ(lines.size(), 3u);
@@ -115,17 +115,17 @@ TEST_F(AnalyticsControlTest, ALevelPlayedToItsEndReportsItsStartAndCompletion) {
 
 TEST_F(AnalyticsControlTest, WithoutAServiceTheReporterSendsNothingAndDoesNotFail) {
     eng::Runtime bare;
-    bare.CreateObject("GameAnalytics").AddComponent<flow::analyticsControl>();
+    bare.CreateObject("GameAnalytics").AddComponent<menu::analyticsControl>();
     bare.Frame(0.02);
-    ASSERT_NE(flow::analyticsControl::instance(), nullptr);
-    flow::analyticsControl::instance()->sendStartLevel(1);
+    ASSERT_NE(menu::analyticsControl::instance(), nullptr);
+    menu::analyticsControl::instance()->sendStartLevel(1);
     EXPECT_TRUE(Events().empty());
 }
 
 TEST_F(AnalyticsControlTest, PushManagerRegistersWithTheConfiguredIdentifier) {
     eng::LocalPush push("santiye-test-app");
     rt.SetService<eng::PushService>(&push);
-    rt.CreateObject("Push").AddComponent<flow::pushNotificationManager>();
+    rt.CreateObject("Push").AddComponent<menu::pushNotificationManager>();
     rt.Simulate(0.1);
     EXPECT_TRUE(push.Registered());
     EXPECT_EQ(push.RegisteredId(), "santiye-test-app");

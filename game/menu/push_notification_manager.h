@@ -4,7 +4,7 @@
 
 #include "platform/core/core.h"
 
-namespace flow {
+namespace menu {
 
 class pushNotificationManager : public eng::Component {
     ENG_COMPONENT(pushNotificationManager)
@@ -12,4 +12,4 @@ public:
     void OnStart() override;
 };
 
-}  // namespace flow
+}  // namespace menu

@@ -1,8 +1,8 @@
-#include "game/flow/analytics_control.h"
+#include "game/menu/analytics_control.h"
 
 #include <string>
 
-namespace flow {
+namespace menu {
 
 namespace {
 eng::Ref<analyticsControl>& Instance() {
@@ -50,4 +50,4 @@ void analyticsControl::Send(eng::ProgressionStatus status, int level) {
     service->SendProgression(status, "level " + std::to_string(level), time().time);
 }
 
-}  // namespace flow
+}  // namespace menu

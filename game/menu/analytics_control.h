@@ -5,7 +5,7 @@
 #include "platform/core/core.h"
 #include "platform/services/analytics.h"
 
-namespace flow {
+namespace menu {
 
 class analyticsControl : public eng::Component {
     ENG_COMPONENT(analyticsControl)
@@ -26,4 +26,4 @@ private:
     void Send(eng::ProgressionStatus status, int level);
 };
 
-}  // namespace flow
+}  // namespace menu

@@ -1,11 +1,11 @@
-#include "game/flow/push_notification_manager.h"
+#include "game/menu/push_notification_manager.h"
 
 #include "platform/services/push.h"
 
-namespace flow {
+namespace menu {
 
 void pushNotificationManager::OnStart() {
     if (auto* push = runtime().TryGet<eng::PushService>()) push->Initialize();
 }
 
-}  // namespace flow
+}  // namespace menu

@@ -1,0 +1,73 @@
+#include "game/menu/settings.h"
+
+#include <algorithm>
+
+#include "game/menu/keys.h"
+#include "game/menu/settings_loader.h"
+#include "platform/render/render_settings.h"
+#include "platform/store/store.h"
+
+namespace menu {
+
+void Settings::Bind(eng::FieldVisitor& f) {
+    ENG_FIELD(f, AmbientSound);
+    ENG_FIELD(f, Shaft);
+    ENG_FIELD(f, amplifyColor);
+    ENG_FIELD(f, resolutionDrop);
+    ENG_FIELD(f, qualityDrop);
+    ENG_FIELD(f, resolutionScales);
+    ENG_OP(f, Set_AmbientSound);
+    ENG_OP(f, Set_Shaft);
+    ENG_OP(f, Set_AmplifyColor);
+    ENG_OP(f, SetQualityLevel);
+    ENG_OP(f, SetResolution);
+}
+
+void Settings::OnStart() {
+    auto& store = Get<eng::ProgressStore>();
+    AmbientSound->SetIsOnWithoutNotify(store.GetInt(keys::AmbientSound) == keys::kOn);
+    Shaft->SetIsOnWithoutNotify(store.GetInt(keys::Shaft) == keys::kOn);
+    amplifyColor->SetIsOnWithoutNotify(store.GetInt(keys::amplifyColor) == keys::kOn);
+    qualityDrop->SetValueWithoutNotify(store.GetInt(keys::Quality));
+    resolutionDrop->SetValueWithoutNotify(store.GetInt(keys::Resolution));
+    // The stored entry holds across runs: the screen sits in every scene that has a menu.
+    if (auto* settings = runtime().TryGet<eng::RenderSettings>())
+        settings->renderScale = ResolutionScale(store.GetInt(keys::Resolution));
+}
+
+SettingsLoader* Settings::Loader() const { return runtime().FindObjectOfType<SettingsLoader>(); }
+
+void Settings::Set_AmbientSound() { StartSequence("SaveSwitch", SaveSwitch(AmbientSound, keys::AmbientSound, true)); }
+void Settings::Set_Shaft() { StartSequence("SaveSwitch", SaveSwitch(Shaft, keys::Shaft, false)); }
+void Settings::Set_AmplifyColor() { StartSequence("SaveSwitch", SaveSwitch(amplifyColor, keys::amplifyColor, false)); }
+
+eng::Sequence Settings::SaveSwitch(eng::Ref<eng::Toggle> toggle, const char* key, bool sound) {
+    co_await eng::EndOfFrame();  // the toggle shows its new state first
+    const bool on = toggle->isOn;
+    Get<eng::ProgressStore>().SetInt(key, on ? keys::kOn : keys::kOff);
+    SettingsLoader* loader = Loader();
+    if (!loader) co_return;  // stored; a scene with a loader applies it
+    if (sound)
+        loader->ApplySound(on);
+    else
+        loader->ApplyEffects();
+}
+
+void Settings::SetQualityLevel() {
+    const int level = qualityDrop->value;
+    Get<eng::ProgressStore>().SetInt(keys::Quality, level);
+    if (auto* settings = runtime().TryGet<eng::RenderSettings>()) settings->SetQualityLevel(level, false);
+}
+
+float Settings::ResolutionScale(int index) const {
+    if (index < 0 || index >= int(resolutionScales.size())) return 1.0f;
+    return std::clamp(resolutionScales[size_t(index)], 0.5f, 1.0f);
+}
+
+void Settings::SetResolution() {
+    const int index = resolutionDrop->value;
+    Get<eng::ProgressStore>().SetInt(keys::Resolution, index);
+    if (auto* settings = runtime().TryGet<eng::RenderSettings>()) settings->renderScale = ResolutionScale(index);
+}
+
+}  // namespace menu

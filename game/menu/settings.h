@@ -1,0 +1,41 @@
+#pragma once
+// Settings: the settings screen. Two switches per effect and the ambient sound, stored as 3 (on)
+// or 0 (off) one frame after the toggle changes and applied through the scene's SettingsLoader;
+// the quality list's index is the graphics quality level; the resolution list is a render scale.
+
+#include "platform/core/core.h"
+#include "platform/ui/widgets.h"
+
+namespace menu {
+
+class SettingsLoader;
+
+class Settings : public eng::Component {
+    ENG_COMPONENT(Settings)
+public:
+    eng::Ref<eng::Toggle> AmbientSound;
+    eng::Ref<eng::Toggle> Shaft;
+    eng::Ref<eng::Toggle> amplifyColor;
+    eng::Ref<eng::Dropdown> resolutionDrop;
+    eng::Ref<eng::Dropdown> qualityDrop;
+    /// Share of the window drawn per entry of `resolutionDrop` (0.5..1).
+    std::vector<float> resolutionScales{1.0f, 0.85f, 0.7f, 0.5f};
+
+    void Bind(eng::FieldVisitor& f) override;
+    void OnStart() override;
+
+    void Set_AmbientSound();
+    void Set_Shaft();
+    void Set_AmplifyColor();
+    void SetQualityLevel();
+    void SetResolution();
+
+    /// The render scale of resolution entry `index` (1 outside the list).
+    float ResolutionScale(int index) const;
+
+private:
+    eng::Sequence SaveSwitch(eng::Ref<eng::Toggle> toggle, const char* key, bool sound);
+    SettingsLoader* Loader() const;
+};
+
+}  // namespace menu
