@@ -24,7 +24,7 @@ shot() {
   echo "wrote $out/$name.png"
 }
 
-shot menu assets/scripts/menu-select-level0.txt 0.45
+shot menu assets/scripts/menu-screens.txt 0.45
 shot level0-truck assets/scripts/level0.txt 4.0
 shot level0-finish assets/scripts/level0.txt 16.8
 shot level2-trailer assets/scripts/level2.txt 12.0

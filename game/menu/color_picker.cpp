@@ -28,10 +28,21 @@ void ColorPicker::SetColor(int id) {
 void ColorLoader::Bind(eng::FieldVisitor& f) {
     ENG_FIELD(f, truckIndex);
     ENG_FIELD(f, renk);
+    ENG_FIELD(f, model);
+    ENG_FIELD(f, modelMaterial);
     ENG_FIELD(f, Colors);
 }
 
-void ColorLoader::OnStart() { Paint(); }
+void ColorLoader::OnStart() {
+    if (!renk && model) {
+        for (auto& m : model->materials)
+            if (m && m->name == modelMaterial) renk = m;
+        if (!renk)
+            eng::Log::Warn("garage", "no material '" + modelMaterial + "' in the model of ColorLoader on '" +
+                                         gameObject().Path() + "'");
+    }
+    Paint();
+}
 void ColorLoader::OnFrame() { Paint(); }
 
 void ColorLoader::Paint() {

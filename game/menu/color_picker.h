@@ -7,6 +7,7 @@
 
 #include "platform/core/core.h"
 #include "platform/render/material.h"
+#include "platform/render/model.h"
 
 namespace menu {
 
@@ -29,6 +30,10 @@ public:
     /// The truck index this truck's colour is stored under.
     int truckIndex = 0;
     eng::AssetRef<eng::Material> renk;
+    /// Or the paint inside a model: its material called `modelMaterial` becomes `renk` at start,
+    /// so every object drawn with the model takes the colour.
+    eng::AssetRef<eng::Model> model;
+    std::string modelMaterial;
     std::vector<eng::Color> Colors;
 
     void Bind(eng::FieldVisitor& f) override;

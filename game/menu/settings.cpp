@@ -37,16 +37,28 @@ void Settings::OnStart() {
 
 SettingsLoader* Settings::Loader() const { return runtime().FindObjectOfType<SettingsLoader>(); }
 
-void Settings::Set_AmbientSound() { StartSequence("SaveSwitch", SaveSwitch(AmbientSound, keys::AmbientSound, true)); }
-void Settings::Set_Shaft() { StartSequence("SaveSwitch", SaveSwitch(Shaft, keys::Shaft, false)); }
-void Settings::Set_AmplifyColor() { StartSequence("SaveSwitch", SaveSwitch(amplifyColor, keys::amplifyColor, false)); }
+void Settings::Set_AmbientSound() { Save(AmbientSound, keys::AmbientSound, true); }
+void Settings::Set_Shaft() { Save(Shaft, keys::Shaft, false); }
+void Settings::Set_AmplifyColor() { Save(amplifyColor, keys::amplifyColor, false); }
+
+void Settings::Save(eng::Ref<eng::Toggle> toggle, const char* key, bool sound) {
+    // Behind the pause menu no sequence runs, and the toggle already shows its state: save at once.
+    if (time().timeScale <= 0.0f)
+        Apply(toggle, key, sound);
+    else
+        StartSequence("SaveSwitch", SaveSwitch(toggle, key, sound));
+}
 
 eng::Sequence Settings::SaveSwitch(eng::Ref<eng::Toggle> toggle, const char* key, bool sound) {
     co_await eng::EndOfFrame();  // the toggle shows its new state first
+    Apply(toggle, key, sound);
+}
+
+void Settings::Apply(eng::Ref<eng::Toggle>& toggle, const char* key, bool sound) {
     const bool on = toggle->isOn;
     Get<eng::ProgressStore>().SetInt(key, on ? keys::kOn : keys::kOff);
     SettingsLoader* loader = Loader();
-    if (!loader) co_return;  // stored; a scene with a loader applies it
+    if (!loader) return;  // stored; a scene with a loader applies it
     if (sound)
         loader->ApplySound(on);
     else

@@ -34,7 +34,9 @@ public:
     float ResolutionScale(int index) const;
 
 private:
+    void Save(eng::Ref<eng::Toggle> toggle, const char* key, bool sound);
     eng::Sequence SaveSwitch(eng::Ref<eng::Toggle> toggle, const char* key, bool sound);
+    void Apply(eng::Ref<eng::Toggle>& toggle, const char* key, bool sound);
     SettingsLoader* Loader() const;
 };
 

@@ -44,7 +44,7 @@ private:
 
 /// Kinds of clip SynthClip can make.
 inline constexpr std::string_view kSynthClipKinds[] = {
-    "engine", "engine_start", "engine_stop", "hydraulic", "alarm", "door", "coupling", "turn_signal", "beep"};
+    "engine", "engine_start", "engine_stop", "hydraulic", "alarm", "door", "coupling", "turn_signal", "beep", "site"};
 
 /// A synthesised clip of one kind: "engine" (loop, harmonic rumble whose pitch the game drives),
 /// "engine_start", "engine_stop", "hydraulic" (motion loop), "alarm" (loop), "door", "coupling",

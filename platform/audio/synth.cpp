@@ -231,6 +231,17 @@ Samples Beep() {
     return s;
 }
 
+/// 4 s loop of a distant building site: low wind and far traffic, with a slow swell.
+Samples Site() {
+    Samples s = LoopedNoise(4.0, 60, 500, 23);
+    Samples air = LoopedNoise(4.0, 800, 3000, 29);
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = TimeOf(i);
+        s[i] = (0.8f + 0.2f * float(std::sin(kTwoPi * 0.25 * t))) * s[i] + 0.15f * air[i];
+    }
+    return s;
+}
+
 struct SynthKind {
     std::string_view name;
     Samples (*make)();
@@ -240,6 +251,7 @@ constexpr SynthKind kKinds[] = {
     {"engine", Engine},     {"engine_start", EngineStart}, {"engine_stop", EngineStop},
     {"hydraulic", Hydraulic}, {"alarm", Alarm},           {"door", Door},
     {"coupling", Coupling}, {"turn_signal", TurnSignal},   {"beep", Beep},
+    {"site", Site},
 };
 static_assert(std::size(kKinds) == std::size(kSynthClipKinds), "every listed kind has a maker");
 

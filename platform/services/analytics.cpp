@@ -28,7 +28,7 @@ std::string LocalAnalytics::DefaultLogPath() { return DefaultDataDir() + "/analy
 
 void LocalAnalytics::Initialize() {
     ++initializeCount_;
-    Log::Warn("analytics", "local analytics started; events go to '" + path_ + "'");
+    Log::Write("analytics: local analytics started; events go to '" + path_ + "'");
 }
 
 void LocalAnalytics::SendProgression(ProgressionStatus status, const std::string& progressionName,

@@ -11,7 +11,7 @@ bool LocalPush::Initialize() {
     }
     registeredId_ = applicationId_;
     ++registrations_;
-    Log::Warn("push", "registered with application '" + registeredId_ + "'");
+    Log::Write("push: registered with application '" + registeredId_ + "'");
     return true;
 }
 

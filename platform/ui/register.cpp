@@ -18,6 +18,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Register<JoystickButton>();
     registry.Register<KeyButton>();
     registry.Register<SteeringWheel>();
+    registry.Register<StartCalls>();
 }
 
 }  // namespace eng

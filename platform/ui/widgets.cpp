@@ -87,21 +87,24 @@ void InvokeCalls(std::vector<UiCall>& calls, const char* owner) {
 void InvokeCalls(std::vector<UiCall>& calls, const char* owner, float value) {
     ForEachCall(calls, owner, [value](Component& c, UiCall& call) {
         FloatOperation op = FindFloatOperation(c, call.operation);
-        return Guarded(c, op ? Operation([&] { op(value); }) : Operation());
+        // An operation without an argument reads its control itself (the settings screen's switches).
+        return Guarded(c, op ? Operation([&] { op(value); }) : FindOperation(c, call.operation));
     });
 }
 
 void InvokeCalls(std::vector<UiCall>& calls, const char* owner, int value) {
     ForEachCall(calls, owner, [value](Component& c, UiCall& call) {
         IntOperation op = FindIntOperation(c, call.operation);
-        return Guarded(c, op ? Operation([&] { op(value); }) : Operation());
+        // An operation without an argument reads its control itself (the settings screen's switches).
+        return Guarded(c, op ? Operation([&] { op(value); }) : FindOperation(c, call.operation));
     });
 }
 
 void InvokeCalls(std::vector<UiCall>& calls, const char* owner, bool value) {
     ForEachCall(calls, owner, [value](Component& c, UiCall& call) {
         BoolOperation op = FindBoolOperation(c, call.operation);
-        return Guarded(c, op ? Operation([&] { op(value); }) : Operation());
+        // An operation without an argument reads its control itself (the settings screen's switches).
+        return Guarded(c, op ? Operation([&] { op(value); }) : FindOperation(c, call.operation));
     });
 }
 
@@ -148,6 +151,10 @@ void Text::Bind(FieldVisitor& f) {
 
 void UiControl::PointerDown(Vec2, const UiBox&) { pressed_ = true; }
 void UiControl::PointerUp(bool) { pressed_ = false; }
+
+void StartCalls::Bind(FieldVisitor& f) { ENG_FIELD(f, onStart); }
+
+void StartCalls::OnStart() { InvokeCalls(onStart, "StartCalls"); }
 
 void Button::Bind(FieldVisitor& f) {
     ENG_FIELD(f, interactable);

@@ -39,6 +39,15 @@ void InvokeCalls(std::vector<UiCall>& calls, const char* owner, float value);
 void InvokeCalls(std::vector<UiCall>& calls, const char* owner, int value);
 void InvokeCalls(std::vector<UiCall>& calls, const char* owner, bool value);
 
+/// Calls its bound operations once when its scene starts (a scene asking for a banner, say).
+class StartCalls : public Component {
+    ENG_COMPONENT(StartCalls)
+public:
+    std::vector<UiCall> onStart;
+    void Bind(FieldVisitor& f) override;
+    void OnStart() override;
+};
+
 /// A coloured rectangle, optionally textured and with rounded corners.
 class Image : public Component {
     ENG_COMPONENT(Image)

@@ -5,19 +5,22 @@ from sg import comp, obj
 from site_parts import shared_ui, site
 import city_levels
 import levels
+import menu_screens
 
 
 def build():
     mats, site_obj = site()
     roots = [lv.build() for lv in levels.LEVELS]
     return {
-        "assets": mats + city_levels.materials(),
+        "assets": mats + city_levels.materials() + menu_screens.billboard_materials(),
         "objects": [
             obj("FirstRun", comps=[comp("MainUtility", startingScore=500)]),
             obj("Sun", rot=(48, -35, 0), comps=[comp("Light", type="Directional", intensity=1.1, shadows=True)]),
             site_obj,
             city_levels.district(),
             shared_ui(),
+            obj("Billboards", children=[menu_screens.billboard("Billboard1", (-18, 0, 22), (0, 0, 0))]),
+        ] + menu_screens.game_objects() + [
             obj("Levels", comps=[comp("LevelLoader", Levels=[f"Levels/{r['name']}" for r in roots])],
                 children=roots),
         ],

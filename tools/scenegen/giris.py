@@ -10,6 +10,7 @@ the JSON is committed.
 import math
 
 import levels
+import menu_screens
 import sg
 from sg import call, comp, obj, shape
 
@@ -17,7 +18,9 @@ from sg import call, comp, obj, shape
 CAPTIONS = [lv.card for lv in levels.LEVELS]
 KINDS = [lv.kind for lv in levels.LEVELS]
 
-MENU = "Menu"  # object with MainUtility, LevelSelect and MainMenu
+MENU = "Menu"  # object with MainUtility, LevelSelect, MainMenu and kontrol
+SCREENS = "MenuScreens"  # canvas of the settings, statistics and introduction screens
+ADS = "Reklamlar"  # the menu's advertisement objects, hidden once the ads are removed
 LOADER = "SceneLoader"
 CANVAS = "MenuCanvas"
 GRID = CANVAS + "/LevelSelect/Grid"
@@ -70,7 +73,19 @@ def materials():
         m("Leaves", (0.22, 0.46, 0.2, 1), smoothness=0.05),
         m("LeavesLight", (0.33, 0.56, 0.24, 1), smoothness=0.05),
         m("Hill", (0.42, 0.58, 0.34, 1), smoothness=0.02),
-    ]
+    ] + [sky_material(name, *colors) for name, colors in SKIES]
+
+
+# The sky choice of the settings screen: clear day, warm evening, overcast.
+SKIES = [("SkyDay", ((0.23, 0.47, 0.85, 1), (0.72, 0.84, 0.95, 1), (0.36, 0.34, 0.31, 1))),
+         ("SkyEvening", ((0.18, 0.2, 0.45, 1), (0.98, 0.62, 0.36, 1), (0.3, 0.22, 0.2, 1))),
+         ("SkyOvercast", ((0.5, 0.54, 0.6, 1), (0.78, 0.8, 0.82, 1), (0.35, 0.35, 0.35, 1)))]
+
+
+def sky_material(name, top, horizon, ground):
+    return {"name": name, "type": "Material", "fields": {"shader": "Sky", "colors": [
+        {"name": "_SkyColor", "value": list(top)}, {"name": "_HorizonColor", "value": list(horizon)},
+        {"name": "_GroundColor", "value": list(ground)}]}}
 
 
 # --- The site ---
@@ -248,6 +263,7 @@ def camera_and_sun():
     cam = obj("Main Camera", tag="MainCamera", pos=eye, rot=look(eye, (2.0, 4.5, 10.0)), comps=[
         comp("Camera", fieldOfView=52, farClipPlane=600),
         comp("AudioListener"),
+        comp("MenuCamera"),
     ])
     sun = obj("Sun", rot=(48, 35, 0), comps=[
         comp("Light", type="Directional", color=[1, 0.96, 0.88, 1], intensity=1.15, shadows=True),
@@ -368,7 +384,17 @@ def bottom_bar():
         sg.button("No", "VAZGEÇ", (0.5, 0), (130, 60), (200, 70), font=24, color=AMBER, text_color=INK, radius=35,
                   on_click=[call(confirm_path, "GameObject", "SetActive", boolArgument=False)]),
     ])
-    return [play, exit_, reset, confirm]
+    screens = menu_screens.TEXT
+    side = [sg.button("SettingsButton", screens["settings"], (0, 0), (100, 60), (170, 64), font=20,
+                      color=(0.18, 0.19, 0.22, 0.92), text_color=(1, 1, 1, 1), radius=32,
+                      on_click=[call(SCREENS + "/Settings", "GameObject", "SetActive", boolArgument=True)]),
+            sg.button("GarageButton", screens["garage"], (0, 0), (285, 60), (150, 64), font=20,
+                      color=(0.18, 0.19, 0.22, 0.92), text_color=(1, 1, 1, 1), radius=32,
+                      on_click=[call(MENU, "MainMenu", "LoadLevel", stringArgument="Garage")]),
+            sg.button("StatisticsButton", screens["stats"], (1, 1), (-120, -52), (200, 60), font=18,
+                      color=(0.18, 0.19, 0.22, 0.9), text_color=(0.95, 0.95, 0.95, 1), radius=30,
+                      on_click=[call(SCREENS + "/Statistics", "GameObject", "SetActive", boolArgument=True)])]
+    return [play, exit_, reset, confirm] + side
 
 
 def loading_screens():
@@ -403,7 +429,14 @@ def menu_objects():
              bestTime=["%s/Level%d/BestTime" % (GRID, i) for i in range(len(CAPTIONS))],
              Done=["%s/Level%d/Done" % (GRID, i) for i in range(len(CAPTIONS))]),
         comp("MainMenu", Loading="LoadingCanvas/Loading"),
+        comp("kontrol", reklamlar=ADS, bir="SkyDay", iki="SkyEvening", uc="SkyOvercast", ilkPanel=SCREENS + "/Intro"),
     ])
+    # The ads: a bottom banner while the menu is open, and a rewarded ad on a button.
+    ads = obj(ADS, comps=[comp("AdManager"), comp("StartCalls", onStart=[call(ADS, "AdManager", "RequestBanner")])],
+              children=[sg.canvas("AdButtons", [
+                  sg.button("Rewarded", menu_screens.TEXT["rewarded"], (1, 1), (-120, -124), (200, 52), font=17,
+                            color=(0.2, 0.55, 0.25, 0.95), text_color=(1, 1, 1, 1), radius=28,
+                            on_click=[call(ADS, "AdManager", "ShowRewardedAd")])], order=1, match=1)])
     screen = "LoadingCanvas/LoadingScreen/"
     loader = obj(LOADER, comps=[comp(
         "SceneLoader",
@@ -412,13 +445,18 @@ def menu_objects():
                  "simulateLoading": True, "simulatedLoadingTime": 1.5}],
         loadingScreen=screen.rstrip("/"), titleText=screen + "Title", descriptionText=screen + "Description",
         progressText=screen + "Percent", background=screen + "Background", progressBar=screen + "Bar/Fill")])
-    return [menu, loader]
+    extras = [menu_screens.settings_objects("Main Camera"), menu_screens.analytics_object(), ads,
+              menu_screens.paint_loaders()]
+    return [menu, loader] + extras
 
 
 def build():
     ui = sg.canvas(CANVAS, [title(), level_select()] + bottom_bar(), match=1)
+    screens = sg.canvas(SCREENS, [menu_screens.settings_screen(SCREENS, menu=MENU),
+                                  menu_screens.statistics_screen(SCREENS),
+                                  menu_screens.intro_screen(SCREENS, MENU)], order=5, match=1)
     objects = camera_and_sun() + [ground(), tower_crane(), building(), site_cabins(), materials_yard(),
-                                  cones_and_barriers(), trees()] + machines() + [ui, loading_screens()] + menu_objects()
+                                  cones_and_barriers(), trees()] + machines() + [ui, screens, loading_screens()] + menu_objects()
     return {"assets": materials(), "objects": objects}
 
 

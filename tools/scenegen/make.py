@@ -19,7 +19,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import sg  # noqa: E402
 
 # Prefabs first: scenes name them by path.
-GENERATORS = ["hook_prefabs", "crane_prefab", "truck_prefabs", "hydraulic_prefabs", "excavator_prefab", "demo", "giris",
+GENERATORS = ["hook_prefabs", "crane_prefab", "truck_prefabs", "hydraulic_prefabs", "excavator_prefab", "demo", "giris", "garage",
               "dozer"]
 # The folders whose every file comes from a generator.
 GENERATED_DIRS = ["assets/scenes", "assets/prefabs"]

@@ -208,14 +208,16 @@ def shared_ui():
         button("PauseButton", "II", (0, 1), (48, -40), (64, 56), on_click=[call(UI, "HudPanels", "Pause")]),
         button("HelpButton", "?", (0, 1), (120, -40), (64, 56), on_click=[call(UI, "Success", "ActiveHelper")]),
     ]
-    pause = panel("Pause", (0.5, 0.5), (0, 0), (520, 440), active=False,
+    pause = panel("Pause", (0.5, 0.5), (0, 0), (520, 510), active=False,
                   comps=[comp("HudPanel", mainButton=f"{UI}/Pause/Resume", order=10)], children=[
         label("Title", "DURAKLATILDI", (0.5, 1), (0, -50), (480, 56), font=36, bold=True, color=AMBER),
         button("Resume", "DEVAM ET", (0.5, 1), (0, -130), (360, 64), on_click=[call(UI, "HudPanels", "Resume")],
                color=GREEN),
         button("Retry", "TEKRAR BAŞLA", (0.5, 1), (0, -204), (360, 60), on_click=[call(UI, "Success", "Retry")]),
         button("Levels", "BÖLÜM SEÇ", (0.5, 1), (0, -274), (360, 60), on_click=[call(UI, "Success", "giris")]),
-        button("Quit", "OYUNDAN ÇIK", (0.5, 1), (0, -344), (360, 60), on_click=[call(UI, "Success", "Exit")]),
+        button("Settings", "AYARLAR", (0.5, 1), (0, -344), (360, 60),
+               on_click=[call("GameScreens/Settings", "GameObject", "SetActive", boolArgument=True)]),
+        button("Quit", "OYUNDAN ÇIK", (0.5, 1), (0, -414), (360, 60), on_click=[call(UI, "Success", "Exit")]),
         label("Keys", "Esc: devam   Enter: seçili düğme", (0.5, 0), (0, 22), (480, 28), font=16)])
     ending = panel("Ending", (0.5, 0.5), (0, 0), (760, 440), active=False,
                    comps=[result_panel(f"{UI}/Ending/Menu")], children=[

@@ -54,7 +54,9 @@ protected:
     }
 
     /// Registers the menu from its file and a stand-in game scene, opens the menu and runs its first frame.
-    void Open() {
+    /// `introSeen`: the first-play introduction was acknowledged before, so it does not cover the menu.
+    void Open(bool introSeen = true) {
+        if (introSeen) store.SetInt("ilkoyun", 1);
         rt.RegisterScene("giris", [](eng::Runtime&, std::vector<std::unique_ptr<eng::GameObject>>& roots,
                                      std::string& error) {
             eng::SceneLoadResult r = eng::LoadSceneFile(kMenuFile);

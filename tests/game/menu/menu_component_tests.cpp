@@ -254,6 +254,15 @@ TEST_F(SettingsScreen, EitherEffectChangeReappliesBoth) {
     EXPECT_TRUE(cam->bloom) << "bloom stays on";
 }
 
+TEST_F(SettingsScreen, BehindThePauseMenuTheSwitchSavesAtOnce) {
+    Build();
+    rt.mutableTime().timeScale = 0;  // paused: no sequence would run
+    screen->Shaft->isOn = true;
+    screen->Set_Shaft();
+    EXPECT_EQ(store.GetInt("Shaft"), 3);
+    EXPECT_TRUE(cam->sunShafts);
+}
+
 TEST_F(SettingsScreen, WithoutLoaderTheSwitchIsStillStored) {
     Build();
     rt.Destroy(loader->gameObject());
