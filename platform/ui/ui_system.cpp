@@ -102,7 +102,8 @@ void UiSystem::RefreshCanvasRoots() const {
     canvasRootsGeneration_ = rt_.StructureGeneration();
 }
 
-void UiSystem::LayoutCanvas(GameObject& obj, const Canvas& canvas, Vec2 screen, bool shown, std::vector<Element>& out) {
+void UiSystem::LayoutCanvas(GameObject& obj, const Canvas& canvas, Vec2 screen, bool shown,
+                            std::vector<Element>& out) const {
     float scale = canvas.ScaleFactor(screen);
     UiBox box{0, 0, screen.x / scale, screen.y / scale};
     if (canvas.keepClearOfBanners && insetBottom_ + insetTop_ < screen.y * 0.5f) {

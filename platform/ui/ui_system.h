@@ -109,7 +109,7 @@ private:
     };
     const Element* FindElement(const GameObject* obj) const;
     void RefreshCanvasRoots() const;
-    static void LayoutCanvas(GameObject& obj, const Canvas& canvas, Vec2 screen, bool shown, std::vector<Element>& out);
+    void LayoutCanvas(GameObject& obj, const Canvas& canvas, Vec2 screen, bool shown, std::vector<Element>& out) const;
     static ScreenRect RectOf(const Element& e);
     Hit HitControl(Vec2 pixels) const;
     static void LayoutObject(GameObject& obj, const UiBox& parent, const glm::mat3& parentToScreen, float rotation,
