@@ -180,10 +180,10 @@ def billboard_materials():
 
 def game_objects():
     """What the game scene adds: the settings screen for the pause menu, the settings loader, the paints, and
-    the ads (a bottom banner while a level runs, the billboards' camera)."""
+    the ads manager with the billboards' camera."""
     screens = sg.canvas(GAME_SCREENS, [settings_screen(GAME_SCREENS)], order=12, match=1)
-    ads = obj("Ads", comps=[comp("AdManager"), comp("StartCalls", onStart=[call("Ads", "AdManager", "RequestBanner")]),
-                            comp("billboardAdControl")])
+    # No banner over a running level: the on-screen controls keep their places (scripts touch them by pixel).
+    ads = obj("Ads", comps=[comp("AdManager"), comp("billboardAdControl")])
     return [screens, settings_objects(), paint_loaders(), ads]
 
 
