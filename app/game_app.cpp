@@ -9,7 +9,7 @@
 #include "app/checks.h"
 #include "app/frame_time_overlay.h"
 #include "app/game_harness.h"
-#include "app/inspector_overlay.h"
+#include "app/scene_overlay.h"
 #include "app/options.h"
 #include "platform/core/core.h"
 #include "platform/core/main_loop.h"

@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     cli.add_option("--log", o.log, "Write the debug log to this file");
     cli.add_flag("--dump-store", o.dumpStore, "Print every stored key and value at exit, sorted");
     cli.add_option("--dump-scene", o.dumpScene,
-                   "Write the scene at exit as JSON: objects, positions, components and fields (docs/scene-inspector.md)");
+                   "Write the scene at exit as JSON: objects, positions, components and fields (docs/scene-dump.md)");
     cli.add_option("--screenshot", o.screenshot, "Save a PNG of the last frame");
     cli.add_option("--audio-out", o.audioOut, "Write the sound mix to a WAV file");
     cli.add_option("--analytics-log", o.analyticsLog, "File for the analytics events (JSON lines)");

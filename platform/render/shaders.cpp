@@ -197,10 +197,10 @@ void main() {
     vec3 diffuse = albedo * (1.0 - 0.75 * metallic);
     vec3 h = normalize(v - uSunDir);
     float shininess = exp2(10.0 * smoothness + 1.0);
-    float spec = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) * 0.04;
+    float specular = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) * 0.04;
     float rim = 1.0 - max(dot(n, v), 0.0), rim2 = rim * rim;
     float fresnel = rim2 * rim2 * rim * smoothness;
-    vec3 color = diffuse * (ambient + uSunColor * ndl * shadow) + f0 * spec * uSunColor * ndl * shadow +
+    vec3 color = diffuse * (ambient + uSunColor * ndl * shadow) + f0 * specular * uSunColor * ndl * shadow +
                  (f0 + (1.0 - f0) * fresnel) * ambient * smoothness + ToLinear(emission);
 #if NUM_LIGHTS > 0
     color += LocalLights(n, diffuse);

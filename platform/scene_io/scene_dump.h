@@ -2,7 +2,7 @@
 // The scene inspector's record: the running scene as JSON, every object with its path, activation,
 // tag, layer and world pose, and every component with its fields as they are now (interface texts,
 // image colours and enabled flags included). Tests and level designers read it to see what the
-// player sees; see docs/scene-inspector.md.
+// player sees; see docs/scene-dump.md.
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "app/inspector_overlay.h"
+#include "app/scene_overlay.h"
 
 #include <algorithm>
 #include <string>
