@@ -367,17 +367,23 @@ std::shared_ptr<Model> LoadModelFromMemory(const std::vector<uint8_t>& bytes, co
     if (version != 2) return fail("glTF version " + std::to_string(version) + ", not 2");
     if (length > bytes.size()) return fail("truncated: " + std::to_string(bytes.size()) + " of " + std::to_string(length) + " bytes");
 
-    tinygltf::TinyGLTF loader;
-    loader.SetImageLoader(DecodeImage, nullptr);
-    tinygltf::Model g;
-    std::string err, warn;
-    if (!loader.LoadBinaryFromMemory(&g, &err, &warn, bytes.data(), unsigned(bytes.size()), "", tinygltf::REQUIRE_VERSION))
-        return fail(err.empty() ? "cannot be parsed" : err);
-    auto model = std::make_shared<Model>();
-    model->name = name;
-    Reader r{g, *model, {}};
-    if (!r.Images() || !r.Materials() || !r.Meshes() || !r.Nodes()) return fail(r.fault);
-    return model;
+    // The parser reports most faults, but some damaged files make it (or a lookup after it) throw:
+    // those are refusals too.
+    try {
+        tinygltf::TinyGLTF loader;
+        loader.SetImageLoader(DecodeImage, nullptr);
+        tinygltf::Model g;
+        std::string err, warn;
+        if (!loader.LoadBinaryFromMemory(&g, &err, &warn, bytes.data(), unsigned(bytes.size()), "", tinygltf::REQUIRE_VERSION))
+            return fail(err.empty() ? "cannot be parsed" : err);
+        auto model = std::make_shared<Model>();
+        model->name = name;
+        Reader r{g, *model, {}};
+        if (!r.Images() || !r.Materials() || !r.Meshes() || !r.Nodes()) return fail(r.fault);
+        return model;
+    } catch (const std::exception& e) {
+        return fail(std::string("cannot be parsed: ") + e.what());
+    }
 }
 
 std::shared_ptr<Model> LoadModel(const std::string& path, std::string* error) {

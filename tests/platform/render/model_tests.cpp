@@ -238,6 +238,16 @@ INSTANTIATE_TEST_SUITE_P(
                 }, "model"}),
     [](const ::testing::TestParamInfo<BadCase>& i) { return std::string(i.param.name); });
 
+// A file the fuzzer found: the parser throws on it rather than reporting.
+TEST(ModelLoaderTest, AFileThatMakesTheParserThrowIsRefused) {
+    std::ifstream in(SANTIYE_SOURCE_DIR "/tests/platform/render/data/throws-out-of-range.glb", std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(bytes.empty());
+    std::string error;
+    EXPECT_FALSE(LoadModelFromMemory(bytes, "found.glb", &error));
+    EXPECT_NE(error.find("found.glb"), std::string::npos) << error;
+}
+
 TEST(ModelLoaderTest, MissingFileIsNamed) {
     std::string error;
     EXPECT_FALSE(LoadModel("/nonexistent/truck.glb", &error));
