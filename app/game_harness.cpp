@@ -5,6 +5,8 @@
 #include "app/register_components.h"
 #include "app/settings.h"
 #include "game/flow/keys.h"
+#include "game/menu/settings.h"
+#include "platform/ui/strings.h"
 #include "platform/scene_io/scene_dump.h"
 #include "platform/scene_io/scene_file.h"
 
@@ -16,6 +18,7 @@ GameHarness::~GameHarness() { Shutdown(); }
 
 bool GameHarness::Build() {
     eng::AssetLibrary::Global().SetRoot(setup_.assets);
+    eng::Strings::Global().LoadFolder(setup_.assets + "/lang");
     RegisterAllComponents(eng::ComponentRegistry::Global());
     // Systems join the frame in this order: script, window events, recording, input,
     // interface, physics, sound.
@@ -109,6 +112,7 @@ bool GameHarness::AddSound() {
 
 void GameHarness::AddServices() {
     rt_.SetService<eng::ProgressStore>(&store_);
+    menu::ApplyStoredLanguage(store_);
     GameSettings settings = LoadSettings(setup_.assets + "/settings.json");
     analytics_.SetLogPath(setup_.analyticsLog);
     rt_.SetService<eng::AnalyticsService>(&analytics_);

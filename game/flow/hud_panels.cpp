@@ -8,6 +8,7 @@
 #include "platform/input/input.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
+#include "platform/ui/strings.h"
 
 namespace flow {
 
@@ -59,7 +60,7 @@ void HudPanels::CloseForResult(const std::vector<HudPanel*>& open) {
     const float taken = t->Elapsed();
     const std::string clock = BestTimeText(std::floor(taken / 60.0f), std::fmod(taken, 60.0f));
     for (HudPanel* p : open)
-        if (auto* text = p->timeText.TryGet()) text->text = "Süre: " + clock;
+        if (auto* text = p->timeText.TryGet()) text->text = eng::TrFormat("time_taken", {clock});
     // One line per result, for the demo's summary and the logs.
     eng::Log::Write("result " + open.front()->gameObject().name + " " + clock);
 }

@@ -10,6 +10,7 @@
 #include "game/flow/time_text.h"
 #include "platform/physics/physics.h"
 #include "platform/store/store.h"
+#include "platform/ui/strings.h"
 
 namespace flow {
 
@@ -139,7 +140,7 @@ void ParkingManager::TimeFailed() {
     failed_ = true;
     StopSequence(kFinishCheck);
     PlayResult(clipLost);
-    Fail("Süre doldu: kamyon zamanında park edilmedi.");
+    Fail(eng::Tr("fail_time_out"));
     AddInt(Get<eng::ProgressStore>(), keys::TotalFailed, 1);
     ShowCountdown(false);
     SetEnabled(false);
@@ -224,20 +225,23 @@ std::string ParkingManager::ReadCurrentTIme() { return "CurrentTime : " + BestTi
 
 std::string ParkingManager::TimeTakenLine() const {
     const double taken = std::max(0.0, time().time - startedAt_);
-    return "Süre: " + BestTimeText(float(std::floor(taken / 60.0)), float(std::fmod(taken, 60.0)));
+    return eng::TrFormat("time_taken", {BestTimeText(float(std::floor(taken / 60.0)), float(std::fmod(taken, 60.0)))});
 }
 
 std::string ParkingManager::TimeLeftLine() {
     if (!timeLimit) return "";
     auto& store = Get<eng::ProgressStore>();
     const int level = store.GetInt(keys::TruckLevelID);
-    return "Kalan süre: " + BestTimeText(minutes, seconds) + "   En çok kalan: " +
-           BestTimeText(store.GetFloat(eng::CompositeKey(keys::TruckMinutes, level)),
-                        store.GetFloat(eng::CompositeKey(keys::TruckSeconds, level)));
+    return eng::TrFormat("time_left_line", {BestTimeText(minutes, seconds),
+                                            BestTimeText(store.GetFloat(eng::CompositeKey(keys::TruckMinutes, level)),
+                                                         store.GetFloat(eng::CompositeKey(keys::TruckSeconds, level)))});
 }
 
 void ParkingManager::Fail(const std::string& reason) {
-    if (auto* text = FailReasonText.TryGet()) text->text = reason;
+    if (auto* text = FailReasonText.TryGet()) {
+        text->key.clear();  // the reason stays, whatever the scene's placeholder said
+        text->text = reason;
+    }
     FailedMenu->SetActive(true);
 }
 
@@ -257,7 +261,7 @@ void ParkingManager::ShowHits() {
 void ParkingManager::FailByHits() {
     failed_ = true;
     StopSequence(kFinishCheck);
-    Fail(fmt::format("{} kez çarptın: en fazla 3 çarpma olur.", CollisionCount));
+    Fail(eng::TrFormat("fail_hits", {std::to_string(CollisionCount)}));
     Controller->SetActive(false);
     FreezePlayer();
     AddInt(Get<eng::ProgressStore>(), keys::TotalFailed, 1);

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string>
 
-#include <fmt/format.h>
 
 #include "game/flow/hud_panels.h"
 #include "game/flow/keys.h"
 #include "game/flow/level_loader.h"
 #include "platform/render/render_settings.h"
 #include "platform/store/store.h"
+#include "platform/ui/strings.h"
 
 namespace flow {
 
@@ -74,8 +74,9 @@ void Success::ShowEnding() {
     }
     const int done = std::clamp(store.GetInt(keys::TruckLevelNum) - 1, 0, levels);
     if (auto* text = endingText.TryGet())
-        text->text = fmt::format("Yıldız: {} / {}\nBitirilen bölüm: {} / {}\nPara: {}\nÇarpma: {}", stars, starsMax,
-                                 done, levels, store.GetInt(keys::Coins), store.GetInt(keys::TotalCollisions));
+        text->text = eng::TrFormat("ending_totals", {std::to_string(stars), std::to_string(starsMax), std::to_string(done),
+                                                     std::to_string(levels), std::to_string(store.GetInt(keys::Coins)),
+                                                     std::to_string(store.GetInt(keys::TotalCollisions))});
     // The level's own result panel gives way to the ending.
     for (auto& root : runtime().Roots())
         for (HudPanel* panel : root->GetComponentsInChildren<HudPanel>(false))

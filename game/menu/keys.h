@@ -13,6 +13,8 @@ inline constexpr const char* Shaft = "Shaft";
 inline constexpr const char* amplifyColor = "amplifyColor";
 inline constexpr const char* Quality = "Quality";
 inline constexpr const char* Resolution = "Resolution";
+/// Index of the chosen language in assets/lang/languages.json (0 Turkish, 1 English).
+inline constexpr const char* Language = "Language";
 
 /// The stored value of a switch that is on; any other value is off.
 inline constexpr int kOn = 3;

@@ -6,6 +6,7 @@
 #include "game/menu/settings_loader.h"
 #include "platform/render/render_settings.h"
 #include "platform/store/store.h"
+#include "platform/ui/strings.h"
 
 namespace menu {
 
@@ -15,12 +16,14 @@ void Settings::Bind(eng::FieldVisitor& f) {
     ENG_FIELD(f, amplifyColor);
     ENG_FIELD(f, resolutionDrop);
     ENG_FIELD(f, qualityDrop);
+    ENG_FIELD(f, languageDrop);
     ENG_FIELD(f, resolutionScales);
     ENG_OP(f, Set_AmbientSound);
     ENG_OP(f, Set_Shaft);
     ENG_OP(f, Set_AmplifyColor);
     ENG_OP(f, SetQualityLevel);
     ENG_OP(f, SetResolution);
+    ENG_OP(f, SetLanguage);
 }
 
 void Settings::OnStart() {
@@ -30,6 +33,15 @@ void Settings::OnStart() {
     amplifyColor->SetIsOnWithoutNotify(store.GetInt(keys::amplifyColor) == keys::kOn);
     qualityDrop->SetValueWithoutNotify(store.GetInt(keys::Quality));
     resolutionDrop->SetValueWithoutNotify(store.GetInt(keys::Resolution));
+    if (auto* languages = languageDrop.TryGet()) {
+        auto& strings = eng::Strings::Global();
+        languages->options.clear();
+        for (int i = 0; i < strings.Count(); ++i) {
+            const std::string* name = strings.Find(i, "language_name");
+            languages->options.push_back(name ? *name : strings.Code(i));
+        }
+        languages->SetValueWithoutNotify(strings.Current());
+    }
     // The stored entry holds across runs: the screen sits in every scene that has a menu.
     if (auto* settings = runtime().TryGet<eng::RenderSettings>())
         settings->renderScale = ResolutionScale(store.GetInt(keys::Resolution));
@@ -80,6 +92,19 @@ void Settings::SetResolution() {
     const int index = resolutionDrop->value;
     Get<eng::ProgressStore>().SetInt(keys::Resolution, index);
     if (auto* settings = runtime().TryGet<eng::RenderSettings>()) settings->renderScale = ResolutionScale(index);
+}
+
+void Settings::SetLanguage() {
+    auto& strings = eng::Strings::Global();
+    const int index = languageDrop->value;
+    if (strings.Select(index))
+        Get<eng::ProgressStore>().SetInt(keys::Language, index);
+    else
+        languageDrop->SetValueWithoutNotify(strings.Current());
+}
+
+void ApplyStoredLanguage(const eng::ProgressStore& store) {
+    eng::Strings::Global().Select(store.GetInt(keys::Language));
 }
 
 }  // namespace menu

@@ -6,6 +6,10 @@
 #include "platform/core/core.h"
 #include "platform/ui/widgets.h"
 
+namespace eng {
+class ProgressStore;
+}
+
 namespace menu {
 
 class SettingsLoader;
@@ -18,6 +22,8 @@ public:
     eng::Ref<eng::Toggle> amplifyColor;
     eng::Ref<eng::Dropdown> resolutionDrop;
     eng::Ref<eng::Dropdown> qualityDrop;
+    /// The languages of the text table, each by its own name; the choice applies at once.
+    eng::Ref<eng::Dropdown> languageDrop;
     /// Share of the window drawn per entry of `resolutionDrop` (0.5..1).
     std::vector<float> resolutionScales{1.0f, 0.85f, 0.7f, 0.5f};
 
@@ -29,6 +35,7 @@ public:
     void Set_AmplifyColor();
     void SetQualityLevel();
     void SetResolution();
+    void SetLanguage();
 
     /// The render scale of resolution entry `index` (1 outside the list).
     float ResolutionScale(int index) const;
@@ -39,5 +46,9 @@ private:
     void Apply(eng::Ref<eng::Toggle>& toggle, const char* key, bool sound);
     SettingsLoader* Loader() const;
 };
+
+/// Chooses the stored language ("Language") for the texts; a value outside the list keeps Turkish
+/// and is logged.
+void ApplyStoredLanguage(const eng::ProgressStore& store);
 
 }  // namespace menu

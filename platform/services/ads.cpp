@@ -6,6 +6,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_system.h"
+#include "platform/ui/strings.h"
 
 namespace eng {
 
@@ -340,7 +341,8 @@ GameObject& AdService::BuildFullScreen() {
     Label(Element(rt_, root, "Title", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -228}, {1000, 56}), "", 40, kAmber, true);
     Label(Element(rt_, root, "Line", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -278}, {1000, 36}), "", 22, Colors::White, false);
     Label(Element(rt_, root, "Label", {0, 1}, {0, 1}, {24, -20}, {200, 30}, {0, 1}), "REKLAM", 18,
-          {1, 1, 1, 0.7f}, true, TextAnchor::MiddleLeft);
+          {1, 1, 1, 0.7f}, true, TextAnchor::MiddleLeft)
+        .key = "ad_label";
     Label(Element(rt_, root, "Countdown", {1, 1}, {1, 1}, {-40, -40}, {64, 64}), "", 26, Colors::White, true);
     GameObject& close = Element(rt_, root, "Close", {1, 1}, {1, 1}, {-40, -40}, {64, 64});
     Picture(close, {1, 1, 1, 0.92f}, 32);
@@ -363,8 +365,9 @@ void AdService::SyncFullScreen() {
     const bool rewarded = showing_->format() == AdFormat::Rewarded;
     const AdCreative& c = showing_->creative();
     if (auto* img = On<Image>(screen_, "Picture")) img->texture = c.picture;
-    if (auto* t = On<Text>(screen_, "Title")) t->text = c.title;
-    if (auto* t = On<Text>(screen_, "Line")) t->text = c.line;
+    // The house ads' words come from the settings in Turkish; the table gives the chosen language's.
+    if (auto* t = On<Text>(screen_, "Title")) t->text = Strings::Global().Translate(c.title);
+    if (auto* t = On<Text>(screen_, "Line")) t->text = Strings::Global().Translate(c.line);
     if (GameObject* close = screen_->Find("Close")) close->SetActive(CloseAvailable());
     if (auto* t = On<Text>(screen_, "Countdown")) {
         const double left = timing_.interstitialCloseDelay - shownFor_;
@@ -385,7 +388,8 @@ GameObject& AdService::BuildBanner(BannerPosition p) {
           TextAnchor::MiddleLeft);
     Label(Element(rt_, strip, "Line", {0.5f, 0.5f}, {0.5f, 0.5f}, {40, -13}, {460, 20}), "", 14, Colors::White, false,
           TextAnchor::MiddleLeft);
-    Label(Element(rt_, strip, "Label", {1, 0.5f}, {1, 0.5f}, {-50, 0}, {80, 24}), "REKLAM", 13, {1, 1, 1, 0.6f}, true);
+    Label(Element(rt_, strip, "Label", {1, 0.5f}, {1, 0.5f}, {-50, 0}, {80, 24}), "REKLAM", 13, {1, 1, 1, 0.6f}, true).key =
+        "ad_label";
     return root;
 }
 
@@ -401,8 +405,8 @@ void AdService::SyncBanner(BannerPosition p) {
     }
     if (!obj) obj = &BuildBanner(p);
     if (auto* img = On<Image>(obj, "Strip/Picture")) img->texture = shown->creative().picture;
-    if (auto* t = On<Text>(obj, "Strip/Title")) t->text = shown->creative().title;
-    if (auto* t = On<Text>(obj, "Strip/Line")) t->text = shown->creative().line;
+    if (auto* t = On<Text>(obj, "Strip/Title")) t->text = Strings::Global().Translate(shown->creative().title);
+    if (auto* t = On<Text>(obj, "Strip/Line")) t->text = Strings::Global().Translate(shown->creative().line);
 }
 
 void AdScreen::Bind(FieldVisitor& f) { ENG_OP(f, Close); }

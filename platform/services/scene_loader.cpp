@@ -6,6 +6,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
+#include "platform/ui/strings.h"
 
 namespace eng {
 
@@ -98,8 +99,8 @@ Sequence SceneLoader::Load(SceneEntry entry) {
 
 void SceneLoader::ShowScreen(const SceneEntry& entry) {
     if (auto* screen = loadingScreen.TryGet()) screen->SetActive(true);
-    if (auto* title = titleText.TryGet()) title->text = entry.displayName;
-    if (auto* text = descriptionText.TryGet()) text->text = entry.description;
+    if (auto* title = titleText.TryGet()) title->text = Strings::Global().Translate(entry.displayName);
+    if (auto* text = descriptionText.TryGet()) text->text = Strings::Global().Translate(entry.description);
     picture_ = -1;
     ShowProgress(entry, 0.0);
 }

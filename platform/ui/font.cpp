@@ -26,9 +26,9 @@ struct CodeRange {
     int first, count;
 };
 // ASCII, Latin-1, Latin Extended-A (ğ ı ş İ...), dashes, quotes and bullets, euro sign, arrows, turning
-// arrows (↺ ↻), triangles.
-constexpr CodeRange kRanges[] = {{32, 95},    {160, 96},  {256, 128},  {0x2010, 24},
-                                 {0x20AC, 1}, {0x2190, 4}, {0x21BA, 2}, {0x25B2, 11}};
+// arrows (↺ ↻), triangles, check and cross marks (✓ ✕).
+constexpr CodeRange kRanges[] = {{32, 95},    {160, 96},  {256, 128},  {0x2010, 24}, {0x20AC, 1},
+                                 {0x2190, 4}, {0x21BA, 2}, {0x25B2, 11}, {0x2713, 4}};
 
 }  // namespace
 
@@ -84,6 +84,16 @@ FontCache::FontCache() : regular_(std::make_unique<Face>(kRegularPath)) {
 FontCache::~FontCache() = default;
 
 bool FontCache::ok() const { return regular_->ok; }
+
+bool FontCache::HasGlyph(uint32_t codePoint, bool bold) {
+    if (codePoint == '\n') return true;
+    bool packed = false;
+    for (const CodeRange& r : kRanges)
+        if (codePoint >= uint32_t(r.first) && codePoint < uint32_t(r.first + r.count)) packed = true;
+    if (bold && !bold_) bold_ = std::make_unique<Face>(kBoldPath);
+    Face& face = bold ? *bold_ : *regular_;
+    return packed && face.ok && stbtt_FindGlyphIndex(&face.info, int(codePoint)) != 0;
+}
 
 void FontCache::ForgetLeastUsed() {
     auto oldest = std::min_element(atlases_.begin(), atlases_.end(),

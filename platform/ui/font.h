@@ -3,6 +3,7 @@
 // asked for (so text is sharp at any scale), UTF-8 decoding and line layout.
 // Internal to the interface layer.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,6 +31,8 @@ public:
     ~FontCache();
     /// True when the font files could be read.
     bool ok() const;
+    /// True when the regular (or bold) face draws `codePoint`: it is in the baked ranges and in the font.
+    bool HasGlyph(uint32_t codePoint, bool bold);
     /// Lays out UTF-8 `text` at `pixelSize`; lines wider than `wrapWidth` (> 0) break at spaces.
     /// Each line is placed by `align` (0 left, 0.5 centre, 1 right) within the widest line or wrapWidth.
     TextLayout Layout(const std::string& text, float pixelSize, bool bold, float wrapWidth, float align);

@@ -11,6 +11,7 @@
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/font.h"
+#include "platform/ui/strings.h"
 #include "platform/ui/widgets.h"
 
 namespace eng {
@@ -334,7 +335,17 @@ void UiSystem::FeedControls(float dt) {
     }
 }
 
+void UiSystem::RelabelTexts() {
+    const unsigned version = Strings::Global().Version(), generation = rt_.StructureGeneration();
+    if (version == labelledVersion_ && generation == labelledGeneration_) return;
+    labelledVersion_ = version;
+    labelledGeneration_ = generation;
+    for (Text* t : rt_.ComponentsOf<Text>(true)) t->Relabel();
+    for (Dropdown* d : rt_.ComponentsOf<Dropdown>(true)) d->Relabel();
+}
+
 void UiSystem::BeginFrame(double dt) {
+    RelabelTexts();
     Layout();
     ReleaseHidden();
     FeedControls(float(dt));

@@ -73,6 +73,10 @@ public:
     /// Draws a line of text with its top-left corner at (x, y); `size` in pixels.
     void DrawLabel(float x, float y, const std::string& text, float size, Color color = Colors::White);
 
+    /// Gives every Text and Dropdown with a key its text in the chosen language (each frame
+    /// does it for texts that are new or whose language changed).
+    void RelabelTexts();
+
     void BeginFrame(double dt) override;
     void Draw() override;
     void ObjectRemoved(GameObject& obj) override;
@@ -145,6 +149,7 @@ private:
     std::unique_ptr<FontCache> fonts_;
     std::map<std::string, Held> scriptHolds_;  // by object path
     std::set<std::string> fedAxes_;  // virtual axes a control moved off zero
+    unsigned labelledVersion_ = 0, labelledGeneration_ = 0;
 };
 
 }  // namespace eng

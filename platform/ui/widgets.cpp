@@ -7,6 +7,7 @@
 #include "platform/core/registry.h"
 #include "platform/core/runtime.h"
 #include "platform/input/input.h"
+#include "platform/ui/strings.h"
 
 namespace eng {
 
@@ -137,6 +138,7 @@ bool TextAnchorFromName(const std::string& name, TextAnchor& out) {
 
 void Text::Bind(FieldVisitor& f) {
     ENG_FIELD(f, text);
+    ENG_FIELD(f, key);
     ENG_FIELD(f, fontSize);
     ENG_FIELD(f, color);
     std::string alignmentName = TextAnchorName(alignment);
@@ -145,6 +147,15 @@ void Text::Bind(FieldVisitor& f) {
         Log::Warn("ui", "unknown text alignment '" + alignmentName + "', kept " + TextAnchorName(alignment));
     ENG_FIELD(f, bold);
     ENG_FIELD(f, raycastTarget);
+}
+
+bool Text::Relabel() {
+    Strings& strings = Strings::Global();
+    if (key.empty() || labelVersion_ == strings.Version()) return false;
+    labelVersion_ = strings.Version();
+    if (strings.Count() == 0) return false;  // no table: the scene's own text stays
+    text = strings.Get(key);
+    return true;
 }
 
 // --- Controls ---
@@ -233,9 +244,21 @@ void Toggle::PointerUp(bool inside) {
 void Dropdown::Bind(FieldVisitor& f) {
     ENG_FIELD(f, interactable);
     ENG_FIELD(f, options);
+    ENG_FIELD(f, optionKeys);
     ENG_FIELD(f, value);
     ENG_FIELD(f, onValueChanged);
     ENG_FIELD(f, fontSize);
+}
+
+bool Dropdown::Relabel() {
+    Strings& strings = Strings::Global();
+    if (optionKeys.empty() || labelVersion_ == strings.Version()) return false;
+    labelVersion_ = strings.Version();
+    if (strings.Count() == 0) return false;
+    options.clear();
+    for (auto& k : optionKeys) options.push_back(strings.Get(k));
+    SetValueWithoutNotify(value);
+    return true;
 }
 
 void Dropdown::SetValueWithoutNotify(int index) {

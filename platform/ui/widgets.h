@@ -73,6 +73,9 @@ class Text : public Component {
     ENG_COMPONENT(Text)
 public:
     std::string text;
+    /// Key in the language table (Strings): when set, `text` shows the key's text in the chosen
+    /// language and follows a change of language. Texts a component writes leave it empty.
+    std::string key;
     /// Letter height, canvas units.
     int fontSize = 14;
     Color color = Colors::Black;
@@ -82,6 +85,11 @@ public:
 
     /// Scene files write the alignment as its name ("MiddleCenter").
     void Bind(FieldVisitor& f) override;
+    /// Sets `text` from `key` when the language changed since the last time; true when it did.
+    bool Relabel();
+
+private:
+    unsigned labelVersion_ = 0;
 };
 
 const char* TextAnchorName(TextAnchor a);
@@ -164,6 +172,8 @@ class Dropdown : public UiControl {
     ENG_COMPONENT(Dropdown)
 public:
     std::vector<std::string> options;
+    /// Keys of the options in the language table; when set, `options` follows the language.
+    std::vector<std::string> optionKeys;
     int value = 0;
     std::vector<UiCall> onValueChanged;  ///< int operations
     int fontSize = 20;
@@ -173,6 +183,8 @@ public:
     void SetValue(int index);
     void SetValueWithoutNotify(int index);
     bool expanded() const { return expanded_; }
+    /// Sets `options` from `optionKeys` when the language changed; true when it did.
+    bool Relabel();
     /// Box of option `i` of the opened list, below the control, canvas units.
     UiBox OptionBox(const UiBox& box, int i) const;
     void PointerDown(Vec2 p, const UiBox& box) override;
@@ -181,6 +193,7 @@ public:
 private:
     bool expanded_ = false;
     int pendingOption_ = -1;
+    unsigned labelVersion_ = 0;
 };
 
 /// A named on-screen stick: writes Input::SetJoystick(joystickName, value) every frame while

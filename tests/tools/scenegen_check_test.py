@@ -1,7 +1,7 @@
 """The generator check fails, naming the file, when a committed scene or prefab is edited by hand,
 missing, or made by no generator; it passes on an untouched copy.
 
-Runs on a copy of tools/scenegen and assets/ in a temporary folder, so the repository is not touched.
+Texts missing from the language table stop it too. Runs on a copy of tools/scenegen and assets/ in a temporary folder, so the repository is not touched.
 """
 
 import os
@@ -24,7 +24,7 @@ def case(name, change, expect_ok, expect_text=None):
     with tempfile.TemporaryDirectory() as tmp:
         shutil.copytree(os.path.join(SOURCE, "tools/scenegen"), os.path.join(tmp, "tools/scenegen"),
                         ignore=shutil.ignore_patterns("__pycache__"))
-        for d in ("assets/scenes", "assets/prefabs"):
+        for d in ("assets/scenes", "assets/prefabs", "assets/lang"):
             shutil.copytree(os.path.join(SOURCE, d), os.path.join(tmp, d))
         change(tmp)
         rc, out = run_check(tmp)
@@ -60,7 +60,11 @@ case("scene edited by hand", edit("assets/scenes/dozer.json", '"Levels"', '"Leve
      "assets/scenes/dozer.json")
 case("prefab edited by hand", edit("assets/prefabs/truck.json", '"Truck"', '"Truk"'), False,
      "assets/prefabs/truck.json")
-case("generator changed, files not rewritten", edit("tools/scenegen/levels.py", '"Zamana karşı"', '"Zaman"'),
+case("generator changed, files not rewritten",
+     edit("tools/scenegen/levels.py", '"Zamana karşı"', '"Römorku bağla"'), False, "assets/scenes/giris.json")
+case("a text that is not in the language table", edit("tools/scenegen/levels.py", '"Zamana karşı"', '"Zaman"'),
+     False, "the text 'Zaman' is not in assets/lang/tr.json")
+case("a key renamed in the language table", edit("assets/lang/tr.json", '"zamana_karsi"', '"zamana_karsi_"'),
      False, "assets/scenes/giris.json")
 case("committed file missing", remove("assets/prefabs/hook-camera.json"), False, "assets/prefabs/hook-camera.json")
 case("file no generator makes", add("assets/scenes/stray.json"), False, "assets/scenes/stray.json")

@@ -1,6 +1,6 @@
 """Screens shared by the menu, the garage and the game scene: the settings screen (reached from the main
 menu and from the pause menu), the statistics screen, the first-play introduction, the truck paints, and the
-ads' objects. The on-screen words sit in TEXT, one place to hand to the language table.
+ads' objects. The on-screen words sit in TEXT, in Turkish; lang.py gives each its key in the language table.
 """
 
 import levels
@@ -10,7 +10,7 @@ from sg import call, comp, obj
 TEXT = {
     "settings": "AYARLAR", "stats": "İSTATİSTİK", "garage": "GARAJ", "close": "KAPAT", "back": "«  MENÜ",
     "ambient": "Ortam sesi", "shaft": "Güneş ışınları", "bloom": "Parlama", "quality": "Grafik kalitesi",
-    "resolution": "Çözünürlük", "sky": "Gökyüzü",
+    "resolution": "Çözünürlük", "sky": "Gökyüzü", "language": "Dil",
     "quality_list": ["Düşük", "Orta", "Yüksek"], "resolution_list": ["%100", "%85", "%70", "%50"],
     "sky_list": ["GÜNDÜZ", "AKŞAM", "BULUTLU"],
     "links": [("rate", "PUANLA"), ("more", "OYUNLAR"), ("tiktok", "TIKTOK"), ("youtube", "YOUTUBE"),
@@ -88,6 +88,8 @@ def settings_screen(canvas, menu=None):
         toggle("Bloom", TEXT["bloom"], -240, owner, "Set_AmplifyColor"),
         dropdown("Quality", TEXT["quality"], -120, TEXT["quality_list"], owner, "SetQualityLevel"),
         dropdown("Resolution", TEXT["resolution"], -180, TEXT["resolution_list"], owner, "SetResolution"),
+        # The languages' own names come from their tables.
+        dropdown("Language", TEXT["language"], -240, [], owner, "SetLanguage"),
     ]
     height = 420
     if menu:
@@ -108,7 +110,7 @@ def settings_screen(canvas, menu=None):
     panel = s["children"][0]
     panel["components"].append(comp("Settings", AmbientSound=owner + "/AmbientSound/Switch", Shaft=owner + "/Shaft/Switch",
                                      amplifyColor=owner + "/Bloom/Switch", qualityDrop=owner + "/Quality/List",
-                                     resolutionDrop=owner + "/Resolution/List"))
+                                     resolutionDrop=owner + "/Resolution/List", languageDrop=owner + "/Language/List"))
     return s
 
 

@@ -14,6 +14,7 @@
 #include "platform/core/core.h"
 #include "platform/services/analytics.h"
 #include "platform/store/store.h"
+#include "platform/ui/strings.h"
 
 namespace flow_test {
 
@@ -54,6 +55,9 @@ protected:
         eng::Log::BeginCapture();
         rt.SetService<eng::ProgressStore>(&store);
         rt.SetService<eng::AnalyticsService>(&analytics);
+        // The texts the flow writes come from the shipped table, in Turkish.
+        eng::Strings::Global().LoadFolder(std::string(SANTIYE_SOURCE_DIR) + "/assets/lang");
+        eng::Strings::Global().Select(0);
     }
     void TearDown() override {
         eng::Log::EndCapture();
