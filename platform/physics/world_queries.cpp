@@ -30,6 +30,11 @@ public:
         BodyRec* b1 = OwnerOf(o1);
         if (!b0 && !b1) return false;  // static against static: nothing to simulate or report
         if (b0 == b1) return false;    // a body's triggers against its own shape
+        // Two solid shapes of which neither moves under physics (static or kinematic): no response and no
+        // event, so no narrow phase either. A trigger on either side still pairs.
+        if (o0->isStaticOrKinematicObject() && o1->isStaticOrKinematicObject() && o0->hasContactResponse() &&
+            o1->hasContactResponse())
+            return false;
         return w_.LayersCollide(w_.LayerOfObject(o0), w_.LayerOfObject(o1));
     }
 

@@ -196,6 +196,67 @@ TEST_F(PhysicsTest, CollisionEventsReachTheBodyFromItsChildColliders) {
     EXPECT_EQ(log.starts, 1);
 }
 
+// A kinematic box moved by code through something: which meetings are events.
+struct KinematicMeetCase {
+    const char* name;
+    GameObject& (*build)(eng::Runtime& rt);
+    bool collision, trigger;
+};
+
+const KinematicMeetCase kKinematicMeets[] = {
+    {"dynamic_body", [](eng::Runtime& rt) -> GameObject& {
+         GameObject& o = BoxBody(rt, "Other", Vec3(0, 3, 0), Vec3(1, 1, 1), 1);
+         o.GetComponent<eng::Rigidbody>()->useGravity = false;
+         return o;
+     }, true, false},
+    {"static_trigger", [](eng::Runtime& rt) -> GameObject& { return StaticBox(rt, "Other", Vec3(0, 3, 0), Vec3(2, 2, 2), true); },
+     false, true},
+    {"static_box", [](eng::Runtime& rt) -> GameObject& { return StaticBox(rt, "Other", Vec3(0, 3, 0), Vec3(2, 2, 2)); },
+     false, false},
+    {"kinematic_box", [](eng::Runtime& rt) -> GameObject& {
+         GameObject& o = BoxBody(rt, "Other", Vec3(0, 3, 0), Vec3(1, 1, 1), 1);
+         o.GetComponent<eng::Rigidbody>()->isKinematic = true;
+         return o;
+     }, false, false},
+    {"trigger_on_a_kinematic_body", [](eng::Runtime& rt) -> GameObject& {
+         GameObject& o = BoxBody(rt, "Other", Vec3(0, 3, 0), Vec3(1, 1, 1), 1);
+         o.GetComponent<eng::Rigidbody>()->isKinematic = true;
+         o.GetComponent<eng::BoxCollider>()->isTrigger = true;
+         return o;
+     }, false, true},
+};
+
+class KinematicMeetTest : public PhysicsTest, public ::testing::WithParamInterface<KinematicMeetCase> {};
+
+TEST_P(KinematicMeetTest, OnlyADynamicBodyOrATriggerMakesAnEvent) {
+    GetParam().build(rt);
+    GameObject& mover = BoxBody(rt, "Mover", Vec3(-4, 3, 0), Vec3(1, 1, 1), 1);
+    mover.GetComponent<eng::Rigidbody>()->isKinematic = true;
+    auto& log = mover.AddComponent<EventLog>();
+    for (int i = 0; i < 40; ++i) {
+        mover.transform().SetPosition(Vec3(-4 + 0.2f * float(i), 3, 0));
+        Step();
+    }
+    EXPECT_EQ(log.starts > 0, GetParam().collision);
+    EXPECT_EQ(log.enters > 0, GetParam().trigger);
+}
+INSTANTIATE_TEST_SUITE_P(Meets, KinematicMeetTest, ::testing::ValuesIn(kKinematicMeets),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, AKinematicBodyMadeDynamicLandsOnAStaticBox) {
+    StaticBox(rt, "Table", Vec3(0, 0, 0), Vec3(4, 1, 4));
+    GameObject& box = BoxBody(rt, "Box", Vec3(0, 1.0f, 0), Vec3(1, 1, 1), 1);
+    auto& rb = *box.GetComponent<eng::Rigidbody>();
+    rb.isKinematic = true;
+    auto& log = box.AddComponent<EventLog>();
+    Simulate(0.5);
+    EXPECT_EQ(log.starts, 0) << "resting kinematic: no event";
+    rb.isKinematic = false;
+    Simulate(1.0);
+    EXPECT_EQ(log.starts, 1) << "dynamic now: the table holds it";
+    EXPECT_NEAR(box.transform().position().y, 1.0f, 0.05f);
+}
+
 TEST_F(PhysicsTest, IgnoredLayerPairsPassThroughEachOther) {
     Ground(rt, 0, 10);
     GameObject& ghost = BoxBody(rt, "Ghost", Vec3(0, 2, 0), Vec3(1, 1, 1), 1);
