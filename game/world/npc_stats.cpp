@@ -36,8 +36,11 @@ void NPCStats::EnablePhysics() {
     for (auto& rb : ragdollElements)
         if (auto* b = rb.TryGet()) {
             b->isKinematic = false;
-            // A standing rag doll touches nothing; fallen, it lies on the ground with the pedestrian's layer.
+            // A standing rag doll waits switched off, its colliders with it (the upright box stands for the
+            // body until now); fallen, it lies on the ground with the pedestrian's layer.
             b->gameObject().SetLayer(gameObject().layer());
+            for (eng::Collider* c : b->gameObject().GetComponents<eng::Collider>()) c->SetEnabled(true);
+            b->SetEnabled(true);
             b->WakeUp();
         }
     for (auto& c : col)

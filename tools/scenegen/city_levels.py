@@ -28,6 +28,10 @@ CAR_COLORS = [[0.75, 0.12, 0.1, 1], [0.1, 0.3, 0.7, 1], [0.9, 0.9, 0.88, 1], [0.
 PEOPLE_COLORS = [[0.8, 0.2, 0.25, 1], [0.2, 0.4, 0.8, 1], [0.9, 0.75, 0.2, 1], [0.3, 0.65, 0.4, 1],
                  [0.55, 0.3, 0.65, 1], [0.95, 0.5, 0.15, 1]]
 
+# Layer of the crossroads' and crossing sides' volumes: the pedestrians' hit zones do not see it (the
+# traffic's layers are in game/world/traffic/agents.h).
+CROSSING_LAYER = 16
+
 # Timings of every controller (seconds): a whole cycle of the arrow-phase crossroad stays under a minute.
 TIMING = dict(greenTime=6.0, yellowTime=1.5, redTime=1.0, peopleTime=6.0, flickRate=0.3, maxFlickCount=3)
 
@@ -131,7 +135,7 @@ def crossroad(level, name, c, arms, controller):
                                 heading + 90))
         size = [3, 2, 16] if dz == 0 else [16, 2, 3]
         sides[arm] = f"{base}/Side{arm}"
-        kids.append(trigger(f"Side{arm}", (dx * 6, 1, dz * 6), size, comps=[
+        kids.append(trigger(f"Side{arm}", (dx * 6, 1, dz * 6), size, layer=CROSSING_LAYER, comps=[
             comp("SemaphoreMovementSide", carSemaphores=[f"{base}/CarHead{arm}/Head"],
                  peopleSemaphores=[f"{base}/PeopleHead{arm}/Head"])]))
     kind, fields = controller
@@ -148,7 +152,7 @@ def crossroad(level, name, c, arms, controller):
         marker = comp("LightManager", standardCrossroad=kind == "StandardSemaphoreSystem")
     f.update(fields)
     kids = [resolve(k, f"{base}/{k['name']}") for k in kids]
-    return obj(name, pos=(c[0], 0, c[1]), comps=[
+    return obj(name, pos=(c[0], 0, c[1]), layer=CROSSING_LAYER, comps=[
         comp("BoxCollider", isTrigger=True, size=[8, 2, 8], center=[0, 1, 0]), comp(kind, **f), marker],
         children=kids), sides
 

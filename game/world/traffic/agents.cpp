@@ -25,6 +25,10 @@ struct Registered {
 struct AgentList {
     std::vector<Registered> entries;
     std::vector<TrafficAgent*> live;
+    bool changed = true;
+    // The live list is checked for lost lives once a step.
+    double checkedAt = -1;
+    int checkedFrame = -1;
 };
 
 std::unordered_map<const eng::Runtime*, AgentList>& Registry() {
@@ -32,10 +36,14 @@ std::unordered_map<const eng::Runtime*, AgentList>& Registry() {
     return all;
 }
 
-/// Colliders of the dynamic bodies (the player's machines and their loads), gathered twice a second.
+/// Colliders of the dynamic bodies (the player's machines and their loads), gathered twice a second;
+/// their bounds taken once a step.
 struct ObstacleCache {
     double gatheredAt = -1;
     std::vector<eng::Ref<eng::Collider>> colliders;
+    double boundsAt = -1;
+    int boundsFrame = -1;
+    std::vector<eng::Bounds> bounds;  // of the colliders still there and enabled
 };
 
 std::unordered_map<const eng::Runtime*, ObstacleCache>& Obstacles() {
@@ -43,18 +51,26 @@ std::unordered_map<const eng::Runtime*, ObstacleCache>& Obstacles() {
     return all;
 }
 
-const std::vector<eng::Ref<eng::Collider>>& DynamicColliders(eng::Runtime& rt) {
+const std::vector<eng::Bounds>& DynamicBounds(eng::Runtime& rt) {
     ObstacleCache& cache = Obstacles()[&rt];
     const double now = rt.time().time;
-    if (cache.gatheredAt >= 0 && now - cache.gatheredAt < 0.5 && now >= cache.gatheredAt) return cache.colliders;
-    cache.gatheredAt = now;
-    cache.colliders.clear();
-    for (auto& root : rt.Roots())
-        for (eng::Rigidbody* rb : root->GetComponentsInChildren<eng::Rigidbody>())
-            if (!rb->isKinematic && rb->isActiveAndEnabled())
-                for (eng::Collider* c : rb->gameObject().GetComponentsInChildren<eng::Collider>())
-                    if (!c->isTrigger && c->attachedRigidbody() == rb) cache.colliders.emplace_back(c);
-    return cache.colliders;
+    const int frame = rt.time().frameCount;
+    if (cache.boundsAt == now && cache.boundsFrame == frame) return cache.bounds;
+    if (cache.gatheredAt < 0 || now - cache.gatheredAt >= 0.5 || now < cache.gatheredAt) {
+        cache.gatheredAt = now;
+        cache.colliders.clear();
+        for (auto& root : rt.Roots())
+            for (eng::Rigidbody* rb : root->GetComponentsInChildren<eng::Rigidbody>())
+                if (!rb->isKinematic && rb->isActiveAndEnabled())
+                    for (eng::Collider* c : rb->gameObject().GetComponentsInChildren<eng::Collider>())
+                        if (!c->isTrigger && c->attachedRigidbody() == rb) cache.colliders.emplace_back(c);
+    }
+    cache.boundsAt = now;
+    cache.boundsFrame = frame;
+    cache.bounds.clear();
+    for (const auto& ref : cache.colliders)
+        if (const eng::Collider* c = ref.TryGet(); c && c->isActiveAndEnabled()) cache.bounds.push_back(c->bounds());
+    return cache.bounds;
 }
 
 /// Entry distance of a ray (origin o, unit direction d, both on the ground plane) into a box
@@ -86,9 +102,18 @@ void PathParams::Bind(eng::FieldVisitor& f) {
 
 const std::vector<TrafficAgent*>& TrafficAgent::All(const eng::Runtime* rt) {
     AgentList& list = Registry()[rt];
+    const double now = rt->time().time;
+    const int frame = rt->time().frameCount;
+    if (!list.changed && list.checkedAt == now && list.checkedFrame == frame) return list.live;
+    const size_t before = list.entries.size();
     std::erase_if(list.entries, [](const Registered& r) { return r.life.expired(); });
-    list.live.clear();
-    for (auto& r : list.entries) list.live.push_back(r.agent);
+    if (list.changed || list.entries.size() != before) {
+        list.live.clear();
+        for (auto& r : list.entries) list.live.push_back(r.agent);
+    }
+    list.changed = false;
+    list.checkedAt = now;
+    list.checkedFrame = frame;
     return list.live;
 }
 
@@ -107,7 +132,9 @@ void TrafficAgent::Bind(eng::FieldVisitor& f) {
 }
 
 void TrafficAgent::OnEnabled() {
-    Registry()[&runtime()].entries.push_back({this, Life()});
+    AgentList& list = Registry()[&runtime()];
+    list.entries.push_back({this, Life()});
+    list.changed = true;
     if (auto* p = path.TryGet()) {
         p->Join(lane, this);
         joined_ = true;
@@ -115,8 +142,10 @@ void TrafficAgent::OnEnabled() {
 }
 
 void TrafficAgent::OnDisabled() {
-    auto& all = Registry()[&runtime()].entries;
+    AgentList& list = Registry()[&runtime()];
+    auto& all = list.entries;
     std::erase_if(all, [this](const Registered& r) { return r.agent == this || r.life.expired(); });
+    list.changed = true;
     if (all.empty()) {
         Registry().erase(&runtime());
         Obstacles().erase(&runtime());
@@ -265,10 +294,7 @@ bool TrafficVehicle::MachineNear(const TrafficStop& stop, float radius) const {
     const SemaphoreMovementSide* side = stop.side.TryGet();
     if (!side) return false;
     const eng::Vec3 at = side->transform().position();
-    for (const auto& ref : DynamicColliders(runtime())) {
-        const eng::Collider* c = ref.TryGet();
-        if (!c || !c->isActiveAndEnabled()) continue;
-        const eng::Bounds b = c->bounds();
+    for (const eng::Bounds& b : DynamicBounds(runtime())) {
         const float dx = std::max({b.min().x - at.x, 0.0f, at.x - b.max().x});
         const float dz = std::max({b.min().z - at.z, 0.0f, at.z - b.max().z});
         if (dx * dx + dz * dz < radius * radius) return true;
@@ -306,10 +332,7 @@ float TrafficVehicle::ObstacleAhead(bool includeAgents) const {
         }
         return best;
     }
-    for (const auto& ref : DynamicColliders(runtime())) {
-        const eng::Collider* c = ref.TryGet();
-        if (!c || !c->isActiveAndEnabled()) continue;
-        const eng::Bounds b = c->bounds();
+    for (const eng::Bounds& b : DynamicBounds(runtime())) {
         if (b.max().y < pos.y - 0.5f || b.min().y > pos.y + 2.5f) continue;
         const float grow = halfWidth + 0.2f;
         const float t = RayIntoBox(front, d, eng::Vec2(b.min().x - grow, b.min().z - grow),

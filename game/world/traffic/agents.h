@@ -149,9 +149,11 @@ private:
 
 /// Physics layer of the city's people: their own parts never touch each other.
 constexpr int kPeopleLayer = 13;
-/// Layer of a standing pedestrian's rag doll bodies: they touch nothing until the knock-down
-/// puts them on the people's layer (the upright box stands for the body until then).
-constexpr int kRagdollLayer = 14;
+/// Layer of a pedestrian's hit zone, the trigger that vehicles tagged "Car" knock it down by.
+constexpr int kHitZoneLayer = 15;
+/// Layer of the crossroads' and crossing sides' volumes (set by the scene): agents and machines
+/// pass through them, hit zones do not see them.
+constexpr int kCrossingLayer = 16;
 
 /// A pedestrian that stands and idles (no path).
 class StandingPassersby : public eng::Component {

@@ -53,6 +53,12 @@ eng::Rigidbody& KinematicBody(eng::GameObject& o, float mass) {
     return rb;
 }
 
+/// A rag doll limb as it waits for the knock-down: its body and collider switched off.
+void WaitingLimb(eng::GameObject& limb, eng::Collider& box) {
+    KinematicBody(limb, 60).SetEnabled(false);
+    box.SetEnabled(false);
+}
+
 const eng::Color kTyre{0.08f, 0.08f, 0.09f, 1};
 const eng::Color kGlass{0.25f, 0.35f, 0.45f, 1};
 const eng::Color kSkin{0.85f, 0.66f, 0.5f, 1};
@@ -114,15 +120,17 @@ eng::GameObject& BuildPeople(eng::GameObject& parent, eng::Color clothes, bool w
     upright.center = {0, 0.9f, 0};
 
     auto& hitZone = Part(root, "HitZone", {0, 0.9f, 0});
+    hitZone.SetLayer(kHitZoneLayer);
     auto& zone = hitZone.AddComponent<eng::SphereCollider>();
     zone.isTrigger = true;
     zone.radius = 0.5f;
 
+    // The rag doll: kinematic bodies switched off with their colliders while the pedestrian stands, so
+    // that they cost the physics nothing until the knock-down switches them on.
     auto& torso = Part(root, "Torso", {0, 1.2f, 0});
-    torso.SetLayer(kRagdollLayer);
-    KinematicBody(torso, 60);
     auto& torsoBox = torso.AddComponent<eng::BoxCollider>();
     torsoBox.size = {0.45f, 0.6f, 0.25f};
+    WaitingLimb(torso, torsoBox);
     Look(torso, "box", {0.45f, 0.6f, 0.25f}, clothes);
     Look(Part(torso, "Head", {0, 0.45f, 0}), "sphere", {0.26f, 0.28f, 0.26f}, kSkin);
     auto& armL = Part(torso, "ArmL", {-0.29f, 0.25f, 0});
@@ -134,11 +142,10 @@ eng::GameObject& BuildPeople(eng::GameObject& parent, eng::Color clothes, bool w
     int i = 0;
     for (float x : {-0.12f, 0.12f}) {
         auto& leg = Part(root, x < 0 ? "LegL" : "LegR", {x, 0.9f, 0});
-        leg.SetLayer(kRagdollLayer);
-        KinematicBody(leg, 60);
         auto& legBox = leg.AddComponent<eng::BoxCollider>();
         legBox.size = {0.16f, 0.85f, 0.18f};
         legBox.center = {0, -0.45f, 0};
+        WaitingLimb(leg, legBox);
         Look(leg, "box", {0.16f, 0.88f, 0.18f}, kTrousers, {0, -0.45f, 0});
         legs[i++] = &leg;
     }

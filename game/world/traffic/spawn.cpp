@@ -28,8 +28,13 @@ void TrafficSpawnPoint::OnStart() {
         agent = "Car";
     }
     if (auto* physics = runtime().TryGet<eng::PhysicsWorld>()) {
-        physics->IgnoreLayerCollision(kPeopleLayer, kPeopleLayer);
-        for (int layer = 0; layer < 32; ++layer) physics->IgnoreLayerCollision(kRagdollLayer, layer);
+        // Each change of the matrix makes every pair again: set it only where it differs.
+        auto ignore = [physics](int a, int b) {
+            if (!physics->GetIgnoreLayerCollision(a, b)) physics->IgnoreLayerCollision(a, b);
+        };
+        ignore(kPeopleLayer, kPeopleLayer);
+        // A pedestrian's hit zone looks for vehicles only: not for people, nor for the crossings' volumes.
+        for (int layer : {kPeopleLayer, kHitZoneLayer, kCrossingLayer}) ignore(kHitZoneLayer, layer);
     }
     const float len = path->Length(lane);
     const int n = std::clamp(initialAgents, 0, std::max(0, maxAgents));

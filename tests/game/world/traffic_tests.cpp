@@ -268,6 +268,10 @@ TEST_F(KnockDownTest, WithoutDestroyTheRagDollStaysAndNothingIsSpawned) {
     stats.EnablePhysics();
     EXPECT_TRUE(stats.hit) << "knocked down without a contact";
     rt.Simulate(3);
+    // The rag doll's parts come on with the knock-down: it falls and lies on the ground.
+    const eng::GameObject* torso = p.gameObject().Find("Torso");
+    EXPECT_LT(torso->transform().position().y, 0.6f);
+    EXPECT_GT(torso->transform().position().y, 0.05f);
     EXPECT_FALSE(p.gameObject().IsDestroying());
     EXPECT_EQ(spawn->Spawned(), 1);
     EXPECT_TRUE(spawn->spawnQueue.empty());
