@@ -17,6 +17,11 @@ Transform* Transform::parent() const {
 
 LifeToken Transform::Life() const { return owner_.Life(); }
 
+void Transform::Forget() {
+    kept_ = 0;
+    for (auto& c : owner_.children()) c->transform().Moved();
+}
+
 Vec3 Transform::position() const {
     Transform* p = parent();
     return p ? p->TransformPoint(localPosition_) : localPosition_;
@@ -25,21 +30,29 @@ Vec3 Transform::position() const {
 void Transform::SetPosition(Vec3 world) {
     Transform* p = parent();
     localPosition_ = p ? p->InverseTransformPoint(world) : world;
+    Moved();
 }
 
 Quat Transform::rotation() const {
+    if (kept_ & kRotation) return worldRotation_;
     Transform* p = parent();
-    return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+    worldRotation_ = p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+    kept_ |= kRotation;
+    return worldRotation_;
 }
 
 void Transform::SetRotation(Quat world) {
     Transform* p = parent();
     localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+    Moved();
 }
 
 Vec3 Transform::lossyScale() const {
+    if (kept_ & kScale) return worldScale_;
     Transform* p = parent();
-    return p ? p->lossyScale() * localScale_ : localScale_;
+    worldScale_ = p ? p->lossyScale() * localScale_ : localScale_;
+    kept_ |= kScale;
+    return worldScale_;
 }
 
 void Transform::SetPositionAndRotation(Vec3 pos, Quat q) {
@@ -47,14 +60,22 @@ void Transform::SetPositionAndRotation(Vec3 pos, Quat q) {
     SetRotation(q);
 }
 
-Mat4 Transform::LocalToWorld() const {
+const Mat4& Transform::LocalToWorld() const {
+    if (kept_ & kMatrix) return world_;
     Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                  glm::scale(Mat4(1.0f), localScale_);
     Transform* p = parent();
-    return p ? p->LocalToWorld() * local : local;
+    world_ = p ? p->LocalToWorld() * local : local;
+    kept_ |= kMatrix;
+    return world_;
 }
 
-Mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+const Mat4& Transform::WorldToLocal() const {
+    if (kept_ & kInverse) return worldInverse_;
+    worldInverse_ = glm::inverse(LocalToWorld());
+    kept_ |= kInverse;
+    return worldInverse_;
+}
 
 Vec3 Transform::TransformPoint(Vec3 local) const { return Vec3(LocalToWorld() * Vec4(local, 1.0f)); }
 
@@ -112,16 +133,23 @@ void GameObject::SetLayer(int layer) {
 }
 
 bool GameObject::activeInHierarchy() const {
-    if (activeCacheEpoch_ != activationEpoch_) {
+    if (!activeKept_) {
         activeCache_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy());
-        activeCacheEpoch_ = activationEpoch_;
+        activeKept_ = true;
     }
     return activeCache_;
+}
+
+void GameObject::ForgetActive(bool always) {
+    if (!activeKept_ && !always) return;
+    activeKept_ = false;
+    for (auto& c : children_) c->ForgetActive(false);
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    ForgetActive(true);
     ActivationChanged();  // the runtime's live list follows the activation epoch
     if (runtime_) runtime_->RefreshActivation(*this);
 }
@@ -146,6 +174,8 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPose) {
     }
     assert(self && "re-parenting needs an object owned by a parent or a scene");
     parent_ = newParent;
+    ForgetActive(true);
+    transform_.Forget();
     ActivationChanged();
     if (newParent)
         newParent->children_.push_back(std::move(self));
@@ -170,6 +200,8 @@ std::unique_ptr<GameObject> GameObject::DetachChild(GameObject* child) {
     auto out = std::move(*it);
     children_.erase(it);
     out->parent_ = nullptr;
+    out->ForgetActive(true);
+    out->transform_.Forget();
     ActivationChanged();
     return out;
 }
@@ -208,6 +240,8 @@ GameObject& GameObject::AddChild(std::unique_ptr<GameObject> c) {
     assert(c && !c->parent_ && !c->runtime_ && "only a detached object can be added");
     GameObject& ref = *c;
     c->parent_ = this;
+    c->ForgetActive(true);
+    c->transform_.Forget();
     ActivationChanged();
     children_.push_back(std::move(c));
     if (runtime_) {

@@ -29,11 +29,20 @@ public:
     Transform* parent() const;
 
     Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        Moved();
+    }
     Quat localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+    void SetLocalRotation(Quat q) {
+        localRotation_ = glm::normalize(q);
+        Moved();
+    }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        Moved();
+    }
     /// Local Euler degrees (Z, X, Y order), each 0..360.
     Vec3 localEulerAngles() const { return EulerAngles(localRotation_); }
     void SetLocalEulerAngles(Vec3 deg) { SetLocalRotation(Euler(deg)); }
@@ -53,8 +62,9 @@ public:
     Vec3 up() const { return rotation() * Dir::Up; }
     Vec3 forward() const { return rotation() * Dir::Forward; }
 
-    Mat4 LocalToWorld() const;
-    Mat4 WorldToLocal() const;
+    /// Local to world matrix; kept until this transform or one above it changes.
+    const Mat4& LocalToWorld() const;
+    const Mat4& WorldToLocal() const;
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
     Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
@@ -74,10 +84,26 @@ public:
     LifeToken Life() const;
 
 private:
+    friend class GameObject;
+    // World values are worked out on demand and kept. A kept value stays valid while neither this
+    // transform nor one above it changes, so a transform with nothing kept has nothing kept below
+    // it either, and a change stops walking down there.
+    enum : unsigned char { kMatrix = 1, kInverse = 2, kRotation = 4, kScale = 8 };
+    void Moved() {
+        if (kept_) Forget();
+    }
+    /// Drops the kept world values here and below (also when none are kept here: re-parenting).
+    void Forget();
+
     GameObject& owner_;
     Vec3 localPosition_{0.0f};
     Quat localRotation_ = QuatIdentity();
     Vec3 localScale_{1.0f};
+    mutable unsigned char kept_ = 0;
+    mutable Quat worldRotation_ = QuatIdentity();
+    mutable Vec3 worldScale_{1.0f};
+    mutable Mat4 world_{1.0f};
+    mutable Mat4 worldInverse_{1.0f};
 };
 
 /// Contact data given to collision events.
@@ -155,11 +181,14 @@ private:
     Transform transform_{*this};
     int layer_ = 0;
     bool activeSelf_ = true;
-    // activeInHierarchy() as last worked out, valid while no object anywhere changed its
-    // activation or parent since (the epoch then).
+    // Bumps on every change of activation or parent anywhere (the runtime's live list follows it).
     static inline unsigned activationEpoch_ = 1;
     static void ActivationChanged() { ++activationEpoch_; }
-    mutable unsigned activeCacheEpoch_ = 0;
+    /// Drops the kept activeInHierarchy() here and below; `always` also when none is kept here.
+    void ForgetActive(bool always);
+    // activeInHierarchy() as last worked out; kept while neither this object nor one above it
+    // changes activation or parent (nothing kept here means nothing kept below).
+    mutable bool activeKept_ = false;
     mutable bool activeCache_ = false;
     bool destroying_ = false;
     bool keepAcrossLoads_ = false;
