@@ -44,11 +44,14 @@ public:
     virtual void OnCreate() {}     ///< when the object first becomes active in a scene
     virtual void OnEnabled() {}    ///< each time it becomes enabled and active
     virtual void OnStart() {}      ///< once, before its first frame or physics step
-    virtual void OnPhysicsStep() {}  ///< every fixed step (0.02 s)
-    virtual void OnFrame() {}      ///< every frame
-    virtual void OnAnimate() {}    ///< every frame after the timed sequences, before the after-frames steps
-    virtual void OnAfterFrame() {}  ///< every frame after all frame steps
-    virtual void OnDrawGui() {}    ///< immediate-mode drawing, after the scene is drawn
+    // The runtime's default steps note that the component has none of its own there, and the
+    // runtime leaves it out of that step from then on.
+    virtual void OnPhysicsStep() { idleSteps_ |= kIdlePhysics; }  ///< every fixed step (0.02 s)
+    virtual void OnFrame() { idleSteps_ |= kIdleFrame; }         ///< every frame
+    /// every frame after the timed sequences, before the after-frames steps
+    virtual void OnAnimate() { idleSteps_ |= kIdleAnimate; }
+    virtual void OnAfterFrame() { idleSteps_ |= kIdleAfterFrame; }  ///< every frame after all frame steps
+    virtual void OnDrawGui() { idleSteps_ |= kIdleDrawGui; }  ///< immediate-mode drawing, after the scene is drawn
     virtual void OnDisabled() {}   ///< each time it stops being enabled and active
     virtual void OnDestroyed() {}  ///< once, when it goes
     virtual void OnTriggerEnter(Component& /*otherCollider*/) {}
@@ -58,6 +61,15 @@ public:
     virtual void OnCollisionEnd(const Collision&) {}
 
     /// Enabled flag: a disabled component gets no steps and keeps its values.
+    /// Marks of the steps a component has none of its own (set by the default steps).
+    enum IdleStep : unsigned char {
+        kIdlePhysics = 1,
+        kIdleFrame = 2,
+        kIdleAnimate = 4,
+        kIdleAfterFrame = 8,
+        kIdleDrawGui = 16,
+    };
+
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
     /// Enabled, on an object active in the hierarchy, and not being removed.
@@ -95,6 +107,7 @@ private:
     bool live_ = false;  // OnEnabled called and OnDisabled not yet
     bool started_ = false;
     bool removing_ = false;
+    unsigned char idleSteps_ = 0;  // steps this component was found to have none of its own
 };
 
 }  // namespace eng

@@ -204,12 +204,12 @@ void Runtime::Frame(double dt) {
     RunPhysicsSteps(gameDt);                              // 2. fixed steps and events
     time_.deltaTime = float(gameDt);
     RunStarts();                                          // 3. start steps
-    ForEachLive("frame step", &Component::OnFrame);       // 4. frame steps
-    ResumeSequences(false);                               // 5. timed sequences
-    ForEachLive("animation step", &Component::OnAnimate);  // 5b. animators
-    ForEachLive("after-frames step", &Component::OnAfterFrame);  // 6.
+    ForEachLive("frame step", &Component::OnFrame, Component::kIdleFrame);  // 4. frame steps
+    ResumeSequences(false);                                                 // 5. timed sequences
+    ForEachLive("animation step", &Component::OnAnimate, Component::kIdleAnimate);        // 5b. animators
+    ForEachLive("after-frames step", &Component::OnAfterFrame, Component::kIdleAfterFrame);  // 6.
     for (RuntimeSystem* s : systems_) s->Draw();          // 7. drawing
-    ForEachLive("drawing step", &Component::OnDrawGui);
+    ForEachLive("drawing step", &Component::OnDrawGui, Component::kIdleDrawGui);
     for (RuntimeSystem* s : systems_) s->AfterGui();
     ResumeSequences(true);                                // 8. end of frame
     for (RuntimeSystem* s : systems_) s->EndFrame();
@@ -222,20 +222,30 @@ void Runtime::Simulate(double seconds, double dt) {
     for (int i = 0; i < frames && !quit_; ++i) Frame(dt);
 }
 
+namespace {
+constexpr unsigned char kIdleBits[] = {Component::kIdlePhysics, Component::kIdleFrame, Component::kIdleAnimate,
+                                       Component::kIdleAfterFrame, Component::kIdleDrawGui};  // by step list
+int ListOf(unsigned char idleBit) { return int(std::find(std::begin(kIdleBits), std::end(kIdleBits), idleBit) - kIdleBits); }
+}  // namespace
+
 template <class F>
-void Runtime::VisitLive(bool notStartedOnly, F&& visit) {
+void Runtime::VisitLive(int which, F&& visit) {
     if (orderDirty_)
         RebuildOrder();
     else if (liveEpoch_ != GameObject::activationEpoch_)
         RefreshLive();
+    if (which < kSteps && idleFound_[which]) {
+        const unsigned char bit = kIdleBits[which];
+        std::erase_if(live_[which], [&](size_t k) { return (order_[k]->idleSteps_ & bit) != 0; });
+        idleFound_[which] = false;
+    }
     // order_ stays as it is during the pass (creations and removals wait for the next one).
-    for (size_t n = 0; n < (notStartedOnly ? notStarted_ : live_).size(); ++n) {
-        const std::vector<size_t>& list = notStartedOnly ? notStarted_ : live_;
-        const size_t k = list[n];
+    for (size_t n = 0; n < live_[which].size(); ++n) {
+        const size_t k = live_[which][n];
         visit(order_[k]);
         if (liveEpoch_ != GameObject::activationEpoch_) {
             RefreshLive();
-            const std::vector<size_t>& now = notStartedOnly ? notStarted_ : live_;
+            const std::vector<size_t>& now = live_[which];
             n = size_t(std::upper_bound(now.begin(), now.end(), k) - now.begin()) - 1;  // on after position k
         }
     }
@@ -243,7 +253,7 @@ void Runtime::VisitLive(bool notStartedOnly, F&& visit) {
 
 void Runtime::RunStarts() {
     bool startedAny = false;
-    VisitLive(true, [&](Component* c) {
+    VisitLive(kNotStarted, [&](Component* c) {
         if (c->started_ || !c->isActiveAndEnabled()) return;
         c->started_ = true;
         startedAny = true;
@@ -263,7 +273,7 @@ void Runtime::RunPhysicsSteps(double dt) {
         }
         time_.inPhysicsStep = true;
         time_.deltaTime = float(fixed);
-        ForEachLive("physics step", &Component::OnPhysicsStep);
+        ForEachLive("physics step", &Component::OnPhysicsStep, Component::kIdlePhysics);
         for (RuntimeSystem* s : systems_) s->PhysicsStep(float(fixed));
         time_.inPhysicsStep = false;
         physicsAccumulator_ -= fixed;
@@ -271,10 +281,12 @@ void Runtime::RunPhysicsSteps(double dt) {
     }
 }
 
-void Runtime::ForEachLive(const char* point, void (Component::*step)()) {
-    VisitLive(false, [&](Component* c) {
+void Runtime::ForEachLive(const char* point, void (Component::*step)(), unsigned char idleBit) {
+    const int which = ListOf(idleBit);
+    VisitLive(which, [&](Component* c) {
         if (!c->started_ || !c->isActiveAndEnabled()) return;
         Guard(*c, point, [&] { (c->*step)(); });
+        if (c->idleSteps_ & idleBit) idleFound_[which] = true;
     });
 }
 
@@ -286,14 +298,15 @@ void Runtime::RebuildOrder() {
 }
 
 void Runtime::RefreshLive() {
-    live_.clear();
-    notStarted_.clear();
+    for (auto& list : live_) list.clear();
     for (size_t k = 0; k < order_.size(); ++k) {
         const Component* c = order_[k];
         if (c->IsRemoving() || !c->owner_ || !c->owner_->activeInHierarchy()) continue;
-        live_.push_back(k);
+        for (int s = 0; s < kSteps; ++s)
+            if (!(c->idleSteps_ & kIdleBits[s])) live_[s].push_back(k);
         if (!c->started_) notStarted_.push_back(k);
     }
+    for (bool& found : idleFound_) found = false;
     liveEpoch_ = GameObject::activationEpoch_;
 }
 

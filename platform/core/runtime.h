@@ -148,11 +148,13 @@ private:
 
     void RunStarts();
     void RunPhysicsSteps(double dt);
-    void ForEachLive(const char* point, void (Component::*step)());
-    /// Calls `visit` on each component of the live list (or of the not-yet-started part of it),
-    /// in scene order. An activation changed by a step is seen at once: the rest of the pass
-    /// goes on over the components active now, as a pass over every component would.
-    template <class F> void VisitLive(bool notStartedOnly, F&& visit);
+    /// Runs one step (`idleBit`: Component's mark for a component with none of its own there).
+    void ForEachLive(const char* point, void (Component::*step)(), unsigned char idleBit);
+    /// Calls `visit` on each component of one live list (kNotStarted: those not started yet;
+    /// else the list of one step), in scene order. An activation changed by a step is seen at
+    /// once: the rest of the pass goes on over the components active now, as a pass over every
+    /// component would.
+    template <class F> void VisitLive(int list, F&& visit);
     void RefreshLive();
     void ResumeSequences(bool endOfFrame);
     bool Resume(RunningSequence& s);
@@ -177,10 +179,13 @@ private:
     std::vector<Component*> order_;  // every component, in scene order
     bool orderDirty_ = true;
     unsigned structureGeneration_ = 1;
-    // Positions in order_ of the components on active objects, and of those not started yet;
-    // valid for the activation epoch they were made in.
-    std::vector<size_t> live_;
-    std::vector<size_t> notStarted_;
+    // Positions in order_ of the components on active objects that have each step of their
+    // own (lists 0..4, by Component's idle bits), and of those not started yet; valid for the
+    // activation epoch they were made in.
+    static constexpr int kSteps = 5, kNotStarted = kSteps;
+    std::vector<size_t> live_[kSteps + 1];
+    bool idleFound_[kSteps] = {};  // a component of that list turned out to have no step of its own
+    std::vector<size_t>& notStarted_ = live_[kNotStarted];
     unsigned liveEpoch_ = 0;
     std::vector<std::unique_ptr<RunningSequence>> sequences_;
     std::vector<GameObject*> pendingDestroy_;
