@@ -1,5 +1,6 @@
 #include "platform/render/mesh_gen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -117,6 +118,19 @@ MeshData Quad() {
 }
 
 }  // namespace
+
+MeshData PlaneTile(int nx, int nz, int ix, int iz) {
+    MeshData m;
+    nx = std::max(nx, 1);
+    nz = std::max(nz, 1);
+    float u0 = float(ix) / float(nx), u1 = float(ix + 1) / float(nx);
+    float v0 = float(iz) / float(nz), v1 = float(iz + 1) / float(nz);
+    AddFace(m, {(u0 + u1) * 0.5f - 0.5f, 0, (v0 + v1) * 0.5f - 0.5f}, {(u1 - u0) * 0.5f, 0, 0}, {0, 0, (v1 - v0) * 0.5f},
+            {0, 1, 0});
+    const Vec2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    std::copy(uv, uv + 4, m.uvs.begin());
+    return m;
+}
 
 MeshData MakeMesh(const std::string& kind, float capsuleAspect, int detail) {
     Detail d = kDetails[ClampInt(detail, 0, kMeshDetails - 1)];

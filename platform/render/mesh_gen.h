@@ -24,6 +24,10 @@ constexpr int kMeshDetails = 3;
 /// (height over diameter) since its caps must stay round. Unknown kinds give a box.
 MeshData MakeMesh(const std::string& kind, float capsuleAspect = 2.0f, int detail = kMeshDetails - 1);
 
+/// Part (ix, iz) of the unit plane cut into nx by nz equal tiles, with the matching part of its
+/// texture coordinates: a large ground drawn in tiles gets only the lamps near each tile.
+MeshData PlaneTile(int nx, int nz, int ix, int iz);
+
 /// True for kinds whose detail level matters (sphere, cylinder, capsule).
 bool IsRound(const std::string& kind);
 

@@ -1,6 +1,7 @@
 #pragma once
 // Draws the queued screen-space quads over the frame. Internal to the renderer.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -20,14 +21,24 @@ private:
     /// Quads in a row that share a texture and mode: one draw call.
     struct Run {
         GLuint texture;
-        int mode;
+        int variant;  ///< texture mode + 3 when shaped
         GLint first;
         GLsizei count;
     };
-    void AddQuad(const Quad2D& q);
-    GLuint prog_ = 0, vao_ = 0, vbo_ = 0;
+    /// Queues `q` (its picture already resolved to `texture`, 0 for none) as one or more runs.
+    void AddQuad(const Quad2D& q, GLuint texture);
+    /// Two triangles over the part x0..x1, y0..y1 of `q`, in pixels from its centre.
+    void AddPiece(const Quad2D& q, float x0, float y0, float x1, float y1, bool shadeByHeight);
+    /// Adds the last `vertices` queued to the current run, or starts a new run.
+    void Append(GLuint texture, int variant, GLsizei vertices);
+    struct Program {
+        GLuint id = 0;
+        GLint screen = -1;
+    };
+    static constexpr int kVariants = 6;
+    std::array<Program, kVariants> progs_{};
+    GLuint vao_ = 0, vbo_ = 0;
     size_t capacity_ = 0;
-    GLint screenLoc_ = -1, texModeLoc_ = -1, texLoc_ = -1;
     std::vector<float> verts_;
     std::vector<Run> runs_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <tuple>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -22,6 +23,8 @@ namespace eng {
 namespace {
 
 constexpr float kFogDensity = 0.0025f;  // per metre
+constexpr float kGroundTile = 24.0f;     // metres: size of a ground tile that gets its own lamps
+constexpr int kMaxGroundTiles = 12;      // per side of one plane
 
 GLuint OnePixel(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     GLuint id = 0;
@@ -101,10 +104,10 @@ bool SceneDraw::UseVariant(int key) {
     return true;
 }
 
-int SceneDraw::VariantKey(const Material& m, bool receiveShadows) const {
+int SceneDraw::VariantKey(const Material& m, bool receiveShadows, unsigned lights) const {
     int mode = ModeOf(&m);
     bool lit = mode == 0 || mode == 3;
-    int key = lit ? kLit | (int(frame_.lightPos.size()) << kLightShift) : 0;
+    int key = lit ? kLit | (std::popcount(lights) << kLightShift) : 0;
     if (lit && shadowsOn_ && receiveShadows) key |= kShadows | (softShadows_ ? kSoftShadows : 0);
     if (HasPixels(m.mainTexture)) key |= kMainTex;
     if (lit && HasPixels(m.normalMap)) key |= kNormalMap;
@@ -184,7 +187,18 @@ SceneDraw::GpuMesh& SceneDraw::MeshFor(const MeshRenderer& r, int detail) {
     std::string key = MeshKey(r.mesh, r.size, detail);
     auto it = meshes_.find(key);
     if (it != meshes_.end()) return it->second;
-    MeshData d = MakeMesh(r.mesh, r.size.x > 0 ? r.size.y / r.size.x : 2.0f, detail);
+    return UploadMesh(key, MakeMesh(r.mesh, r.size.x > 0 ? r.size.y / r.size.x : 2.0f, detail));
+}
+
+SceneDraw::GpuMesh& SceneDraw::PlaneTileMesh(int nx, int nz, int ix, int iz) {
+    std::string key = "plane#" + std::to_string(nx) + "x" + std::to_string(nz) + ":" + std::to_string(ix) + "," +
+                      std::to_string(iz);
+    auto it = meshes_.find(key);
+    if (it != meshes_.end()) return it->second;
+    return UploadMesh(key, PlaneTile(nx, nz, ix, iz));
+}
+
+SceneDraw::GpuMesh& SceneDraw::UploadMesh(const std::string& key, const MeshData& d) {
     std::vector<float> v;
     v.reserve(d.positions.size() * 8);
     for (size_t i = 0; i < d.positions.size(); ++i) {
@@ -359,10 +373,12 @@ void SceneDraw::AddModelRenderer(MeshRenderer& r, Vec3 eye, const std::array<Vec
             if (casts) casters[mesh].push_back(index);
             if (!seen) continue;
             float distance = instances_[index].distance;
+            unsigned lights = LightsReaching(centre, radius);
+            bool receive = r.receiveShadows && SphereInside(light, centre, radius);
             if (IsTransparent(m))
-                transparent_.push_back({mesh, m, r.receiveShadows, false, mirrored, index, 1, distance, 0});
+                transparent_.push_back({mesh, m, receive, false, mirrored, index, 1, distance, 0, lights});
             else
-                opaque[{0, mesh, m, r.receiveShadows, false, mirrored}].push_back(index);
+                opaque[{0, mesh, m, receive, false, mirrored, lights}].push_back(index);
         }
     }
 }
@@ -394,17 +410,45 @@ void SceneDraw::BuildBatches(const Gathered& g, Vec3 eye, const Mat4& viewProj, 
         instances_.push_back(inst);
         if (casts) casterGroups[&MeshFor(*r, 0)].push_back(index);
         if (!seen) continue;
-        GpuMesh* mesh = &MeshFor(*r, DetailFor(radius * pixelsPerUnit / std::max(inst.distance, 0.01f)));
         bool twoSided = r->mesh == "plane" || r->mesh == "quad";
         bool mirrored = glm::determinant(glm::mat3(model)) < 0;
         int slots = std::max(1, r->materialCount());
-        for (int i = 0; i < slots; ++i) {
-            const Material* m = r->DrawnMaterial(i);
-            if (IsTransparent(m))
-                transparent_.push_back({mesh, m, r->receiveShadows, twoSided, mirrored, index, 1, inst.distance, i});
-            else
-                opaqueGroups[{i, mesh, m, r->receiveShadows, twoSided, mirrored}].push_back(index);
+        // Parts outside the shadow box have no shadow to look up.
+        auto addSlots = [&](GpuMesh* mesh, size_t at, Vec3 c, float radius, unsigned lights) {
+            bool receive = r->receiveShadows && (!shadowsOn_ || SphereInside(light, c, radius));
+            for (int i = 0; i < slots; ++i) {
+                const Material* m = r->DrawnMaterial(i);
+                if (IsTransparent(m))
+                    transparent_.push_back({mesh, m, receive, twoSided, mirrored, at, 1, instances_[at].distance, i, lights});
+                else
+                    opaqueGroups[{i, mesh, m, receive, twoSided, mirrored, lights}].push_back(at);
+            }
+        };
+        // A large plane (a ground) is drawn in tiles: each tile gets only the lamps that reach it,
+        // and tiles out of view are left out.
+        int nx = 1, nz = 1;
+        float sx = glm::length(Vec3(model[0])), sz = glm::length(Vec3(model[2]));
+        if (r->mesh == "plane") {
+            nx = ClampInt(int(std::ceil(sx / kGroundTile)), 1, kMaxGroundTiles);
+            nz = ClampInt(int(std::ceil(sz / kGroundTile)), 1, kMaxGroundTiles);
         }
+        if (nx * nz == 1) {
+            addSlots(&MeshFor(*r, DetailFor(radius * pixelsPerUnit / std::max(inst.distance, 0.01f))), index, centre,
+                     radius, LightsReaching(centre, radius));
+            continue;
+        }
+        float tileRadius = 0.5f * std::sqrt((sx / float(nx)) * (sx / float(nx)) + (sz / float(nz)) * (sz / float(nz)));
+        for (int iz = 0; iz < nz; ++iz)
+            for (int ix = 0; ix < nx; ++ix) {
+                Vec4 local((float(ix) + 0.5f) / float(nx) - 0.5f, 0.0f, (float(iz) + 0.5f) / float(nz) - 0.5f, 1.0f);
+                Vec3 c = Vec3(model * local);
+                if (!SphereInside(view, c, tileRadius)) continue;
+                Instance tile = inst;
+                tile.distance = Distance(c, eye);
+                size_t at = instances_.size();
+                instances_.push_back(tile);
+                addSlots(&PlaneTileMesh(nx, nz, ix, iz), at, c, tileRadius, LightsReaching(c, tileRadius));
+            }
     }
     // Batched instances are copied after the per-renderer ones, in draw order.
     auto append = [&](std::vector<size_t>& members, Batch b, std::vector<Batch>& out) {
@@ -417,8 +461,8 @@ void SceneDraw::BuildBatches(const Gathered& g, Vec3 eye, const Mat4& viewProj, 
         out.push_back(b);
     };
     for (auto& [key, members] : opaqueGroups) {
-        auto [slot, mesh, m, receive, twoSided, mirrored] = key;
-        append(members, {mesh, m, receive, twoSided, mirrored, 0, 0, 0, slot}, opaque_);
+        auto [slot, mesh, m, receive, twoSided, mirrored, lights] = key;
+        append(members, {mesh, m, receive, twoSided, mirrored, 0, 0, 0, slot, lights}, opaque_);
     }
     for (auto& [mesh, members] : casterGroups) append(members, {mesh}, casters_);
     std::sort(opaque_.begin(), opaque_.end(),
@@ -487,7 +531,7 @@ void SceneDraw::DrawShadowMap(int size, int& calls) {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void SceneDraw::PrepareFrame(const Gathered& g, const RenderSettings& s, const Camera& cam, Mat4 viewProj) {
+void SceneDraw::PrepareFrame(const RenderSettings& s, const Camera& cam, Mat4 viewProj) {
     ++frameNumber_;
     current_ = nullptr;  // other programs ran since the last frame
     frame_.viewProj = viewProj;
@@ -497,8 +541,10 @@ void SceneDraw::PrepareFrame(const Gathered& g, const RenderSettings& s, const C
     frame_.skyAmbient = Rgb(amb);
     frame_.groundAmbient = Rgb(Lerp(amb, ground, 0.5f), 0.8f);
     frame_.fog = Rgb(s.skybox ? s.skybox->GetColor("_HorizonColor") : cam.backgroundColor);
-    // The nearest point and spot lights.
-    Vec3 eye = frame_.camPos;
+}
+
+void SceneDraw::SelectLights(const Gathered& g, Vec3 eye) {
+    // The nearest point and spot lights; each batch then gets those that reach it.
     std::vector<const Light*> local;
     for (Light* l : g.lights)
         if (l->type != LightType::Directional && l->intensity > 0) local.push_back(l);
@@ -506,15 +552,44 @@ void SceneDraw::PrepareFrame(const Gathered& g, const RenderSettings& s, const C
         return Distance(a->transform().position(), eye) < Distance(b->transform().position(), eye);
     });
     if (local.size() > size_t(shaders::kMaxLights)) local.resize(size_t(shaders::kMaxLights));
-    frame_.lightPos.clear();
-    frame_.lightColor.clear();
-    frame_.lightDir.clear();
+    frame_.lights.clear();
     for (const Light* l : local) {
-        frame_.lightPos.push_back(Vec4(l->transform().position(), std::max(l->range, 0.01f)));
-        frame_.lightColor.push_back(Vec4(Linear(Rgb(l->color)) * l->intensity, l->type == LightType::Spot ? 1.0f : 0.0f));
+        FrameState::LocalLight f;
+        float range = std::max(l->range, 0.01f);
+        f.pos = Vec4(l->transform().position(), 1.0f / range);
+        f.range = range;
+        f.color = Vec4(Linear(Rgb(l->color)) * l->intensity, 0.0f);
+        // A point light shines all round: a zero axis and a cutoff below -1 leave the cone factor at 1.
+        bool spot = l->type == LightType::Spot;
         float cutoff = std::cos(Clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * kDeg2Rad);
-        frame_.lightDir.push_back(Vec4(Normalize(l->transform().forward()), cutoff));
+        f.dir = spot ? Vec4(Normalize(l->transform().forward()), cutoff) : Vec4(0.0f, 0.0f, 0.0f, -2.0f);
+        frame_.lights.push_back(f);
     }
+}
+
+unsigned SceneDraw::LightsReaching(Vec3 centre, float radius) const {
+    unsigned mask = 0;
+    for (size_t i = 0; i < frame_.lights.size(); ++i)
+        if (Distance(Vec3(frame_.lights[i].pos), centre) < radius + frame_.lights[i].range) mask |= 1u << i;
+    return mask;
+}
+
+void SceneDraw::ApplyLights(unsigned lights) {
+    if (current_->lights == lights) return;
+    current_->lights = lights;
+    std::array<Vec4, shaders::kMaxLights> pos{}, color{}, dir{};
+    GLsizei n = 0;
+    for (size_t i = 0; i < frame_.lights.size(); ++i)
+        if (lights & (1u << i)) {
+            pos[size_t(n)] = frame_.lights[i].pos;
+            color[size_t(n)] = frame_.lights[i].color;
+            dir[size_t(n)] = frame_.lights[i].dir;
+            ++n;
+        }
+    if (n == 0) return;
+    glUniform4fv(Loc("uLightPos"), n, glm::value_ptr(pos[0]));
+    glUniform4fv(Loc("uLightColor"), n, glm::value_ptr(color[0]));
+    glUniform4fv(Loc("uLightDir"), n, glm::value_ptr(dir[0]));
 }
 
 void SceneDraw::ApplyFrameUniforms() {
@@ -538,11 +613,7 @@ void SceneDraw::ApplyFrameUniforms() {
     glUniform1i(Loc("uEmissionMap"), 1);
     glUniform1i(Loc("uAlphaTex"), 2);
     glUniform1i(Loc("uShadowMap"), 3);
-    if (GLsizei n = GLsizei(frame_.lightPos.size()); n > 0) {
-        glUniform4fv(Loc("uLightPos"), n, glm::value_ptr(frame_.lightPos[0]));
-        glUniform4fv(Loc("uLightColor"), n, glm::value_ptr(frame_.lightColor[0]));
-        glUniform4fv(Loc("uLightDir"), n, glm::value_ptr(frame_.lightDir[0]));
-    }
+    current_->lights = kNoLights;
 }
 
 void SceneDraw::BindTexture(int unit, const std::shared_ptr<Texture>& t, GLuint fallback) {
@@ -550,15 +621,19 @@ void SceneDraw::BindTexture(int unit, const std::shared_ptr<Texture>& t, GLuint 
     glBindTexture(GL_TEXTURE_2D, t && t->width() > 0 ? gl::TextureId(*t) : fallback);
 }
 
-void SceneDraw::SetMaterial(const Material* m, bool receiveShadows) {
+void SceneDraw::SetMaterial(const Material* m, bool receiveShadows, unsigned lights) {
     static const Material kDefault = [] {
         Material d;
         d.color = Color(0.8f, 0.8f, 0.8f, 1.0f);
         return d;
     }();
     if (!m) m = &kDefault;
-    int key = VariantKey(*m, receiveShadows);
-    if (!UseVariant(key) && !UseVariant(kLit)) return;
+    int key = VariantKey(*m, receiveShadows, lights);
+    if (!UseVariant(key)) {
+        if (!UseVariant(kLit)) return;
+        key = kLit;
+    }
+    if (key & kLit) ApplyLights(key >> kLightShift ? lights : 0);
     Uniform(Loc("uColor"), m->color);
     glUniform4f(Loc("uMainST"), m->mainTextureScale.x, m->mainTextureScale.y, m->mainTextureOffset.x, m->mainTextureOffset.y);
     glUniform1f(Loc("uHScroll"), m->GetFloat("_HScrollSpeed"));
@@ -590,7 +665,7 @@ void SceneDraw::DrawBatches(std::vector<Batch>& batches, bool transparent, int& 
         }
         b.twoSided ? glDisable(GL_CULL_FACE) : glEnable(GL_CULL_FACE);
         glFrontFace(b.mirrored ? GL_CW : GL_CCW);
-        SetMaterial(b.material, b.receiveShadows);
+        SetMaterial(b.material, b.receiveShadows, b.lights);
         BindInstances(b);
         glDrawElementsInstanced(GL_TRIANGLES, b.mesh->count, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
         ++calls;
@@ -659,7 +734,7 @@ int SceneDraw::DrawLines(const Gathered& g, const Camera& cam) {
         Material unlit = r.line->material ? *r.line->material.get() : Material();
         unlit.shader = "Unlit";
         unlit.color = Colors::White;
-        SetMaterial(&unlit, false);
+        SetMaterial(&unlit, false, 0);
         glDrawArrays(GL_TRIANGLES, r.first, r.count);
     }
     return int(ranges.size());
@@ -679,6 +754,7 @@ int SceneDraw::Draw(Runtime& rt, const RenderSettings& s, const Camera& cam, int
     if (shadowsOn_) ComputeShadowMatrix(*sun, cam, s.Quality().shadowMapSize, s.Quality().shadowDistance);
     Mat4 viewProj = cam.ProjectionMatrix() * cam.ViewMatrix();
     float pixelsPerUnit = float(height) * 0.5f / std::tan(Clamp(cam.fieldOfView, 1.0f, 179.0f) * 0.5f * kDeg2Rad);
+    SelectLights(g, cam.transform().position());
     BuildBatches(g, cam.transform().position(), viewProj, pixelsPerUnit);
     UploadInstances();
 
@@ -693,7 +769,7 @@ int SceneDraw::Draw(Runtime& rt, const RenderSettings& s, const Camera& cam, int
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
-    PrepareFrame(g, s, cam, viewProj);
+    PrepareFrame(s, cam, viewProj);
     glActiveTexture(GL_TEXTURE3);
     glBindTexture(GL_TEXTURE_2D, shadowMap_.depth);
     glVertexAttrib4f(3, 1, 1, 1, 1);  // meshes have no vertex colours

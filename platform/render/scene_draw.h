@@ -27,6 +27,7 @@ class Material;
 class MeshRenderer;
 
 class Model;
+struct MeshData;
 
 class SceneDraw {
 public:
@@ -61,9 +62,10 @@ private:
         size_t count = 0;
         float distance = 0;  // nearest (opaque) or farthest (transparent) instance
         int slot = 0;        // material slot of the renderers
+        unsigned lights = 0;  // the frame's local lights that reach it, one bit each
     };
     using Instance = SceneDrawInstance;
-    using OpaqueKey = std::tuple<int, GpuMesh*, const Material*, bool, bool, bool>;
+    using OpaqueKey = std::tuple<int, GpuMesh*, const Material*, bool, bool, bool, unsigned>;
     using OpaqueGroups = std::map<OpaqueKey, std::vector<size_t>>;
     using CasterGroups = std::map<GpuMesh*, std::vector<size_t>>;
     /// The primitive's GPU copy (all of the model's are uploaded on first use).
@@ -74,34 +76,48 @@ private:
 
     void Gather(GameObject& obj, Gathered& g) const;
     GpuMesh& MeshFor(const MeshRenderer& r, int detail);
+    GpuMesh& PlaneTileMesh(int nx, int nz, int ix, int iz);
+    GpuMesh& UploadMesh(const std::string& key, const MeshData& d);
+    /// Picks the frame's local lights (the nearest ones).
+    void SelectLights(const Gathered& g, Vec3 eye);
+    /// The frame's local lights whose range reaches the sphere, one bit each.
+    unsigned LightsReaching(Vec3 centre, float radius) const;
+    /// Gives the current program the lights of `lights`, in bit order.
+    void ApplyLights(unsigned lights);
     /// Sorts the visible renderers into batches; `pixelsPerUnit` at unit distance picks mesh detail.
     void BuildBatches(const Gathered& g, Vec3 eye, const Mat4& viewProj, float pixelsPerUnit);
     void ComputeShadowMatrix(const Light& sun, const Camera& cam, int size, float distance);
     void UploadInstances();
     void BindInstances(const Batch& b);
     void DrawShadowMap(int size, int& calls);
-    void PrepareFrame(const Gathered& g, const RenderSettings& s, const Camera& cam, Mat4 viewProj);
+    void PrepareFrame(const RenderSettings& s, const Camera& cam, Mat4 viewProj);
     void ApplyFrameUniforms();
     /// Makes the program for `key` current (compiled on first use); false when it cannot be built.
     bool UseVariant(int key);
-    int VariantKey(const Material& m, bool receiveShadows) const;
-    void SetMaterial(const Material* m, bool receiveShadows);
+    int VariantKey(const Material& m, bool receiveShadows, unsigned lights) const;
+    void SetMaterial(const Material* m, bool receiveShadows, unsigned lights);
     void DrawBatches(std::vector<Batch>& batches, bool transparent, int& calls);
     void DrawSky(const RenderSettings& s, Mat4 viewProj);
     int DrawLines(const Gathered& g, const Camera& cam);
     void BindTexture(int unit, const std::shared_ptr<Texture>& t, GLuint fallback);
     GLint Loc(const char* literal);
 
+    static constexpr unsigned kNoLights = ~0u;
     struct Variant {
         GLuint program = 0;
         std::map<const char*, GLint> locations;  // by the address of the name literal
         int frame = -1;                           // frame whose uniforms it holds
+        unsigned lights = kNoLights;              // local lights it holds
     };
     /// What every variant needs each frame.
     struct FrameState {
         Mat4 viewProj{1.0f};
         Vec3 camPos{0.0f}, skyAmbient{0.0f}, groundAmbient{0.0f}, fog{0.0f};
-        std::vector<Vec4> lightPos, lightColor, lightDir;
+        struct LocalLight {
+            Vec4 pos, color, dir;  // position and 1 / range; linear colour; spot axis and cutoff
+            float range = 0;
+        };
+        std::vector<LocalLight> lights;
     };
     std::map<int, Variant> variants_;
     Variant* current_ = nullptr;

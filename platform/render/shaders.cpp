@@ -130,23 +130,20 @@ vec3 MappedNormal(vec3 n, vec2 uv) {
 #endif
 
 #if NUM_LIGHTS > 0
+// uLightPos: position and 1 / range; uLightDir: spot axis and cutoff (a zero axis and -2 for a
+// point light, whose cone factor is then 1). No branches: SIMD lanes run every light anyway.
 vec3 LocalLights(vec3 n, vec3 albedo) {
     vec3 sum = vec3(0.0);
     for (int i = 0; i < NUM_LIGHTS; ++i) {
         vec3 d = uLightPos[i].xyz - vWorld;
-        float dist = length(d);
-        if (dist >= uLightPos[i].w) continue;
-        vec3 l = d / max(dist, 1e-4);
-        float att = 1.0 - dist / uLightPos[i].w;
+        float inv = inversesqrt(max(dot(d, d), 1e-8));
+        float att = max(1.0 - dot(d, d) * inv * uLightPos[i].w, 0.0);
         att *= att;
-        if (uLightColor[i].w > 0.5) {  // spot
-            float c = dot(-l, uLightDir[i].xyz);
-            att *= smoothstep(uLightDir[i].w, mix(uLightDir[i].w, 1.0, 0.25), c);
-        }
-        float ndl = max(dot(n, l), 0.0);
-        sum += albedo * ndl * uLightColor[i].rgb * att;
+        float c = -dot(d, uLightDir[i].xyz) * inv;
+        att *= smoothstep(uLightDir[i].w, mix(uLightDir[i].w, 1.0, 0.25), c);
+        sum += uLightColor[i].rgb * (max(dot(n, d) * inv, 0.0) * att);
     }
-    return sum;
+    return sum * albedo;
 }
 #endif
 
@@ -326,7 +323,10 @@ void main() {
 }
 )";
 
-const char* kOverlayVertex = R"(#version 300 es
+// The overlay programs are compiled per kind of quad: the caller puts "#version 300 es" and
+// TEX_MODE (0 plain, 1 picture, 2 glyph mask) and SHAPED (rounded corners, rings, soft edges) first.
+// A plain quad or a glyph then runs no distance field and no texture fetch it does not need.
+const char* kOverlayVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
@@ -335,7 +335,7 @@ layout(location = 4) in vec4 aShape;
 layout(location = 5) in vec2 aStyle;
 uniform vec2 uScreen;
 out vec2 vUV;
-flat out vec4 vColor;  // one colour and shape per quad: nothing to interpolate
+out vec4 vColor;  // the inside of a raised control carries its light from top to bottom
 out vec2 vLocal;
 flat out vec4 vShape;
 flat out vec2 vStyle;
@@ -351,37 +351,39 @@ void main() {
 
 // vShape: half width, half height, corner radius, outline width; vLocal: offset from the centre;
 // vStyle: edge softness in pixels, 1 for a raised control (shaded top to bottom, with a rim).
-const char* kOverlayFragment = R"(#version 300 es
+const char* kOverlayFragment = R"(
 precision mediump float;
 in vec2 vUV;
-flat in vec4 vColor;
+in vec4 vColor;
 in vec2 vLocal;
 flat in vec4 vShape;
 flat in vec2 vStyle;
 uniform sampler2D uTex;
-uniform int uTexMode;
 out vec4 fragColor;
 void main() {
     vec4 c = vColor;
-    if (uTexMode == 1) c *= texture(uTex, vUV);
-    if (uTexMode == 2) c.a *= texture(uTex, vUV).r;
+#if TEX_MODE == 1
+    c *= texture(uTex, vUV);
+#elif TEX_MODE == 2
+    c.a *= texture(uTex, vUV).r;
+#endif
+#if SHAPED
     float r = min(vShape.z, min(vShape.x, vShape.y));
-    if (r > 0.0 || vShape.w > 0.0) {
-        vec2 q = abs(vLocal) - vShape.xy + vec2(r);
-        float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-        float a = clamp(0.5 - dist / vStyle.x, 0.0, 1.0);
-        if (vShape.w > 0.0) a *= clamp(dist + vShape.w + 0.5, 0.0, 1.0);
-        c.a *= a;
-        if (vStyle.y > 0.5) {
-            // Lit from above: lighter at the top, darker at the foot, a darker rim and a bright top lip.
-            float t = clamp(vLocal.y / max(vShape.y, 1.0), -1.0, 1.0);
-            c.rgb *= mix(0.82, 1.08, t * 0.5 + 0.5);
-            float rim = smoothstep(-2.5, -1.0, dist);
-            c.rgb *= 1.0 - 0.28 * rim;
-            float lip = (1.0 - smoothstep(-4.5, -2.5, dist)) * smoothstep(-6.0, -3.0, dist) * step(0.0, t);
-            c.rgb = mix(c.rgb, vec3(1.0), 0.35 * lip * t);
-        }
+    vec2 q = abs(vLocal) - vShape.xy + vec2(r);
+    float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+    float a = clamp(0.5 - dist / vStyle.x, 0.0, 1.0);
+    if (vShape.w > 0.0) a *= clamp(dist + vShape.w + 0.5, 0.0, 1.0);
+    c.a *= a;
+    if (vStyle.y > 0.5) {
+        // Lit from above: lighter at the top, darker at the foot, a darker rim and a bright top lip.
+        float t = clamp(vLocal.y / max(vShape.y, 1.0), -1.0, 1.0);
+        c.rgb *= mix(0.82, 1.08, t * 0.5 + 0.5);
+        float rim = smoothstep(-2.5, -1.0, dist);
+        c.rgb *= 1.0 - 0.28 * rim;
+        float lip = (1.0 - smoothstep(-4.5, -2.5, dist)) * smoothstep(-6.0, -3.0, dist) * step(0.0, t);
+        c.rgb = mix(c.rgb, vec3(1.0), 0.35 * lip * t);
     }
+#endif
     fragColor = c;
 }
 )";
