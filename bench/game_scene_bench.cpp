@@ -1,25 +1,35 @@
-// The game scene itself, as a player runs it: "dozer" at a level (default the busiest, level 5:
-// the crane, the truck and the trailer), drawn offscreen at 1280x720 on the machine's GL (llvmpipe
-// here) while the level's own input script plays. Prints the frame time (median and p99 of whole
-// frames: input, physics, components, drawing), the first frame, texture and mesh memory and the
-// process's peak RSS, with their targets.
+// The game scene itself, as a player runs it: "dozer" at a level, drawn offscreen at 1280x720 on
+// the machine's GL (llvmpipe here) while the level's own input script plays. Prints the frame time
+// (median and p99 of whole frames: input, physics, components, drawing), the first frame, texture
+// and mesh memory and the process's peak RSS, with their targets.
 //
-// game_scene_bench [--level N] [--frames N] [--quality 0|1|2] [--size WxH] [--shot FILE]
+// By default it measures the busiest site level (5: the crane, the truck and the trailer) and the
+// city level (13: lights, traffic and props), each with llvmpipe's default threads and with two
+// (LP_NUM_THREADS=2, a two-core machine), one child process per run since llvmpipe reads its
+// thread count once; then a table of the runs with the load average at each.
+//
+// game_scene_bench [--levels 5,13] [--threads default,2] [--frames N] [--quality 0|1|2] [--size WxH]
+//                  [--shot FILE] (--shot and --level N: one run in this process)
 
 #include <GLES3/gl3.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/game_harness.h"
 #include "platform/core/log.h"
 #include "platform/render/renderer.h"
+
+extern char** environ;
 
 using Clock = std::chrono::steady_clock;
 
@@ -32,19 +42,125 @@ double Percentile(std::vector<double> v, double p) {
 
 double Ms(Clock::time_point since) { return std::chrono::duration<double, std::milli>(Clock::now() - since).count(); }
 
+double LoadAverage() {
+    double one = -1;
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &one) != 1) one = -1;
+        std::fclose(f);
+    }
+    return one;
+}
+
+std::vector<std::string> Split(const std::string& list) {
+    std::vector<std::string> out;
+    std::stringstream in(list);
+    for (std::string item; std::getline(in, item, ',');)
+        if (!item.empty()) out.push_back(item);
+    return out;
+}
+
+struct Figures {
+    double median = 0, p99 = 0, first = 0, rss = 0;
+    bool ok = false;
+};
+
+/// Runs this program again for one level with LP_NUM_THREADS set ("default": left unset),
+/// passing its report through, and reads back its figures.
+Figures RunChild(const char* self, int level, const std::string& threads, const std::vector<std::string>& common) {
+    std::vector<std::string> args = {self, "--level", std::to_string(level)};
+    args.insert(args.end(), common.begin(), common.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("LP_NUM_THREADS=", 0) != 0) env.push_back(*e);
+    if (threads != "default") env.push_back("LP_NUM_THREADS=" + threads);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    int out[2];
+    Figures f;
+    if (pipe(out) != 0) return f;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, self, &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (rc != 0) {
+        close(out[0]);
+        std::printf("game_scene_bench: cannot run %s\n", self);
+        return f;
+    }
+    FILE* in = fdopen(out[0], "r");
+    char line[512];
+    while (in && std::fgets(line, sizeof line, in)) {
+        if (std::sscanf(line, "figures %lf %lf %lf %lf", &f.median, &f.p99, &f.first, &f.rss) == 4)
+            f.ok = true;
+        else
+            std::fputs(line, stdout);
+    }
+    if (in) std::fclose(in);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    f.ok = f.ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    std::fflush(stdout);
+    return f;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    int level = 5, frames = 600, quality = 2, width = 1280, height = 720;
-    std::string shot;
+    int level = -1, frames = 600, quality = 2, width = 1280, height = 720;
+    std::string shot, levels = "5,13", threads = "default,2";
+    std::vector<std::string> common;  // passed on to each run
     for (int i = 1; i + 1 < argc; ++i) {
         std::string a = argv[i];
         if (a == "--level") level = std::atoi(argv[++i]);
+        else if (a == "--levels") levels = argv[++i];
+        else if (a == "--threads") threads = argv[++i];
         else if (a == "--frames") frames = std::max(10, std::atoi(argv[++i]));
         else if (a == "--quality") quality = std::atoi(argv[++i]);
         else if (a == "--shot") shot = argv[++i];
         else if (a == "--size") std::sscanf(argv[++i], "%dx%d", &width, &height);
     }
+    if (level < 0 && shot.empty()) {
+        common = {"--frames", std::to_string(frames), "--quality", std::to_string(quality), "--size",
+                  std::to_string(width) + "x" + std::to_string(height)};
+        struct Row {
+            int level;
+            std::string threads;
+            double loadBefore, loadAfter;
+            Figures f;
+        };
+        std::vector<Row> rows;
+        for (const std::string& l : Split(levels))
+            for (const std::string& t : Split(threads)) {
+                std::printf("-- level %s, LP_NUM_THREADS %s, load average %.2f\n", l.c_str(), t.c_str(), LoadAverage());
+                std::fflush(stdout);
+                Row row{std::atoi(l.c_str()), t, LoadAverage(), 0, {}};
+                row.f = RunChild("/proc/self/exe", row.level, t, common);
+                row.loadAfter = LoadAverage();
+                rows.push_back(row);
+            }
+        std::printf("\nlevel  threads   median ms  p99 ms  first ms  peak RSS MB  load before/after"
+                    "  (targets: median <= 16.6, p99 <= 25, first <= 300, RSS <= 200)\n");
+        bool all = true;
+        for (const Row& r : rows) {
+            all = all && r.f.ok;
+            if (!r.f.ok) {
+                std::printf("%5d  %-8s  failed\n", r.level, r.threads.c_str());
+                continue;
+            }
+            std::printf("%5d  %-8s  %9.2f  %6.2f  %8.0f  %11.0f  %.2f / %.2f\n", r.level, r.threads.c_str(), r.f.median,
+                        r.f.p99, r.f.first, r.f.rss, r.loadBefore, r.loadAfter);
+        }
+        return all ? 0 : 1;
+    }
+    if (level < 0) level = 5;
     eng::Log::SetStderr(false);
     auto start = Clock::now();
     app::HarnessSetup setup;
@@ -99,5 +215,7 @@ int main(int argc, char** argv) {
                 double(st.textureBytes + st.meshBytes) / 1048576.0, double(st.textureBytes) / 1048576.0,
                 double(st.meshBytes) / 1048576.0);
     std::printf("  peak RSS %.0f MB (target <= 200)\n", double(ru.ru_maxrss) / 1024.0);
+    std::printf("figures %.3f %.3f %.1f %.1f\n", Percentile(ms, 0.5), Percentile(ms, 0.99), firstFrameMs,
+                double(ru.ru_maxrss) / 1024.0);
     return 0;
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <tuple>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -69,7 +68,7 @@ enum VariantBit {
     kLit = 1, kShadows = 2, kMainTex = 4, kAlphaTex = 8, kEmission = 16, kEmissionMap = 32, kHolo = 64,
     kNormalMap = 128, kMRMap = 256, kOcclusionMap = 512, kSoftShadows = 1024
 };
-constexpr int kLightShift = 12;  // number of local lights above the bits
+constexpr int kLocalLights = 4096;  // lit by local lights (their count is a uniform)
 
 std::string VariantHeader(int key) {
     std::string h = "#version 300 es\n";
@@ -80,7 +79,7 @@ std::string VariantHeader(int key) {
     for (auto [bit, name] : names)
         if (key & bit) h += std::string("#define ") + name + "\n";
     h += std::string("#define PCF_TAPS ") + ((key & kSoftShadows) ? "4" : "1") + "\n";
-    return h + "#define NUM_LIGHTS " + std::to_string(key >> kLightShift) + "\n";
+    return h + "#define NUM_LIGHTS " + std::to_string((key & kLocalLights) ? shaders::kMaxLights : 0) + "\n";
 }
 
 bool HasPixels(const AssetRef<Texture>& t) { return t && t->width() > 0; }
@@ -107,7 +106,7 @@ bool SceneDraw::UseVariant(int key) {
 int SceneDraw::VariantKey(const Material& m, bool receiveShadows, unsigned lights) const {
     int mode = ModeOf(&m);
     bool lit = mode == 0 || mode == 3;
-    int key = lit ? kLit | (std::popcount(lights) << kLightShift) : 0;
+    int key = lit ? kLit | (lights ? kLocalLights : 0) : 0;
     if (lit && shadowsOn_ && receiveShadows) key |= kShadows | (softShadows_ ? kSoftShadows : 0);
     if (HasPixels(m.mainTexture)) key |= kMainTex;
     if (lit && HasPixels(m.normalMap)) key |= kNormalMap;
@@ -586,6 +585,7 @@ void SceneDraw::ApplyLights(unsigned lights) {
             dir[size_t(n)] = frame_.lights[i].dir;
             ++n;
         }
+    glUniform1i(Loc("uLightCount"), n);
     if (n == 0) return;
     glUniform4fv(Loc("uLightPos"), n, glm::value_ptr(pos[0]));
     glUniform4fv(Loc("uLightColor"), n, glm::value_ptr(color[0]));
@@ -633,7 +633,7 @@ void SceneDraw::SetMaterial(const Material* m, bool receiveShadows, unsigned lig
         if (!UseVariant(kLit)) return;
         key = kLit;
     }
-    if (key & kLit) ApplyLights(key >> kLightShift ? lights : 0);
+    if (key & kLocalLights) ApplyLights(lights);
     Uniform(Loc("uColor"), m->color);
     glUniform4f(Loc("uMainST"), m->mainTextureScale.x, m->mainTextureScale.y, m->mainTextureOffset.x, m->mainTextureOffset.y);
     glUniform1f(Loc("uHScroll"), m->GetFloat("_HScrollSpeed"));

@@ -3,7 +3,7 @@
 namespace eng::shaders {
 
 // The scene program is compiled per variant: the caller puts "#version 300 es" and the
-// defines (LIT, SHADOWS, MAIN_TEX, ALPHA_TEX, EMISSION, EMISSION_MAP, HOLO, NUM_LIGHTS n) first,
+// defines (LIT, SHADOWS, MAIN_TEX, ALPHA_TEX, EMISSION, EMISSION_MAP, HOLO, NUM_LIGHTS 0 or the most) first,
 // so each variant carries only the work its materials need.
 const char* kSceneVertex = R"(
 layout(location = 0) in vec3 aPos;
@@ -80,6 +80,7 @@ uniform vec3 uFogColor;
 uniform vec4 uLightPos[NUM_LIGHTS];
 uniform vec4 uLightColor[NUM_LIGHTS];
 uniform vec4 uLightDir[NUM_LIGHTS];
+uniform int uLightCount;  // of the batch: one program serves any number of lamps
 #endif
 out vec4 fragColor;
 
@@ -134,7 +135,7 @@ vec3 MappedNormal(vec3 n, vec2 uv) {
 // point light, whose cone factor is then 1). No branches: SIMD lanes run every light anyway.
 vec3 LocalLights(vec3 n, vec3 albedo) {
     vec3 sum = vec3(0.0);
-    for (int i = 0; i < NUM_LIGHTS; ++i) {
+    for (int i = 0; i < uLightCount; ++i) {
         vec3 d = uLightPos[i].xyz - vWorld;
         float inv = inversesqrt(max(dot(d, d), 1e-8));
         float att = max(1.0 - dot(d, d) * inv * uLightPos[i].w, 0.0);
