@@ -1,5 +1,8 @@
 #include "game/menu/ad_manager.h"
 
+#include "game/menu/keys.h"
+#include "platform/store/store.h"
+
 namespace menu {
 
 namespace {
@@ -140,6 +143,17 @@ void banner::bannerkapat() {
 
 void banner::bannerac() {
     if (reklamObjesi) reklamObjesi->Show();
+}
+
+// --- AdsRemovedHides ---
+
+void AdsRemovedHides::Bind(eng::FieldVisitor& f) { ENG_FIELD(f, reklamlar); }
+
+void AdsRemovedHides::OnCreate() {
+    auto* store = runtime().TryGet<eng::ProgressStore>();
+    if (!store || store->GetInt(keys::ads) != 1) return;
+    for (auto& o : reklamlar)
+        if (auto* obj = o.TryGet()) obj->SetActive(false);
 }
 
 // --- ReklamInterstitial ---

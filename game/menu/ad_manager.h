@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/core.h"
 #include "platform/services/ads.h"
@@ -62,6 +63,16 @@ public:
 
 private:
     std::shared_ptr<eng::BannerView> reklamObjesi;
+};
+
+/// Hides scene objects (a running level's banner request) once the player removed the ads: "ads" reads 1.
+/// It acts when created, so what it hides never starts.
+class AdsRemovedHides : public eng::Component {
+    ENG_COMPONENT(AdsRemovedHides)
+public:
+    std::vector<eng::Ref<eng::GameObject>> reklamlar;
+    void Bind(eng::FieldVisitor& f) override;
+    void OnCreate() override;
 };
 
 class ReklamInterstitial : public eng::Component {

@@ -410,7 +410,7 @@ def garage_level():
     gate = "City/Garage/Gate"
     from sg import button, call, canvas
     remote = canvas("GateUI", order=5, children=[
-        button("Gate", "GARAJ (G)", (1, 1), (-130, -150), (200, 64), on_click=[call(gate, "Traffic", "ToggleGarageGates")])])
+        button("Gate", "GARAJ (G)", (1, 1), (-130, -128), (200, 64), on_click=[call(gate, "Traffic", "ToggleGarageGates")])])
     return obj(L.split("/")[-1], active=False, children=[
         manager(L, f"{L}/Zone", controls=f"{tpath}/Controls"),
         truck_switcher(L), t, chase_camera(L, "Truck"), city_on(),

@@ -360,7 +360,8 @@ def outrigger_group():
     return [
         button("Open", [0, 0], [COL_NEAR, ROWS[4]], BTN, sup, "butonac", "butonacdur", "AYAK AÇ"),
         button("Close", [0, 0], [COL_FAR, ROWS[4]], BTN, sup, "butonkapat", "butonkapatdur", "AYAK TOPLA"),
-        button("StandButton", [0, 0], [COL_NEAR, ROWS[7]], BTN, sup, "DetalsSupport", label="TAKOZ"),
+        # Beside the front corners: over them it would meet the pause button under a top banner.
+        button("StandButton", [0, 0], [COL_FAR + 104, ROWS[6]], BTN, sup, "DetalsSupport", label="TAKOZ"),
         obj("Corners", comps=[stretch()], children=corners),
     ]
 

@@ -296,22 +296,24 @@ def turn(path, key_for, key_bak, speed, lo, hi, axis=0):
 def backhoe_controls():
     _prefix[:] = ["Controls"]
     H = "Hydraulics"
-    B = (100, 60)
-    col = lambda i: -200 + 100 * i  # bottom centre, between the steering wheel and the pedals
+    B = (100, 54)
+    col = lambda i: -204 + 100 * i  # bottom centre, between the steering wheel and the pedals
+    up, down = 89, 31  # the two rows stay below the middle of a 20:9 screen, a top banner's too
     return canvas("Controls", order=1, children=drive_controls() + [
         stick("dozer", (0, 0), (140, 370), "ÖN KOL"),
         stick("sagdozer", (1, 0), (-110, 355), "BOM / KEPÇE"),
-        stick("arkasagdozer", (1, 0), (-110, 545), "KOL / DÖN", size=160),
-        hold_button("RearLiftUp", "ARKA ▲", (0.5, 0), (col(0), 102), H, "RearArron", "arkakaldirbuton", B),
-        button("RearLiftDown", "ARKA ▼", (0.5, 0), (col(0), 36), B, font=18,
+        # Under the top banner when there is one: its top edge follows the top of the screen.
+        stick("arkasagdozer", (1, 1), (-110, -75), "KOL / DÖN", size=146),
+        hold_button("RearLiftUp", "ARKA ▲", (0.5, 0), (col(0), up), H, "RearArron", "arkakaldirbuton", B),
+        button("RearLiftDown", "ARKA ▼", (0.5, 0), (col(0), down), B, font=18,
                on_press=[call(H, "RearArron", "arkaindirbuton")], on_release=[call(H, "RearArron", "arkaindirdurbuton")]),
-        hold_button("SwingLeft", "KAYDIR <", (0.5, 0), (col(1), 102), H, "RearArron", "arkakepcesabirsol", B),
-        hold_button("SwingRight", "KAYDIR >", (0.5, 0), (col(1), 36), H, "RearArron", "arkakepcesabitsag", B),
-        key_button("FrontLiftUp", "ÖN ▲", (0.5, 0), (col(2), 102), FRONT_KEY, "G", B),
-        key_button("FrontLiftDown", "ÖN ▼", (0.5, 0), (col(2), 36), FRONT_KEY, "T", B),
-        key_button("JawOpen", "ÇENE +", (0.5, 0), (col(3), 102), FRONT_KEY, "O", B),
-        key_button("JawClose", "ÇENE -", (0.5, 0), (col(3), 36), FRONT_KEY, "U", B),
-        hand_brake((col(4), 36)),
+        hold_button("SwingLeft", "KAYDIR <", (0.5, 0), (col(1), up), H, "RearArron", "arkakepcesabirsol", B),
+        hold_button("SwingRight", "KAYDIR >", (0.5, 0), (col(1), down), H, "RearArron", "arkakepcesabitsag", B),
+        key_button("FrontLiftUp", "ÖN ▲", (0.5, 0), (col(2), up), FRONT_KEY, "G", B),
+        key_button("FrontLiftDown", "ÖN ▼", (0.5, 0), (col(2), down), FRONT_KEY, "T", B),
+        key_button("JawOpen", "ÇENE +", (0.5, 0), (col(3), up), FRONT_KEY, "O", B),
+        key_button("JawClose", "ÇENE -", (0.5, 0), (col(3), down), FRONT_KEY, "U", B),
+        hand_brake((col(4), down)),
         key_button("ThumbOpen", "PENSE +", (1, 0), (-265, 540), REAR_KEY, "V", B),
         key_button("ThumbClose", "PENSE -", (1, 0), (-265, 470), REAR_KEY, "C", B),
         key_button("ExtendOut", "UZAT", (1, 0), (-265, 400), REAR_KEY, "P", B),

@@ -182,10 +182,12 @@ def billboard_materials():
 
 def game_objects():
     """What the game scene adds: the settings screen for the pause menu, the settings loader, the paints, and
-    the ads manager with the billboards' camera."""
+    the ads (a top banner while a level runs, the billboards' camera)."""
     screens = sg.canvas(GAME_SCREENS, [settings_screen(GAME_SCREENS)], order=12, match=1)
-    # No banner over a running level: the on-screen controls keep their places (scripts touch them by pixel).
-    ads = obj("Ads", comps=[comp("AdManager"), comp("billboardAdControl")])
+    # A running level's banner is at the top (the machines' controls fill the bottom corners). It is a child of
+    # its own, which the removed ads keep from starting.
+    ads = obj("Ads", comps=[comp("AdManager"), comp("billboardAdControl"), comp("AdsRemovedHides", reklamlar=["Ads/Banner"])],
+              children=[obj("Banner", comps=[comp("banner")])])
     return [screens, settings_objects(), paint_loaders(), ads]
 
 

@@ -263,7 +263,8 @@ def park_map(level):
 def level_ui(level, title, lines, parking=True):
     """The level's own canvas: its hint panel and, on parking levels, its finish menu, hit counter and zone map."""
     return canvas("LevelUI", order=6, children=([finish_panel(level), hits_panel(), park_map(level)] if parking else []) + [
-        panel("Helper", (0.5, 0.5), (0, 40), (820, 130 + 44 * len(lines)),
+        # A tall hint sits lower, so that its title stays under the clock when a top banner takes its strip.
+        panel("Helper", (0.5, 0.5), (0, min(40, 244 - (130 + 44 * len(lines)) // 2)), (820, 130 + 44 * len(lines)),
               comps=[comp("HudPanel", mainButton=f"{level}/LevelUI/Helper/Close")], children=[
             label("Title", title, (0.5, 1), (0, -40), (780, 50), font=32, bold=True, color=AMBER),
             *[label(f"Line{i}", t, (0.5, 1), (0, -90 - 44 * i), (780, 40), font=22) for i, t in enumerate(lines)],

@@ -59,8 +59,9 @@ const eng::Text* ShownText(const eng::GameObject& o) {
 
 }  // namespace
 
-eng::ScreenRect CentreZone(eng::Vec2 screen) {
-    return {screen.x * 0.3f, screen.y * 0.2f, screen.x * 0.4f, screen.y * 0.58f};
+eng::ScreenRect CentreZone(eng::Vec2 screen, float insetBottom, float insetTop) {
+    const float h = screen.y - insetBottom - insetTop;  // the view the banners leave
+    return {screen.x * 0.3f, insetBottom + h * 0.2f, screen.x * 0.4f, h * 0.58f};
 }
 
 std::vector<std::string> LayoutProblems(const eng::UiSystem& ui, eng::Vec2 screen, LayoutCheck check) {
@@ -94,8 +95,15 @@ std::vector<std::string> LayoutProblems(const eng::UiSystem& ui, eng::Vec2 scree
                                           Show(b.r)));
         }
     }
+    for (const eng::GameObject* strip : check.keepOut) {
+        const eng::ScreenRect zone = ui.ScreenRectOf(*strip);
+        for (const Item& it : items)
+            if (it.e->obj != strip && !IsAncestor(strip, it.e->obj) && OverlapArea(it.r, zone) > 1.0f)
+                out.push_back(fmt::format("{} {} reaches into {} {}", it.e->obj->Path(), Show(it.r), strip->Path(),
+                                          Show(zone)));
+    }
     if (check.centreClear) {
-        eng::ScreenRect zone = CentreZone(screen);
+        eng::ScreenRect zone = CentreZone(screen, ui.insetBottom(), ui.insetTop());
         for (const Item& it : items)
             if (OverlapArea(it.r, zone) > 1.0f)
                 out.push_back(fmt::format("{} {} sits in the middle of the screen {}", it.e->obj->Path(), Show(it.r),

@@ -10,12 +10,15 @@
 
 namespace hud {
 
-/// The middle of the screen that the HUD keeps clear, pixels (origin bottom-left).
-eng::ScreenRect CentreZone(eng::Vec2 screen);
+/// The middle of the screen that the HUD keeps clear, pixels (origin bottom-left): of the view that the
+/// ad banners' strips (pixels) leave.
+eng::ScreenRect CentreZone(eng::Vec2 screen, float insetBottom = 0, float insetTop = 0);
 
 struct LayoutCheck {
     /// Also fail on items that reach into CentreZone (the HUD while playing; panels are exempt).
     bool centreClear = true;
+    /// Objects the others keep clear of (the ad banners): nothing outside them may reach into them.
+    std::vector<const eng::GameObject*> keepOut;
 };
 
 /// Every broken rule among the shown elements of the last Layout(), one line each; empty when

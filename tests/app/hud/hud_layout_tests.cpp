@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 
 #include "game/flow/hud_panels.h"
+#include "game/menu/ad_manager.h"
+#include "platform/services/ads.h"
 #include "game/control/menu_scene_sym.h"
 #include "platform/render/render_settings.h"
 #include "platform/ui/ui.h"
@@ -102,8 +104,10 @@ std::vector<eng::Canvas*> MachineCanvases(eng::GameObject& level) {
     return out;
 }
 
-/// Checks the machine canvases of one level at every screen size; the problems found, one line each.
-std::vector<std::string> CheckLevel(int level, int& levelCount) {
+/// Checks the machine canvases of one level at every screen size, then each HUD panel alone, with the
+/// level's top banner (the layout keeps clear of it) or without (the ads removed). The problems
+/// found, one line each.
+std::vector<std::string> CheckLevel(int level, int& levelCount, bool withBanner) {
     std::vector<std::string> out;
     levels::LevelRun run("hud" + std::to_string(level));
     if (!run.Start("dozer", level)) return {run.error};
@@ -119,48 +123,71 @@ std::vector<std::string> CheckLevel(int level, int& levelCount) {
         if (auto* o = run.rt().Find(always)) o->SetActive(true);
     auto canvases = MachineCanvases(*root);
     if (canvases.empty()) return {"no machine canvas"};
-    for (eng::Canvas* shown : canvases) {
-        for (eng::Canvas* c : canvases) c->SetEnabled(c == shown);
-        for (eng::Vec2 screen : kScreens) {
-            settings.screenSize = screen;
-            run.ui().Layout();
-            for (auto& p : LayoutProblems(run.ui(), screen))
-                out.push_back(fmt::format("{} at {}x{}: {}", shown->gameObject().Path(), screen.x, screen.y, p));
-        }
-    }
-    // Each panel alone, in front with the machines hidden: nothing on it overlaps or leaves the screen.
-    for (eng::Canvas* c : canvases) c->SetEnabled(true);
     std::vector<flow::HudPanel*> panels;
     for (auto& r : run.rt().Roots())
-        for (auto* p : r->GetComponentsInChildren<flow::HudPanel>(true)) panels.push_back(p);
-    for (auto* p : panels) p->gameObject().SetActive(false);
-    for (flow::HudPanel* p : panels) {
-        if (!p->gameObject().activeInHierarchy() && p->gameObject().parent() &&
-            !p->gameObject().parent()->activeInHierarchy())
-            continue;  // another level's panel
-        p->gameObject().SetActive(true);
-        run.Simulate(0.02);
-        for (eng::Vec2 screen : kScreens) {
-            settings.screenSize = screen;
-            run.ui().Layout();
-            for (auto& problem : LayoutProblems(run.ui(), screen, {.centreClear = false}))
-                out.push_back(fmt::format("{} open at {}x{}: {}", p->gameObject().Path(), screen.x, screen.y, problem));
+        for (auto* p : r->GetComponentsInChildren<flow::HudPanel>(true))
+            if (p->gameObject().parent() && p->gameObject().parent()->activeInHierarchy())
+                panels.push_back(p);  // not another level's panel
+    const bool panelShown = std::any_of(panels.begin(), panels.end(),
+                                        [](flow::HudPanel* p) { return p->gameObject().activeSelf(); });
+
+    const eng::GameObject* banner = nullptr;
+    // One screen size: the ad service sizes its banner for it (a step of no time), then the layout is checked.
+    auto checkAt = [&](eng::Vec2 screen, bool playing, const std::string& what) {
+        settings.screenSize = screen;
+        if (auto* ads = run.rt().TryGet<eng::AdService>()) ads->BeginFrame(0.0);
+        run.ui().Layout();
+        LayoutCheck check{.centreClear = playing};
+        if (banner) check.keepOut.push_back(banner);
+        for (auto& p : LayoutProblems(run.ui(), screen, check))
+            out.push_back(fmt::format("{} at {}x{}{}: {}", what, screen.x, screen.y, banner ? " with the banner" : "", p));
+    };
+    auto checkAll = [&] {
+        for (eng::Canvas* shown : canvases) {
+            for (eng::Canvas* c : canvases) c->SetEnabled(c == shown);
+            for (eng::Vec2 screen : kScreens) checkAt(screen, true, shown->gameObject().Path());
         }
-        p->gameObject().SetActive(false);
+        // Each panel alone, in front with the machines hidden: nothing on it overlaps or leaves the screen.
+        for (eng::Canvas* c : canvases) c->SetEnabled(true);
+        for (auto* p : panels) p->gameObject().SetActive(false);
+        for (flow::HudPanel* p : panels) {
+            p->gameObject().SetActive(true);
+            run.Simulate(0.02);
+            for (eng::Vec2 screen : kScreens) checkAt(screen, false, p->gameObject().Path() + " open");
+            p->gameObject().SetActive(false);
+        }
+    };
+    if (panelShown) return {"a panel is open before the checks"};
+    if (!withBanner) {
+        eng::GameObject* ads = run.rt().Find("Ads/Banner");
+        auto* top = ads ? ads->GetComponent<menu::banner>() : nullptr;
+        if (!top) return {"no banner component"};
+        top->bannerkapat();  // hidden before it loaded: it never comes
     }
+    // Past the banner's load time; the machines' HUDs are all up by then.
+    run.Simulate(1.5);
+    banner = run.rt().Find("AdBannerTop/Strip");
+    if (withBanner != (banner != nullptr)) return {withBanner ? "no banner over the running level" : "a hidden banner came"};
+    checkAll();
     run.rt().SetService<eng::RenderSettings>(nullptr);
     return out;
 }
 
-// Every level the game scene holds, so a new level or machine is checked as soon as it is added.
-TEST(MachineHud, EveryLevelKeepsTheLayoutRulesOnEveryScreen) {
+// Every level the game scene holds, so a new level or machine is checked as soon as it is added:
+// without the ads, and with the top banner that a running level shows.
+class MachineHud : public ::testing::TestWithParam<bool> {};
+
+TEST_P(MachineHud, EveryLevelKeepsTheLayoutRulesOnEveryScreen) {
     int count = 1;
     for (int level = 0; level < count; ++level) {
-        auto problems = CheckLevel(level, count);
+        auto problems = CheckLevel(level, count, GetParam());
         EXPECT_TRUE(problems.empty()) << "level " << level << ":\n" << Join(problems);
     }
     EXPECT_GE(count, 8);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ads, MachineHud, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "WithTheBanner" : "AdsRemoved"; });
 
 }  // namespace
 }  // namespace hud

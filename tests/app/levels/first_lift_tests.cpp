@@ -186,7 +186,9 @@ TEST(FirstLiftByTouch, PointerOnlyScriptWinsTheLevel) {
     eng::Log::BeginCapture();
     ASSERT_TRUE(run.Start("dozer", 4, "assets/scripts/level4-touch.txt")) << run.error;
     run.store().SetInt("TruckLevelNum", 5);
-    run.Simulate(60);
+    run.Simulate(31.0);
+    EXPECT_GT(run.ui().insetTop(), 0.0f) << "played with the top banner over the level";
+    run.Simulate(30);
     EXPECT_TRUE(run.rt().QuitRequested());
     EXPECT_TRUE(eng::Log::CapturedContains("Level Tamamlandı"));
     EXPECT_TRUE(eng::Log::CapturedContains("Kargo Bırakıldı1"));

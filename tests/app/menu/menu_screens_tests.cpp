@@ -167,4 +167,45 @@ TEST(MenuScreens, RunFromTheMenuThroughLevelThreeReportsItsStartAndCompletion) {
     EXPECT_TRUE(Has(events, "complete", "level 4"));
 }
 
+// The banners: at the bottom of the menu, at the top of a running level (the machines' controls fill
+// the bottom corners); gone once the player removed the ads (the flag acts when the scene starts next).
+struct BannerCase {
+    const char* name;
+    const char* scene;
+    int level;
+    bool adsRemoved;
+    bool top;
+};
+
+class Banner : public ::testing::TestWithParam<BannerCase> {};
+
+TEST_P(Banner, ShowsUnlessTheAdsWereRemoved) {
+    const BannerCase& c = GetParam();
+    LevelRun run(std::string("banner_") + c.name);
+    ASSERT_TRUE(run.Start(c.scene, c.level)) << run.error;
+    if (c.adsRemoved) {
+        run.store().SetInt("ads", 1);
+        ASSERT_TRUE(run.harness().LoadScene(c.scene, c.level)) << run.harness().error();
+    }
+    run.Simulate(2.0);
+    const float inset = c.top ? run.ui().insetTop() : run.ui().insetBottom();
+    EXPECT_EQ(run.ui().insetTop() + run.ui().insetBottom(), inset) << "one banner";
+    if (c.adsRemoved) {
+        EXPECT_EQ(run.rt().Find("AdBanner"), nullptr);
+        EXPECT_EQ(run.rt().Find("AdBannerTop"), nullptr);
+        EXPECT_EQ(inset, 0.0f) << "nothing to make room for";
+    } else {
+        EXPECT_NE(run.rt().Find(c.top ? "AdBannerTop" : "AdBanner"), nullptr);
+        EXPECT_GT(inset, 0.0f) << "the other canvases keep clear of it";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, Banner,
+                         ::testing::Values(BannerCase{"Menu", "giris", -1, false, false},
+                                           BannerCase{"MenuAdsRemoved", "giris", -1, true, false},
+                                           BannerCase{"Level0", "dozer", 0, false, true},
+                                           BannerCase{"Level4", "dozer", 4, false, true},
+                                           BannerCase{"Level4AdsRemoved", "dozer", 4, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
