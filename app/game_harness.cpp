@@ -113,6 +113,7 @@ bool GameHarness::AddSound() {
 void GameHarness::AddServices() {
     rt_.SetService<eng::ProgressStore>(&store_);
     menu::ApplyStoredLanguage(store_);
+    if (renderer_) menu::ApplyStoredQuality(store_, renderer_->settings());
     GameSettings settings = LoadSettings(setup_.assets + "/settings.json");
     analytics_.SetLogPath(setup_.analyticsLog);
     rt_.SetService<eng::AnalyticsService>(&analytics_);

@@ -31,7 +31,10 @@ void Settings::OnStart() {
     AmbientSound->SetIsOnWithoutNotify(store.GetInt(keys::AmbientSound) == keys::kOn);
     Shaft->SetIsOnWithoutNotify(store.GetInt(keys::Shaft) == keys::kOn);
     amplifyColor->SetIsOnWithoutNotify(store.GetInt(keys::amplifyColor) == keys::kOn);
-    qualityDrop->SetValueWithoutNotify(store.GetInt(keys::Quality));
+    // Until the player chooses, the list shows the level the game runs at (a fresh store has no "Quality").
+    auto* render = runtime().TryGet<eng::RenderSettings>();
+    qualityDrop->SetValueWithoutNotify(store.HasKey(keys::Quality) || !render ? store.GetInt(keys::Quality)
+                                                                                : render->QualityLevel());
     resolutionDrop->SetValueWithoutNotify(store.GetInt(keys::Resolution));
     if (auto* languages = languageDrop.TryGet()) {
         auto& strings = eng::Strings::Global();
@@ -101,6 +104,10 @@ void Settings::SetLanguage() {
         Get<eng::ProgressStore>().SetInt(keys::Language, index);
     else
         languageDrop->SetValueWithoutNotify(strings.Current());
+}
+
+void ApplyStoredQuality(const eng::ProgressStore& store, eng::RenderSettings& settings) {
+    if (store.HasKey(keys::Quality)) settings.SetQualityLevel(store.GetInt(keys::Quality));
 }
 
 void ApplyStoredLanguage(const eng::ProgressStore& store) {

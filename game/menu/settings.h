@@ -8,6 +8,7 @@
 
 namespace eng {
 class ProgressStore;
+class RenderSettings;
 }
 
 namespace menu {
@@ -46,6 +47,10 @@ private:
     void Apply(eng::Ref<eng::Toggle>& toggle, const char* key, bool sound);
     SettingsLoader* Loader() const;
 };
+
+/// The quality chosen on the settings screen ("Quality") holds from the start of the next run; without
+/// a choice the platform's level stays.
+void ApplyStoredQuality(const eng::ProgressStore& store, eng::RenderSettings& settings);
 
 /// Chooses the stored language ("Language") for the texts; a value outside the list keeps Turkish
 /// and is logged.

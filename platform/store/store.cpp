@@ -97,6 +97,8 @@ bool ProgressStore::Reopen(std::string& error) {
     return true;
 }
 
+bool ProgressStore::HasKey(const std::string& key) const { return values_.find(key) != values_.end(); }
+
 int ProgressStore::GetInt(const std::string& key) const {
     auto it = values_.find(key);
     return it != values_.end() && std::holds_alternative<int>(it->second) ? std::get<int>(it->second) : 0;

@@ -32,6 +32,8 @@ public:
     ProgressStore(const ProgressStore&) = delete;
     ProgressStore& operator=(const ProgressStore&) = delete;
 
+    /// True when `key` holds a value of either type.
+    bool HasKey(const std::string& key) const;
     /// Value of an int key; an absent or float-typed key reads 0.
     int GetInt(const std::string& key) const;
     /// Value of a float key; an absent or int-typed key reads 0.0f.

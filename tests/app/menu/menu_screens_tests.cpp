@@ -79,6 +79,51 @@ TEST(MenuScreens, SettingsScreenOpensFromTheMenuAndSavesASwitch) {
     EXPECT_FALSE(Shown(run, "MenuScreens/Settings"));
 }
 
+/// One start of the game on store `db` at the menu: the quality list's entry and the level the game runs at.
+struct QualityStart {
+    int shown = -1;
+    std::string label;
+    int running = -1;
+};
+
+QualityStart QualityOn(const std::string& db, int choose = -1) {
+    app::HarnessSetup s;
+    s.assets = SANTIYE_SOURCE_DIR "/assets";
+    s.store = db;
+    app::GameHarness h(std::move(s));
+    QualityStart out;
+    if (!h.Build() || !h.LoadScene("giris", -1) || !h.renderer()) return out;
+    h.Frame();
+    if (!h.ui().PressButtonByPath("MenuCanvas/SettingsButton", true) ||
+        !h.ui().PressButtonByPath("MenuCanvas/SettingsButton", false))
+        return out;
+    h.Frame();
+    eng::GameObject* list = h.rt().Find("MenuScreens/Settings/Panel/Quality/List");
+    auto* drop = list ? list->GetComponent<eng::Dropdown>() : nullptr;
+    if (!drop) return out;
+    out.shown = drop->value;
+    out.label = drop->options.at(size_t(drop->value));
+    out.running = h.renderer()->settings().QualityLevel();
+    if (choose >= 0) {
+        drop->SetValue(choose);  // as a click on the entry: SetQualityLevel stores and applies it
+        h.Frame();
+    }
+    return out;
+}
+
+TEST(MenuScreens, QualityListShowsTheLevelTheGameRunsAt) {
+    levels::TempDir dir("quality");
+    const std::string db = (dir.path / "p.db").string();
+    const QualityStart fresh = QualityOn(db, 0);
+    EXPECT_EQ(fresh.running, 2) << "the game starts at high quality";
+    EXPECT_EQ(fresh.shown, fresh.running) << "a fresh store shows it";
+    EXPECT_EQ(fresh.label, "Yüksek");
+    const QualityStart next = QualityOn(db);
+    EXPECT_EQ(next.shown, 0) << "the choice was stored";
+    EXPECT_EQ(next.running, 0) << "and holds from the start of the next run";
+    EXPECT_EQ(next.label, "Düşük");
+}
+
 TEST(MenuScreens, UnlockLevelsOpensEveryCardOnTheNextStart) {
     LevelRun run("unlock");
     ASSERT_TRUE(run.Start("giris", -1)) << run.error;

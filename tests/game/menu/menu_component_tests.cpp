@@ -218,6 +218,36 @@ TEST_F(SettingsScreen, ShowsTheStoredState) {
     EXPECT_FLOAT_EQ(render.renderScale, screen->ResolutionScale(2));
 }
 
+// The quality list and the level the game runs at agree: a stored choice is shown (and applied at the
+// start of a run, ApplyStoredQuality); without one the list shows the running level.
+struct QualityCase {
+    const char* name;
+    bool hasStored;  // false: no "Quality" in the store
+    int stored, running;
+    int shown, applied;
+};
+
+class QualityShown : public SettingsScreen, public ::testing::WithParamInterface<QualityCase> {};
+
+TEST_P(QualityShown, ListAndRunningLevelAgree) {
+    const QualityCase& c = GetParam();
+    if (c.hasStored) store.SetInt("Quality", c.stored);
+    render.SetQualityLevel(c.running);
+    menu::ApplyStoredQuality(store, render);
+    Build();
+    EXPECT_EQ(screen->qualityDrop->value, c.shown);
+    EXPECT_EQ(render.QualityLevel(), c.applied);
+    EXPECT_EQ(store.HasKey("Quality"), c.hasStored) << "showing stores nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Quality, QualityShown,
+                         ::testing::Values(QualityCase{"FreshStoreAtHigh", false, 0, 2, 2, 2},
+                                           QualityCase{"FreshStoreAtMedium", false, 0, 1, 1, 1},
+                                           QualityCase{"StoredLow", true, 0, 2, 0, 0},
+                                           QualityCase{"StoredMedium", true, 1, 2, 1, 1},
+                                           QualityCase{"StoredNegativeShowsAndRunsTheLowest", true, -4, 2, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SettingsScreen, SwitchIsSavedOneFrameLaterAndApplied) {
     store.SetInt("AmbientSound", 3);
     Build();

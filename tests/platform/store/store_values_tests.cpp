@@ -69,6 +69,27 @@ TEST_F(store, AbsentKeysReadZero) {
     EXPECT_TRUE(store.All().empty());
 }
 
+// A stored 0 is a value; an absent key is none (both read 0).
+TEST_F(store, HasKeyTellsAStoredZeroFromAnAbsentKey) {
+    {
+        ProgressStore store(Store());
+        EXPECT_FALSE(store.HasKey("Quality"));
+        store.SetInt("Quality", 0);
+        store.SetFloat("TruckMinutes0", 0.0f);
+        store.SetInt("gone", 1);
+        store.DeleteKey("gone");
+        EXPECT_TRUE(store.HasKey("Quality"));
+        EXPECT_TRUE(store.HasKey("TruckMinutes0"));
+        EXPECT_FALSE(store.HasKey("gone"));
+    }
+    ProgressStore store(Store());
+    EXPECT_TRUE(store.HasKey("Quality")) << "read back from the file";
+    EXPECT_FALSE(store.HasKey("quality"));
+    EXPECT_FALSE(store.HasKey("gone"));
+    store.DeleteAll();
+    EXPECT_FALSE(store.HasKey("Quality"));
+}
+
 TEST_F(store, WritingOneTypeReplacesTheOther) {
     ProgressStore store(Store());
     store.SetFloat("Star1", 2.5f);
