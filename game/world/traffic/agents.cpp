@@ -59,11 +59,10 @@ const std::vector<eng::Bounds>& DynamicBounds(eng::Runtime& rt) {
     if (cache.gatheredAt < 0 || now - cache.gatheredAt >= 0.5 || now < cache.gatheredAt) {
         cache.gatheredAt = now;
         cache.colliders.clear();
-        for (auto& root : rt.Roots())
-            for (eng::Rigidbody* rb : root->GetComponentsInChildren<eng::Rigidbody>())
-                if (!rb->isKinematic && rb->isActiveAndEnabled())
-                    for (eng::Collider* c : rb->gameObject().GetComponentsInChildren<eng::Collider>())
-                        if (!c->isTrigger && c->attachedRigidbody() == rb) cache.colliders.emplace_back(c);
+        for (eng::Rigidbody* rb : rt.ComponentsOf<eng::Rigidbody>())
+            if (!rb->isKinematic && rb->isActiveAndEnabled())
+                for (eng::Collider* c : rb->gameObject().GetComponentsInChildren<eng::Collider>())
+                    if (!c->isTrigger && c->attachedRigidbody() == rb) cache.colliders.emplace_back(c);
     }
     cache.boundsAt = now;
     cache.boundsFrame = frame;
@@ -396,6 +395,8 @@ void WalkerPose::OnFrame() {
     if (stride > 0) cycle_ = std::fmod(cycle_ + speed * time().deltaTime / stride, 1.0f);
     const float moving = std::min(1.0f, speed / 1.0f);
     const float a = swing * moving * std::sin(cycle_ * 6.2831853f);
+    if (a == 0 && atRest_) return;  // standing: the limbs already hang straight
+    atRest_ = a == 0;
     legL->SetLocalEulerAngles(eng::Vec3(a, 0, 0));
     legR->SetLocalEulerAngles(eng::Vec3(-a, 0, 0));
     armL->SetLocalEulerAngles(eng::Vec3(-a * 0.8f, 0, 0));

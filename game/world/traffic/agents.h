@@ -180,6 +180,7 @@ public:
 
 private:
     float cycle_ = 0;
+    bool atRest_ = false;
 };
 
 }  // namespace world
