@@ -39,6 +39,7 @@ RelPose PoseRelativeTo(const GameObject& obj, const GameObject* ancestor) {
 PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : self(owner) {
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    UseTriggerBoxPairs(*dispatcher);
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());

@@ -35,6 +35,9 @@ std::unique_ptr<btCollisionShape> MakeColliderShape(const ColliderShape& s, Vec3
 /// Volume of a collider shape at an object scale, for the automatic centre of mass.
 float ColliderVolume(const ColliderShape& s, Vec3 scale);
 
+/// Box pairs with a trigger on one side take a plain overlap test (trigger_boxes.cpp).
+void UseTriggerBoxPairs(btCollisionDispatcher& dispatcher);
+
 /// Where a ray from `from` to `to` meets a plane object (fraction 0..1, normal facing the ray);
 /// false when `obj` is no plane or the ray misses it.
 bool RayHitsPlane(const btCollisionObject& obj, const btVector3& from, const btVector3& to, btScalar& fraction,

@@ -111,6 +111,49 @@ TEST_F(PhysicsTest, TriggerCountsOnlyRealOverlapNotBoundingBoxes) {
     EXPECT_EQ(log.enters, 1);
 }
 
+// A turned trigger box and a kinematic box beside it: they meet only where the shapes overlap.
+struct BoxOverlapCase {
+    const char* name;
+    Vec3 zoneTurn;  // degrees about x, y and z of the zone (a 2 m cube at the origin), applied z, x, y
+    Vec3 at;        // the 1 m box's centre
+    Vec3 boxTurn;
+    int enters;
+};
+
+eng::Quat Turn(Vec3 deg) {
+    return eng::AngleAxis(deg.y, Vec3(0, 1, 0)) * eng::AngleAxis(deg.x, Vec3(1, 0, 0)) *
+           eng::AngleAxis(deg.z, Vec3(0, 0, 1));
+}
+
+const BoxOverlapCase kBoxOverlaps[] = {
+    // Turned 45° about y, the zone's corners reach 1.41 along x and z; the box stands in the
+    // corner between them, inside the zone's bounding box.
+    {"corner_gap", {0, 45, 0}, {1.3f, 0, 1.3f}, {0, 0, 0}, 0},
+    {"face_overlap", {0, 45, 0}, {0.9f, 0, 0.9f}, {0, 0, 0}, 1},
+    // Both turned on every axis: 0.1 m apart along an axis across an edge of each, while every
+    // face axis and the bounding boxes overlap; nearer, the edges cross.
+    {"edges_apart", {45, 75, 30}, {1.0f, 2.0f, 0}, {15, 0, 30}, 0},
+    {"edges_crossing", {45, 75, 30}, {0.85f, 1.7f, 0}, {15, 0, 30}, 1},
+    {"inside", {0, 30, 0}, {0.2f, 0.1f, 0}, {10, 20, 30}, 1},
+};
+
+class BoxOverlapTest : public PhysicsTest, public ::testing::WithParamInterface<BoxOverlapCase> {};
+
+TEST_P(BoxOverlapTest, TriggerBoxMeetsABoxOnlyWhereTheyOverlap) {
+    const BoxOverlapCase& c = GetParam();
+    GameObject& zone = StaticBox(rt, "Zone", Vec3(0, 0, 0), Vec3(2, 2, 2), true);
+    zone.transform().SetLocalRotation(Turn(c.zoneTurn));
+    auto& log = zone.AddComponent<EventLog>();
+    GameObject& box = BoxBody(rt, "Box", c.at, Vec3(1, 1, 1), 1);
+    box.transform().SetLocalRotation(Turn(c.boxTurn));
+    box.GetComponent<eng::Rigidbody>()->isKinematic = true;
+    Simulate(0.2);
+    EXPECT_EQ(log.enters, c.enters);
+    EXPECT_EQ(log.stays > 0, c.enters > 0);
+}
+INSTANTIATE_TEST_SUITE_P(Shapes, BoxOverlapTest, ::testing::ValuesIn(kBoxOverlaps),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PhysicsTest, TriggerMovedByCodeFindsAResitingBody) {
     Ground(rt);
     GameObject& crate = BoxBody(rt, "Crate", Vec3(0, 0.5f, 0), Vec3(1, 1, 1), 1);
