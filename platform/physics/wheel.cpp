@@ -15,7 +15,10 @@ void JointSpring::Bind(FieldVisitor& f) {
     ENG_FIELD(f, targetPosition);
 }
 
-void WheelFrictionCurve::Bind(FieldVisitor& f) { ENG_FIELD(f, stiffness); }
+void WheelFrictionCurve::Bind(FieldVisitor& f) {
+    ENG_FIELD(f, stiffness);
+    ENG_FIELD(f, extremumSlip);
+}
 
 WheelCollider::~WheelCollider() {
     if (world_) world_->Unregister(*this);

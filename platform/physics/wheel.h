@@ -23,6 +23,10 @@ struct JointSpring {
 /// Tyre grip along one direction; 1 is dry asphalt (friction force up to the load).
 struct WheelFrictionCurve {
     float stiffness = 1.0f;
+    /// Sideways curve: the slip (sideways speed over rolling speed, the tangent of the slip
+    /// angle) at which the grip peaks; below it the grip grows with the slip. 0 or less: the
+    /// tyre holds sideways up to its grip at any slip. The forward curve does not use it.
+    float extremumSlip = 0.15f;
     void Bind(FieldVisitor& f);
 };
 

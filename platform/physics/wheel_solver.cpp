@@ -96,13 +96,15 @@ struct WheelContact {
     // Friction, prepared once per step.
     bool frictionReady = false;
     FrictionRow rowL, rowS;
-    float motor = 0, brake = 0, invBudgetL2 = 0, invBudgetS2 = 0;
+    float motor = 0, brake = 0, invBudgetL2 = 0, invBudgetS2 = 0, budgetS = 0;
+    // Sideways give, m/s per N·s (0: holds rigidly), and the row's mass with it.
+    float give = 0, sideMass = 0;
 };
 
 class WheelRay : public btCollisionWorld::ClosestRayResultCallback {
 public:
-    WheelRay(const PhysicsWorld::Impl& w, const BodyRec& b, btVector3 from, btVector3 to)
-        : ClosestRayResultCallback(from, to), w_(w), b_(b) {}
+    WheelRay(const PhysicsWorld::Impl& w, const BodyRec& b, float wheelMass, btVector3 from, btVector3 to)
+        : ClosestRayResultCallback(from, to), w_(w), b_(b), wheelMass_(wheelMass) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
@@ -110,6 +112,11 @@ public:
         if (o->getUserIndex() == kBodyObject && static_cast<BodyRec*>(o->getUserPointer()) == &b_) return false;
         if (c && c->owner == &b_) return false;
         if (!w_.LayersCollide(b_.layer, w_.LayerOfObject(o))) return false;
+        // A loose body lighter than the wheel cannot carry it: the tyre does not climb onto a
+        // cone, it goes through, and the vehicle's colliders push the body aside.
+        if (const btRigidBody* rb = btRigidBody::upcast(o);
+            rb && !rb->isStaticOrKinematicObject() && rb->getInvMass() * wheelMass_ > 1)
+            return false;
         btScalar t;
         btVector3 n;
         if (!RayHitsPlane(*o, m_rayFromWorld, m_rayToWorld, t, n)) return true;  // not a plane: Bullet tests it
@@ -132,6 +139,7 @@ public:
 private:
     const PhysicsWorld::Impl& w_;
     const BodyRec& b_;
+    float wheelMass_;
 };
 
 // The pose of a body's object in the world, from Bullet's body transform.
@@ -161,7 +169,7 @@ void CastWheel(const PhysicsWorld::Impl& w, const BodyRec& b, const BodyFrame& f
     c.side = ToBt(steer * (rot * Dir::Right));
 
     btVector3 from = ToBt(top), to = ToBt(top - up * (travel + c.radius));
-    WheelRay ray(w, b, from, to);
+    WheelRay ray(w, b, wc.mass, from, to);
     w.world->rayTest(from, to, ray);
     WheelCollider::State& st = wc.state();
     st.grounded = c.grounded = ray.hasHit();
@@ -218,6 +226,33 @@ void PrepareFriction(const BodySolve& s, WheelContact& c, const WheelCollider& w
     constexpr float kNoGrip = 1e12f;  // an impulse against no budget always slides
     c.invBudgetL2 = budgetL > 0 ? 1 / (budgetL * budgetL) : kNoGrip;
     c.invBudgetS2 = budgetS > 0 ? 1 / (budgetS * budgetS) : kNoGrip;
+    c.budgetS = budgetS;
+    c.give = 0;
+    c.sideMass = float(c.rowS.mass);
+}
+
+// Sideways grip grows with the slip angle up to its peak, as a tyre's does: the sideways row
+// gives by rolling speed x peak slip / grip, so that it settles where the sideways speed over
+// the rolling speed is the slip angle its force asks for. A stiff row on every axle would
+// lock a vehicle whose axles cannot all roll the same way (steered wheels at full lock ahead
+// of a tandem axle). The rolling speed is the larger of the wheel's own and what its
+// vehicle's drive adds this step, so that a drive from rest finds the give at once; a wheel
+// that neither rolls nor is driven holds rigidly (a parked vehicle on a slope).
+void SetCornering(const BodySolve& s, std::vector<WheelContact>& contacts) {
+    constexpr float kCreep = 0.01f;  // m/s: a standing vehicle's settling and rocking, not rolling
+    BodySolve driven = s;
+    for (auto& c : contacts)
+        if (c.grounded && c.frictionReady) c.rowL.Apply(driven, c.motor);
+    for (auto& c : contacts) {
+        if (!c.grounded || !c.frictionReady) continue;
+        const float peak = c.rec->wheel->sidewaysFriction.extremumSlip;
+        if (!(peak > 0) || !(c.budgetS > 0)) continue;
+        const float own = float(std::abs(c.rowL.Speed(s)));
+        const float drive = float(std::abs(c.rowL.Speed(driven) - c.rowL.Speed(s)));
+        const float rolling = std::max(own < kCreep ? 0.0f : own, drive);
+        c.give = rolling * peak / c.budgetS;
+        c.sideMass = float(c.rowS.mass / (1 + c.give * c.rowS.mass));
+    }
 }
 
 // Starts from last step's tyre impulses, kept inside this step's limits: a wheel that
@@ -245,7 +280,7 @@ float SolveFriction(BodySolve& s, WheelContact& c) {
     float newL = c.brake > 0
                      ? std::clamp(c.jl - float(c.rowL.Speed(s) * c.rowL.mass), c.motor - c.brake, c.motor + c.brake)
                      : c.motor;
-    float newS = c.js - float(c.rowS.Speed(s) * c.rowS.mass);
+    float newS = c.js - float((c.rowS.Speed(s) + c.give * c.js) * c.sideMass);
     float e = newL * newL * c.invBudgetL2 + newS * newS * c.invBudgetS2;
     c.sliding = e > 1;
     if (c.sliding) {
@@ -324,10 +359,10 @@ void SolveWheels(BodySolve& s, std::vector<WheelContact>& contacts, int sweeps, 
         load += c.normalImpulse;
     }
     for (auto& c : contacts)
-        if (c.grounded) {
-            PrepareFriction(s, c, *c.rec->wheel, dt);
-            WarmStart(s, c, c.rec->wheel->state());
-        }
+        if (c.grounded) PrepareFriction(s, c, *c.rec->wheel, dt);
+    SetCornering(s, contacts);
+    for (auto& c : contacts)
+        if (c.grounded) WarmStart(s, c, c.rec->wheel->state());
     for (int it = 0; it < std::max(1, sweeps); ++it) {
         float change = 0;
         for (auto& c : contacts)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "tests/game/truck/truck_scene.h"
@@ -137,12 +139,22 @@ TEST(TruckTow, TurnsWithTheTrailerInTow) {
     s.input.PressKey(Key::W);
     s.Simulate(3);
     s.input.PressKey(Key::D);
-    s.Simulate(8);
+    // Turned so far, frame by frame (past a half turn the heading alone is ambiguous).
+    float truckTurn = 0, trailerTurn = 0, widest = 0;
     float truckYaw = s.truck().transform().eulerAngles().y;
     float trailerYaw = s.trailer().transform().eulerAngles().y;
-    EXPECT_GT(eng::DeltaAngle(0, truckYaw), 45.0f) << "the truck did not turn right";
-    EXPECT_GT(eng::DeltaAngle(0, trailerYaw), 20.0f) << "the trailer did not follow";
-    EXPECT_LT(std::fabs(eng::DeltaAngle(trailerYaw, truckYaw)), 100.0f);
+    for (int i = 0; i < 400; ++i) {
+        s.Frame();
+        float ty = s.truck().transform().eulerAngles().y, ry = s.trailer().transform().eulerAngles().y;
+        truckTurn += eng::DeltaAngle(truckYaw, ty);
+        trailerTurn += eng::DeltaAngle(trailerYaw, ry);
+        truckYaw = ty;
+        trailerYaw = ry;
+        widest = std::max(widest, std::fabs(eng::DeltaAngle(trailerYaw, truckYaw)));
+    }
+    EXPECT_GT(truckTurn, 45.0f) << "the truck did not turn right";
+    EXPECT_GT(trailerTurn, 20.0f) << "the trailer did not follow";
+    EXPECT_LT(widest, 100.0f) << "no jack-knife";
     EXPECT_GT(s.truck().transform().up().y, 0.95f);
     EXPECT_GT(s.trailer().transform().up().y, 0.95f);
     EXPECT_NE(s.trailer().Joint(), nullptr);

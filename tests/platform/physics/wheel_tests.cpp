@@ -237,7 +237,9 @@ TEST_F(WheelTest, SixWheelTruckDrivesBrakesAndHoldsOnASlope) {
     Drift held = Watch(t, 3.0);
     EXPECT_LT(held.distance, 2e-3f);
     EXPECT_LT(held.speed, 2e-3f);
-    EXPECT_LT(std::abs(eng::SignedAngle180(t.transform().eulerAngles().z)), 5.0f);
+    // Turned across the slope by now: it leans with the ground, not over it.
+    Vec3 groundUp = SlopeRotation(10, 0) * eng::Dir::Up;
+    EXPECT_LT(eng::AngleBetween(t.transform().up(), groundUp), 5.0f) << "no roll over";
 }
 
 }  // namespace
