@@ -54,6 +54,7 @@ struct VehicleBuild {
     float spring = 50000;
     float damper = 5000;
     float stiffness = 1.0f;
+    std::vector<float> axleZ;  ///< axle positions, front first; empty: evenly over the wheelbase
 };
 
 /// A six-wheel truck of 8 t: three axles on a 5 m wheelbase.
@@ -82,6 +83,7 @@ inline GameObject& Vehicle(Runtime& rt, const std::string& name, Vec3 position, 
     rb.SetCenterOfMass(Vec3(0.0f, 0.1f, 0.0f));
     for (int a = 0; a < build.axles; ++a) {
         float z = build.axles == 1 ? 0 : build.wheelBase * (0.5f - float(a) / float(build.axles - 1));
+        if (size_t(a) < build.axleZ.size()) z = build.axleZ[size_t(a)];
         for (int side = 0; side < 2; ++side) {
             std::string wheelName = "W";
             wheelName += char('0' + a);

@@ -221,7 +221,7 @@ TEST_F(WheelTest, SixWheelTruckDrivesBrakesAndHoldsOnASlope) {
     EXPECT_LT(rest.distance, 2e-3f);
     EXPECT_LT(rest.speed, 2e-3f);
 
-    Drive(t, 4000, 0, 1);  // rear axles drive, uphill
+    Drive(t, 2000, 0, 1);  // rear axles
     Simulate(4.0);
     float up = eng::Dot(rb.velocity(), t.transform().forward());
     EXPECT_GT(up, 2.0f);
@@ -241,6 +241,83 @@ TEST_F(WheelTest, SixWheelTruckDrivesBrakesAndHoldsOnASlope) {
     Vec3 groundUp = SlopeRotation(10, 0) * eng::Dir::Up;
     EXPECT_LT(eng::AngleBetween(t.transform().up(), groundUp), 5.0f) << "no roll over";
 }
+
+}  // namespace
+}  // namespace physics_tests
+
+namespace physics_tests {
+namespace {
+
+// Steered front wheels at full lock ahead of a driven tandem axle: no way of rolling fits all
+// three axles, so tyres that held sideways at any slip stood the truck still; with grip that
+// grows with the slip angle it drives round.
+struct LockCase {
+    const char* name;
+    float extremumSlip;
+    bool drivesRound;
+};
+
+class FullLockTest : public WheelTest, public ::testing::WithParamInterface<LockCase> {};
+
+TEST_P(FullLockTest, TandemTruckAtFullLock) {
+    Ground(rt);
+    VehicleBuild build = SixWheelTruck();
+    build.axleZ = {2.6f, -1.3f, -2.7f};  // the game's truck: front axle, tandem 1.4 apart
+    GameObject& t = Vehicle(rt, "Truck", Vec3(0, 1.2f, 0), build);
+    for (auto* w : Wheels(t)) w->sidewaysFriction.extremumSlip = GetParam().extremumSlip;
+    Simulate(1.0);
+    Steer(t, 30);
+    Drive(t, 750, 0, 1);  // on the tandem: 6 kN, under a tenth of the weight
+    float turned = 0, last = Yaw(t);
+    for (int i = 0; i < 1000; ++i) {
+        Step();
+        turned += eng::DeltaAngle(last, Yaw(t));
+        last = Yaw(t);
+    }
+    float speed = glm::length(t.GetComponent<eng::Rigidbody>()->velocity());
+    if (GetParam().drivesRound) {
+        EXPECT_GT(turned, 180.0f);
+        EXPECT_GT(speed, 2.0f);
+    } else {
+        EXPECT_LT(turned, 45.0f) << "it creeps";
+        EXPECT_LT(speed, 0.5f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Grip, FullLockTest,
+                         ::testing::Values(LockCase{"grip_grows_with_slip", 0.15f, true},
+                                           LockCase{"grip_at_any_slip", 0.0f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A wheel stands on a loose body only when the body is heavier than the wheel.
+struct LooseCase {
+    const char* name;
+    float mass;
+    bool carries;
+};
+
+class LooseBodyTest : public WheelTest, public ::testing::WithParamInterface<LooseCase> {};
+
+TEST_P(LooseBodyTest, WheelOverALooseBody) {
+    Ground(rt);
+    GameObject& car = Vehicle(rt, "Car", Vec3(0, 1.4f, 0), VehicleBuild{});
+    GameObject& slab = BoxBody(rt, "Slab", Vec3(0, 0.1f, 0), Vec3(4, 0.2f, 6), GetParam().mass);
+    Simulate(2.0);
+    eng::WheelHit hit;
+    auto* w = Wheels(car)[0];
+    ASSERT_TRUE(w->GetGroundHit(hit));
+    if (GetParam().carries) {
+        EXPECT_EQ(hit.collider, slab.GetComponent<eng::BoxCollider>());
+        EXPECT_NEAR(hit.point.y, 0.2f, 0.01f);
+    } else {
+        EXPECT_EQ(hit.collider, rt.Find("Ground")->GetComponent<eng::GroundCollider>()) << "the tyre goes through it";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Masses, LooseBodyTest,
+                         ::testing::Values(LooseCase{"lighter_than_the_wheel", 5, false},
+                                           LooseCase{"heavier_than_the_wheel", 500, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace physics_tests
