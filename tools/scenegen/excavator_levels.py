@@ -8,7 +8,7 @@ finish zone looks for and makes it the active machine, or hands over to the truc
 import math
 
 from sg import comp, obj, override, prefab, trigger, button, call, canvas, label, panel
-from site_parts import GREEN, UI, chase_camera, cones, level_ui, manager, parking_zone, trailer, truck
+from site_parts import GREEN, UI, chase_camera, cone, cones, level_ui, manager, parking_zone, trailer, truck
 from crane_levels import goal
 
 CANVAS = "ExcavatorCanvas"
@@ -53,8 +53,7 @@ def course(n):
     # The lane runs 22 m north, then the course turns right (east) into the zone.
     lane = cones("Cone", (-3.4, 3.4), range(6, 24, 4))
     lane += cones("ConeTurn", (-3.4,), (26, 30))
-    lane += [obj(f"ConeEast{i}", pos=(px, 0.4, pz), comps=lane[0]["components"])
-             for i, (px, pz) in enumerate([(2, 29.5), (6, 29.5), (10, 29.5), (6, 21.5), (10, 21.5)])]
+    lane += [cone(f"ConeEast{i}", px, pz) for i, (px, pz) in enumerate([(2, 29.5), (6, 29.5), (10, 29.5), (6, 21.5), (10, 21.5)])]
     return obj(f"Level{n}", active=False, children=[
         manager(L, f"{L}/Zone", controls=f"{x}/{CANVAS}"),
         excavator(L), camera(L),

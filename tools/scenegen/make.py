@@ -20,7 +20,7 @@ import lang  # noqa: E402
 import sg  # noqa: E402
 
 # Prefabs first: scenes name them by path.
-GENERATORS = ["hook_prefabs", "crane_prefab", "truck_prefabs", "hydraulic_prefabs", "excavator_prefab", "demo", "giris", "garage",
+GENERATORS = ["hook_prefabs", "prop_prefabs", "crane_prefab", "truck_prefabs", "hydraulic_prefabs", "excavator_prefab", "demo", "giris", "garage",
               "dozer"]
 # The folders whose every file comes from a generator.
 GENERATED_DIRS = ["assets/scenes", "assets/prefabs"]

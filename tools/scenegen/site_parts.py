@@ -343,13 +343,16 @@ def parking_zone(level, name, center, length, width, heading=0, front=3.5, back=
     return obj(name, pos=center, rot=(0, heading, 0), children=kids)
 
 
+def cone(name, x, z):
+    """A traffic cone (prefabs/cone.json): a light body a machine pushes aside; its first touch is a hit."""
+    return prefab("prefabs/cone.json", name, pos=(x, 0, z))
+
+
 def cones(prefix, xs, zs):
     out = []
     for x in xs:
         for z in zs:
-            out.append(obj(f"{prefix}{len(out)}", pos=(x, 0.4, z), comps=[
-                site_model("Cone", (0, -0.4, 0)),
-                comp("BoxCollider", size=[0.5, 0.8, 0.5]), comp("CollisionItem")]))
+            out.append(cone(f"{prefix}{len(out)}", x, z))
     return out
 
 

@@ -181,3 +181,35 @@ TEST(ExcavatorLevels, TheSameScriptGivesTheSameLogTwice) {
 
 }  // namespace
 }  // namespace levels
+
+namespace levels {
+namespace {
+
+// The course's cones are light bodies: the excavator's kinematic undercarriage pushes one aside
+// and the hit counts, so leaving the lane costs a star.
+TEST(ExcavatorLevels, ACourseConeTheExcavatorRunsIntoIsPushedAsideAndCountsOneHit) {
+    LevelRun run("excavator_cone");
+    ASSERT_TRUE(run.Start("dozer", kCourse));
+    run.Simulate(0.5);
+    ASSERT_TRUE(run.ui().PressButtonByPath(Root(kCourse) + "LevelUI/Helper/Close", true));
+    ASSERT_TRUE(run.ui().PressButtonByPath(Root(kCourse) + "LevelUI/Helper/Close", false));
+    run.Simulate(0.5);
+    eng::Transform& cone = run.rt().Find(Root(kCourse) + "Cone6")->transform();  // east side, 10 m up the lane
+    const eng::Vec3 spot = cone.position();
+    run.input().PressKey(eng::Key::Q);  // both tracks: up the lane
+    run.input().PressKey(eng::Key::E);
+    run.Simulate(6.5);
+    run.input().ReleaseKey(eng::Key::Q);  // E alone: a quarter turn right, into the cone
+    run.Simulate(3.0);
+    run.input().PressKey(eng::Key::Q);
+    run.Simulate(2.5);
+    EXPECT_GT(eng::Distance(cone.position(), spot), 0.5f) << "the cone was pushed aside";
+    flow::ParkingManager* m = run.Manager();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->CollisionCount, 1);
+    EXPECT_EQ(m->CollistionCountText->text, "1");
+    EXPECT_EQ(run.store().GetInt("TotalCollisions"), 1);
+}
+
+}  // namespace
+}  // namespace levels

@@ -1,0 +1,159 @@
+// Traffic cones are light bodies: every machine pushes them aside or knocks them over without
+// losing its way, and its first touch counts one hit on the level manager.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "app/game_harness.h"
+#include "game/flow/parking_manager.h"
+#include "platform/scene_io/scene_file.h"
+#include "platform/ui/widgets.h"
+
+namespace {
+
+using eng::GameObject;
+using eng::Vec3;
+
+// The least scene with obstacles: ground, a level manager, one machine, cones.
+class ConeScene {
+public:
+    ConeScene() : store_(FreshStore()), harness_(Setup(store_)), rt(harness_.rt()) {
+        eng::Log::SetStderr(false);
+        if (!harness_.Build()) throw std::runtime_error(harness_.error());
+        rt.CreateObject("Ground").AddComponent<eng::GroundCollider>();
+        GameObject& m = rt.CreateObject("Manager");
+        m.tag = "Manager";
+        manager = &m.AddComponent<flow::ParkingManager>();
+        manager->CollistionCountText = &rt.CreateObject("Hits").AddComponent<eng::Text>();
+    }
+    ~ConeScene() {
+        harness_.Shutdown();
+        std::filesystem::remove(store_);
+        eng::Log::SetStderr(true);
+    }
+
+    GameObject& Place(const std::string& prefab, Vec3 pos) {
+        std::string error;
+        GameObject* o = eng::InstantiatePrefab(rt, prefab, nullptr, pos, eng::QuatIdentity(), error);
+        if (!o) throw std::runtime_error(error);
+        return *o;
+    }
+    /// The machine's on-screen pedals and wheels rewrite the axes every frame: off, so the test holds them.
+    void HoldAxis(GameObject& machine, const std::string& axis, float v) {
+        for (auto* pedal : machine.GetComponentsInChildren<eng::AxisButton>(true)) pedal->SetEnabled(false);
+        for (auto* wheel : machine.GetComponentsInChildren<eng::SteeringWheel>(true)) wheel->SetEnabled(false);
+        harness_.input().SetVirtualAxis(axis, v);
+    }
+    void PressKey(eng::Key k) { harness_.input().PressKey(k); }
+    void Simulate(double seconds) { harness_.Simulate(seconds); }
+    int StoredHits() { return harness_.store().GetInt("TotalCollisions"); }
+
+private:
+    static std::filesystem::path FreshStore() {
+        static int count = 0;
+        auto p = std::filesystem::temp_directory_path() /
+                 ("cone_scene_" + std::to_string(getpid()) + "_" + std::to_string(count++) + ".db");
+        std::filesystem::remove(p);
+        return p;
+    }
+    static app::HarnessSetup Setup(const std::filesystem::path& store) {
+        app::HarnessSetup s;
+        s.assets = SANTIYE_SOURCE_DIR "/assets";
+        s.store = store.string();
+        return s;
+    }
+    std::filesystem::path store_;
+    app::GameHarness harness_;
+
+public:
+    eng::Runtime& rt;
+    flow::ParkingManager* manager = nullptr;
+};
+
+/// The machine's forward-most point, from its solid colliders.
+float FrontOf(GameObject& machine) {
+    float front = -1e9f;
+    for (auto* c : machine.GetComponentsInChildren<eng::Collider>())
+        if (!c->isTrigger) front = std::max(front, c->bounds().max().z);
+    return front;
+}
+
+enum class Travel { Pedal, Tracks };
+
+struct MachineCase {
+    const char* name;
+    const char* prefab;
+    const char* body;  // the object whose position tells how far the machine went
+    Travel travel;
+};
+
+class ConeHit : public ::testing::TestWithParam<MachineCase> {};
+
+// One drive of `c`'s machine forward for 10 s, with or without a cone 3 m ahead of it.
+struct Drive {
+    float went = 0, sideways = 0, coneMoved = 0;
+    bool coneSlept = false;
+    int hits = 0, storedHits = 0;
+    std::string hitText;
+};
+
+Drive DriveAhead(const MachineCase& c, bool withCone) {
+    ConeScene s;
+    GameObject& machine = s.Place(c.prefab, Vec3(0, 0.3f, 0));
+    GameObject& body = *machine.Find(c.body);
+    s.Simulate(1.5);  // settle on the ground
+    const Vec3 spot(0, 0, FrontOf(machine) + 3);
+    GameObject* cone = withCone ? &s.Place("prefabs/cone.json", spot) : nullptr;
+    s.Simulate(2.5);
+    Drive d;
+    if (cone) {
+        auto* rb = cone->GetComponent<eng::Rigidbody>();
+        d.coneSlept = rb && rb->IsSleeping();
+    }
+    const Vec3 start = body.transform().position();
+    if (c.travel == Travel::Pedal) {
+        s.HoldAxis(machine, "Vertical", 1);
+    } else {
+        s.PressKey(eng::Key::Q);  // both tracks forward
+        s.PressKey(eng::Key::E);
+    }
+    s.Simulate(10);
+    d.went = body.transform().position().z - start.z;
+    d.sideways = std::abs(body.transform().position().x - start.x);
+    if (cone) d.coneMoved = eng::Distance(cone->transform().position(), spot);
+    d.hits = s.manager->CollisionCount;
+    d.storedHits = s.StoredHits();
+    d.hitText = s.manager->CollistionCountText->text;
+    return d;
+}
+
+TEST_P(ConeHit, TheMachinePushesTheConeAsideAndCountsOneHit) {
+    const MachineCase& c = GetParam();
+    const Drive free = DriveAhead(c, false);
+    const Drive d = DriveAhead(c, true);
+    EXPECT_TRUE(d.coneSlept) << "a cone at rest sleeps";
+    EXPECT_GT(d.went, 3 + 2) << "the machine's front went past the cone's spot";
+    EXPECT_GT(d.went, free.went * 0.98f) << "the cone barely slowed it (" << free.went << " m without it)";
+    EXPECT_LT(d.sideways, 0.5f) << "and it kept its way";
+    EXPECT_GT(d.coneMoved, 0.5f) << "the cone was pushed aside";
+    EXPECT_EQ(d.hits, 1);
+    EXPECT_EQ(d.storedHits, 1);
+    EXPECT_EQ(d.hitText, "1");
+    EXPECT_EQ(free.hits, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Machines, ConeHit,
+    ::testing::Values(MachineCase{"truck", "prefabs/truck.json", ".", Travel::Pedal},
+                      MachineCase{"crane_truck", "prefabs/crane_truck.json", ".", Travel::Pedal},
+                      MachineCase{"dump_truck", "prefabs/dump_truck.json", ".", Travel::Pedal},
+                      MachineCase{"backhoe", "prefabs/backhoe.json", ".", Travel::Pedal},
+                      MachineCase{"excavator", "prefabs/excavator.json", "Undercarriage", Travel::Tracks}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
