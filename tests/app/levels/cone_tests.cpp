@@ -2,78 +2,14 @@
 // losing its way, and its first touch counts one hit on the level manager.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <string>
 
-#include "app/game_harness.h"
-#include "game/flow/parking_manager.h"
-#include "platform/scene_io/scene_file.h"
-#include "platform/ui/widgets.h"
+#include "tests/app/levels/machine_scene.h"
 
+namespace levels {
 namespace {
-
-using eng::GameObject;
-using eng::Vec3;
-
-// The least scene with obstacles: ground, a level manager, one machine, cones.
-class ConeScene {
-public:
-    ConeScene() : store_(FreshStore()), harness_(Setup(store_)), rt(harness_.rt()) {
-        eng::Log::SetStderr(false);
-        if (!harness_.Build()) throw std::runtime_error(harness_.error());
-        rt.CreateObject("Ground").AddComponent<eng::GroundCollider>();
-        GameObject& m = rt.CreateObject("Manager");
-        m.tag = "Manager";
-        manager = &m.AddComponent<flow::ParkingManager>();
-        manager->CollistionCountText = &rt.CreateObject("Hits").AddComponent<eng::Text>();
-    }
-    ~ConeScene() {
-        harness_.Shutdown();
-        std::filesystem::remove(store_);
-        eng::Log::SetStderr(true);
-    }
-
-    GameObject& Place(const std::string& prefab, Vec3 pos) {
-        std::string error;
-        GameObject* o = eng::InstantiatePrefab(rt, prefab, nullptr, pos, eng::QuatIdentity(), error);
-        if (!o) throw std::runtime_error(error);
-        return *o;
-    }
-    /// The machine's on-screen pedals and wheels rewrite the axes every frame: off, so the test holds them.
-    void HoldAxis(GameObject& machine, const std::string& axis, float v) {
-        for (auto* pedal : machine.GetComponentsInChildren<eng::AxisButton>(true)) pedal->SetEnabled(false);
-        for (auto* wheel : machine.GetComponentsInChildren<eng::SteeringWheel>(true)) wheel->SetEnabled(false);
-        harness_.input().SetVirtualAxis(axis, v);
-    }
-    void PressKey(eng::Key k) { harness_.input().PressKey(k); }
-    void Simulate(double seconds) { harness_.Simulate(seconds); }
-    int StoredHits() { return harness_.store().GetInt("TotalCollisions"); }
-
-private:
-    static std::filesystem::path FreshStore() {
-        static int count = 0;
-        auto p = std::filesystem::temp_directory_path() /
-                 ("cone_scene_" + std::to_string(getpid()) + "_" + std::to_string(count++) + ".db");
-        std::filesystem::remove(p);
-        return p;
-    }
-    static app::HarnessSetup Setup(const std::filesystem::path& store) {
-        app::HarnessSetup s;
-        s.assets = SANTIYE_SOURCE_DIR "/assets";
-        s.store = store.string();
-        return s;
-    }
-    std::filesystem::path store_;
-    app::GameHarness harness_;
-
-public:
-    eng::Runtime& rt;
-    flow::ParkingManager* manager = nullptr;
-};
 
 /// The machine's forward-most point, from its solid colliders.
 float FrontOf(GameObject& machine) {
@@ -103,7 +39,7 @@ struct Drive {
 };
 
 Drive DriveAhead(const MachineCase& c, bool withCone) {
-    ConeScene s;
+    MachineScene s;
     GameObject& machine = s.Place(c.prefab, Vec3(0, 0.3f, 0));
     GameObject& body = *machine.Find(c.body);
     s.Simulate(1.5);  // settle on the ground
@@ -157,3 +93,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+}  // namespace levels
