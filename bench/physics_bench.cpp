@@ -6,7 +6,8 @@
 // Then a table of simple worlds at 10, 100 and 1,000 bodies: awake boxes, sleeping boxes,
 // parked trucks and stacks of boxes, each timed on our layer and on Bullet's own step of the
 // same world, step by step in turn.
-// `physics_bench table [MIX]` prints that table alone (or one mix of it, 0-3).
+// `physics_bench table [MIX]` prints that table alone (or one mix of it, 0-3);
+// `physics_bench profile MIX COUNT STEPS` steps one mix on our layer alone, for a profiler.
 // `physics_bench check` instead plays the site for a minute on our layer alone and
 // prints where the vehicles, the hook and the cargo are every 5 s.
 //
@@ -231,6 +232,14 @@ void PrintMixTable(int only = -1) {
 
 int main(int argc, char** argv) {
     eng::Log::SetStderr(false);
+    if (argc > 4 && std::string(argv[1]) == "profile") {  // one mix on our layer alone, for a profiler
+        eng::Runtime rt;
+        eng::PhysicsWorld physics;
+        physics.Attach(rt);
+        BuildMix(rt, Mix(std::atoi(argv[2])), std::atoi(argv[3]));
+        for (int i = 0, n = std::atoi(argv[4]); i < n; ++i) physics.PhysicsStep(0.02f);
+        return 0;
+    }
     if (argc > 1 && std::string(argv[1]) == "table") {  // the table of simple worlds alone
         PrintMixTable(argc > 2 ? std::atoi(argv[2]) : -1);
         return 0;

@@ -130,6 +130,7 @@ void GameObject::SetLayer(int layer) {
         return;
     }
     layer_ = layer;
+    transform_.RaiseWatch();
 }
 
 bool GameObject::activeInHierarchy() const {

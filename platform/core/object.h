@@ -83,6 +83,11 @@ public:
 
     LifeToken Life() const;
 
+    /// One system may ask to have `*flag` raised whenever the local pose or the object's layer
+    /// changes (the physics layer, to pass by resting bodies nothing has moved); nullptr: none.
+    void Watch(bool* flag) { watch_ = flag; }
+    bool* watcher() const { return watch_; }
+
 private:
     friend class GameObject;
     // World values are worked out on demand and kept. A kept value stays valid while neither this
@@ -90,12 +95,17 @@ private:
     // it either, and a change stops walking down there.
     enum : unsigned char { kMatrix = 1, kInverse = 2, kRotation = 4, kScale = 8 };
     void Moved() {
+        RaiseWatch();
         if (kept_) Forget();
+    }
+    void RaiseWatch() {
+        if (watch_) *watch_ = true;
     }
     /// Drops the kept world values here and below (also when none are kept here: re-parenting).
     void Forget();
 
     GameObject& owner_;
+    bool* watch_ = nullptr;
     Vec3 localPosition_{0.0f};
     Quat localRotation_ = QuatIdentity();
     Vec3 localScale_{1.0f};

@@ -344,8 +344,12 @@ void PhysicsWorld::Impl::ResolveWheelBodies() {
         }
         if (w->body) w->body->wheels.push_back(w.get());
     }
-    for (auto& b : bodies)
-        if (!b->wheels.empty() && b->body && b->inWorld) b->body->setActivationState(DISABLE_DEACTIVATION);
+    wheeled.clear();
+    for (auto& b : bodies) {
+        if (b->wheels.empty()) continue;
+        wheeled.push_back(b.get());
+        if (b->body && b->inWorld) b->body->setActivationState(DISABLE_DEACTIVATION);
+    }
 }
 
 namespace {
@@ -394,7 +398,7 @@ BodyFrame FrameOf(const BodyRec& b) {
 
 void PhysicsWorld::Impl::RunWheels(float dt) {
     std::vector<WheelContact> contacts;
-    for (auto& bp : bodies) {
+    for (BodyRec* bp : wheeled) {
         BodyRec& b = *bp;
         if (b.wheels.empty() || !b.body || !b.inWorld) continue;
         contacts.assign(b.wheels.size(), WheelContact{});

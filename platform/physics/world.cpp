@@ -63,7 +63,9 @@ PhysicsWorld::Impl::~Impl() {
     }
     for (auto& b : bodies) {
         if (b->inWorld) world->removeRigidBody(b->body.get());
-        if (!b->life.expired()) b->rb->DetachFromWorld();
+        if (b->life.expired()) continue;
+        if (b->rb->transform().watcher() == &b->moved) b->rb->transform().Watch(nullptr);
+        b->rb->DetachFromWorld();
     }
     if (runtime) {
         runtime->RemoveSystem(&self);
@@ -87,6 +89,7 @@ void PhysicsWorld::Impl::EraseCollider(ColliderRec* r) {
 void PhysicsWorld::Impl::EraseBody(BodyRec* b) {
     auto it = std::find_if(bodies.begin(), bodies.end(), [&](auto& p) { return p.get() == b; });
     if (it != bodies.end()) bodies.erase(it);
+    wheeled.erase(std::remove(wheeled.begin(), wheeled.end(), b), wheeled.end());
     bodyOrderDirty = true;
 }
 
@@ -219,6 +222,7 @@ void PhysicsWorld::Register(Rigidbody& b) {
     for (const GameObject* o = b.gameObject().parent(); o; o = o->parent()) rec->depth++;
     b.world_ = this;
     b.rec_ = rec.get();
+    b.transform().Watch(&rec->moved);
     impl_->bodyByObject[&b.gameObject()] = rec.get();
     impl_->bodies.push_back(std::move(rec));
     impl_->ownershipDirty = true;
@@ -236,6 +240,7 @@ void PhysicsWorld::Unregister(Rigidbody& b, bool destroyed) {
         w.WakeContacts(r->body.get());
     }
     if (r->inWorld) w.world->removeRigidBody(r->body.get());
+    w.contactsFull = true;
     for (auto& c : w.colliders)
         if (c->owner == r) {
             c->owner = nullptr;
@@ -246,6 +251,7 @@ void PhysicsWorld::Unregister(Rigidbody& b, bool destroyed) {
         if (wh->body == r) wh->body = nullptr;
     auto it = w.bodyByObject.find(&b.gameObject());
     if (it != w.bodyByObject.end() && it->second == r) w.bodyByObject.erase(it);
+    if (b.transform().watcher() == &r->moved) b.transform().Watch(nullptr);
     b.rec_ = nullptr;
     b.world_ = nullptr;
     w.EraseBody(r);

@@ -58,6 +58,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyRec& b) {
     for (size_t i = 0; i < b.parts.size(); ++i) {
         ColliderRec& p = *b.parts[i];
         p.partPose = PoseRelativeTo(p.collider->gameObject(), &rb.gameObject());
+        p.onBody = &p.collider->gameObject() == &rb.gameObject();
         p.childIndex = int(i);
         Vec3 local =
             p.partPose.position + p.partPose.rotation * (p.partPose.scale * (p.collider->center + p.builtShape.offset));
@@ -110,6 +111,7 @@ void PhysicsWorld::Impl::AddBody(BodyRec& b) {
 void PhysicsWorld::Impl::RemoveBody(BodyRec& b) {
     world->removeRigidBody(b.body.get());
     b.inWorld = false;
+    contactsFull = true;
 }
 
 btTransform PhysicsWorld::Impl::BodyPoseFromObject(const BodyRec& b, Vec3 pos, Quat rot) const {

@@ -25,8 +25,19 @@ bool PhysicsWorld::Impl::BodyIsDynamic(const ColliderRec& r) const {
 }
 
 void PhysicsWorld::Impl::KeepVelocitiesBeforeStep() {
+    // A resting body keeps the velocities it had when it came to rest, unless woken since the
+    // check; only joints and wheels wake bodies before the step.
+    if (joints.empty() && wheeled.empty()) {
+        for (BodyRec* b : awake) {
+            if (!b->body) continue;
+            b->linearBefore = b->body->getLinearVelocity();
+            b->angularBefore = b->body->getAngularVelocity();
+        }
+        return;
+    }
     for (auto& b : bodies) {
         if (!b->body) continue;
+        if (b->resting && !b->body->isActive()) continue;
         b->linearBefore = b->body->getLinearVelocity();
         b->angularBefore = b->body->getAngularVelocity();
     }
@@ -38,7 +49,29 @@ Vec3 PhysicsWorld::Impl::VelocityBeforeStep(const ColliderRec& r, Vec3 point) co
     return FromBt(b.linearBefore + b.angularBefore.cross(ToBt(point) - b.body->getCenterOfMassPosition()));
 }
 
-void PhysicsWorld::Impl::CollectContacts(std::vector<ContactPair>& out) {
+namespace {
+
+// Neither awake now nor before the step (user index 3 is set before it): Bullet left its
+// manifolds with other such objects alone.
+bool Still(const btCollisionObject* o) { return !o->isActive() && o->getUserIndex3() == 0; }
+
+// Merges the sorted `add` into the sorted `into`, in place from the back.
+void MergeInto(std::vector<ContactPair>& into, const std::vector<ContactPair>& add) {
+    size_t i = into.size(), k = add.size();
+    into.resize(i + k);
+    for (size_t w = into.size(); k > 0;) {
+        if (i > 0 && add[k - 1] < into[i - 1])
+            into[--w] = into[--i];
+        else
+            into[--w] = add[--k];
+    }
+}
+
+}  // namespace
+
+// The pairs of every manifold not between two still objects (of every manifold when `full`),
+// sorted, one entry a collider pair.
+void PhysicsWorld::Impl::CollectContacts(std::vector<ContactPair>& out, bool full) {
     out.clear();
     // An object of one collider names the same collider at every point of a manifold.
     auto single = [](const btCollisionObject* o) {
@@ -49,6 +82,7 @@ void PhysicsWorld::Impl::CollectContacts(std::vector<ContactPair>& out) {
         btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
         const int points = m->getNumContacts();
         if (points == 0) continue;
+        if (!full && Still(m->getBody0()) && Still(m->getBody1())) continue;
         const bool onePair = single(m->getBody0()) && single(m->getBody1());
         for (int k = 0; k < points; ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
@@ -70,6 +104,8 @@ void PhysicsWorld::Impl::CollectContacts(std::vector<ContactPair>& out) {
             p.normal = FromBt(pt.m_normalWorldOnB);  // from body 1 toward body 0
             p.a = c0->serial;
             p.b = c1->serial;
+            p.o0 = m->getBody0();
+            p.o1 = m->getBody1();
             if (p.a > p.b) {
                 std::swap(p.a, p.b);
                 p.normal = -p.normal;
@@ -84,37 +120,92 @@ void PhysicsWorld::Impl::CollectContacts(std::vector<ContactPair>& out) {
     out.erase(std::unique(out.begin(), out.end(), [](auto& x, auto& y) { return x.SameAs(y); }), out.end());
 }
 
+// Splits the last step's pairs: those of two still objects stay in `stillPairs` as they are
+// (their trigger pairs in `stillStays`); the rest, to be compared with the manifolds, go to
+// `before`, sorted.
+void PhysicsWorld::Impl::SortPairsForStep(bool full) {
+    before.clear();
+    nowStill.clear();
+    const bool look = stillChanged;
+    stillChanged = false;
+    if (full) {
+        before.swap(livePairs);
+        MergeInto(before, stillPairs);
+        stillPairs.clear();
+        stillStays.clear();
+        return;
+    }
+    if (look) stillStays.clear();
+    size_t w = 0;
+    for (size_t i = 0; look && i < stillPairs.size(); ++i) {
+        const ContactPair& p = stillPairs[i];
+        if (!Still(p.o0) || !Still(p.o1)) {
+            before.push_back(p);
+            continue;
+        }
+        if (p.trigger) stillStays.push_back(p);
+        if (w != i) stillPairs[w] = p;
+        ++w;
+    }
+    if (look) stillPairs.resize(w);
+    size_t live = before.size();
+    for (const ContactPair& p : livePairs) {
+        if (Still(p.o0) && Still(p.o1))
+            nowStill.push_back(p);
+        else
+            before.push_back(p);
+    }
+    std::inplace_merge(before.begin(), before.begin() + ptrdiff_t(live), before.end());
+    if (nowStill.empty()) return;
+    for (const ContactPair& p : nowStill)
+        if (p.trigger) stillStays.push_back(p);
+    std::sort(stillStays.begin(), stillStays.end());
+    MergeInto(stillPairs, nowStill);
+}
+
 void PhysicsWorld::Impl::DispatchEvents() {
-    CollectContacts(scratch);
-    std::vector<ContactPair> exits, enters, stays;
+    const bool full = contactsFull;
+    contactsFull = false;
+    SortPairsForStep(full);
+    CollectContacts(scratch, full);
+    exits.clear();
+    enters.clear();
+    stays.clear();
     size_t i = 0, j = 0;
-    while (i < touching.size() || j < scratch.size()) {
-        if (j == scratch.size() || (i < touching.size() && touching[i] < scratch[j])) {
-            if (touching[i].announced) exits.push_back(touching[i]);
+    while (i < before.size() || j < scratch.size()) {
+        if (j == scratch.size() || (i < before.size() && before[i] < scratch[j])) {
+            if (before[i].announced) exits.push_back(before[i]);
             ++i;
-        } else if (i == touching.size() || scratch[j] < touching[i]) {
+        } else if (i == before.size() || scratch[j] < before[i]) {
             enters.push_back(scratch[j]);
             if (scratch[j].trigger) stays.push_back(scratch[j]);
             ++j;
         } else {
-            scratch[j].announced = touching[i].announced;
+            scratch[j].announced = before[i].announced;
             if (!scratch[j].announced) enters.push_back(scratch[j]);
             if (scratch[j].trigger) stays.push_back(scratch[j]);
             ++i;
             ++j;
         }
     }
-    touching.swap(scratch);
+    livePairs.swap(scratch);
+    if (!stillStays.empty()) MergeInto(stays, stillStays);
     for (auto& p : exits) SendPair(p, 2);
+    // Looked up again before each call: a handler may have ended pairs since.
+    auto find = [](std::vector<ContactPair>& v, const ContactPair& p) -> ContactPair* {
+        auto it = std::lower_bound(v.begin(), v.end(), p);
+        return it == v.end() || !it->SameAs(p) ? nullptr : &*it;
+    };
     for (auto& p : enters) {
-        auto it = std::lower_bound(touching.begin(), touching.end(), p);
-        if (it == touching.end() || !it->SameAs(p)) continue;  // gone during an earlier event
-        it->announced = true;
+        ContactPair* now = find(livePairs, p);
+        if (!now) continue;  // gone during an earlier event
+        now->announced = true;
         SendPair(p, 0);
     }
     for (auto& p : stays) {
-        auto it = std::lower_bound(touching.begin(), touching.end(), p);
-        if (it != touching.end() && it->SameAs(p) && it->announced) SendPair(p, 1);
+        ContactPair* now = find(livePairs, p);
+        if (!now) now = find(stillPairs, p);
+        if (now && now->announced) SendPair(p, 1);
     }
 }
 
@@ -124,11 +215,17 @@ void PhysicsWorld::Impl::SendPair(const ContactPair& p, int phase) {
         auto it = colliderBySerial.find(serial);
         return it == colliderBySerial.end() || it->second->life.expired() ? nullptr : it->second;
     };
+    struct Targets {
+        GameObject* objs[2];
+        int count = 1;
+        GameObject** begin() { return objs; }
+        GameObject** end() { return objs + count; }
+    };
     auto targetsOf = [](ColliderRec& r) {
-        std::vector<GameObject*> objs{&r.collider->gameObject()};
-        if (r.owner && !r.owner->life.expired() && &r.owner->rb->gameObject() != objs[0])
-            objs.push_back(&r.owner->rb->gameObject());
-        return objs;
+        Targets t{{&r.collider->gameObject(), nullptr}};
+        if (r.owner && !r.owner->life.expired() && &r.owner->rb->gameObject() != t.objs[0])
+            t.objs[t.count++] = &r.owner->rb->gameObject();
+        return t;
     };
     for (int s = 0; s < 2; ++s) {
         ColliderRec* self = side(s == 0 ? p.a : p.b);
@@ -159,9 +256,13 @@ void PhysicsWorld::Impl::SendPair(const ContactPair& p, int phase) {
 void PhysicsWorld::Impl::DropPairsOf(uint64_t serial) {
     std::vector<ContactPair> gone;
     auto involved = [&](const ContactPair& p) { return p.a == serial || p.b == serial; };
-    for (auto& p : touching)
-        if (involved(p) && p.announced) gone.push_back(p);
-    touching.erase(std::remove_if(touching.begin(), touching.end(), involved), touching.end());
+    for (auto* list : {&stillPairs, &livePairs}) {
+        for (auto& p : *list)
+            if (involved(p) && p.announced) gone.push_back(p);
+        list->erase(std::remove_if(list->begin(), list->end(), involved), list->end());
+    }
+    // In pair order, as one list gave them.
+    std::sort(gone.begin(), gone.end());
     for (auto& p : gone) SendPair(p, 2);
 }
 

@@ -49,19 +49,22 @@ enum ObjectKind { kBodyObject = 1, kColliderObject = 2 };
 struct BodyRec;
 
 struct ColliderRec {
+    // What the per-step check of a resting body reads comes first.
     Collider* collider = nullptr;
-    WeakLife life;
-    uint64_t serial = 0;
-    BodyRec* owner = nullptr;              // nearest live body above (compound part unless a trigger)
-    std::vector<const GameObject*> chain;  // the object and its parents when the owner was found
-    std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btRigidBody> object;  // own object: static collider or trigger
+    BodyRec* owner = nullptr;  // nearest live body above (compound part unless a trigger)
     // What the shape was built from.
     ColliderShape builtShape;
     Vec3 builtCenter{0.0f};
-    Vec3 builtScale{1.0f};
     bool builtTrigger = false;
     bool built = false;
+    bool part = false;    // built as a part of its owner's compound
+    bool onBody = false;  // a part on the body's own object (not on a child)
+    Vec3 builtScale{1.0f};
+    WeakLife life;
+    uint64_t serial = 0;
+    std::vector<const GameObject*> chain;  // the object and its parents when the owner was found
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btRigidBody> object;  // own object: static collider or trigger
     bool moving = false;  // a static collider moved by code: treated as kinematic from then on
     int layer = 0;
     btTransform lastPose = btTransform::getIdentity();
@@ -79,30 +82,35 @@ struct WheelRec {
     BodyRec* body = nullptr;
 };
 
-struct BodyRec {
+struct alignas(64) BodyRec {
+    // What the per-step check of a resting body reads comes first, in one cache line.
     Rigidbody* rb = nullptr;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderRec*> parts;  // compound children, in child order
+    // Applied settings, to notice changes.
+    float mass = -1, drag = -1, angularDrag = -1;
+    int constraints = -1;
+    bool useGravity = true, kinematic = false;
+    bool shapeDirty = true;
+    bool inWorld = false;
+    bool written = false;  // its pose was written back to the object at least once
+    // Asleep and unchanged by code since the last step: the per-step passes pass it by.
+    bool resting = false;
+    bool moved = true;  // raised by the object's transform when its local pose or layer changes
+    bool root = false;  // the object has no parent (updated when the scene's structure changes)
+    Vec3 appliedCom{0.0f};
+    std::vector<WheelRec*> wheels;
     WeakLife life;
     uint64_t serial = 0;
     int depth = 0;
     std::unique_ptr<btCompoundShape> compound;
-    std::unique_ptr<btRigidBody> body;
-    std::vector<ColliderRec*> parts;  // compound children, in child order
     std::vector<std::unique_ptr<btCollisionShape>> partShapes;
     Vec3 comFrame{0.0f};  // centre of mass from the object's origin, object axes, world units
-    std::vector<WheelRec*> wheels;
-    bool shapeDirty = true;
-    bool inWorld = false;
-    // Applied settings, to notice changes.
-    float mass = -1, drag = -1, angularDrag = -1;
-    bool useGravity = true, kinematic = false;
-    int constraints = -1;
     Vec3 com{0.0f};
-    Vec3 appliedCom{0.0f};
     int layer = 0;
     // Pose written back to the object (local), to notice moves by code.
     Vec3 writtenLocalPos{0.0f};
     Quat writtenLocalRot = QuatIdentity();
-    bool written = false;
     // Kinematic targets.
     bool hasTargetPos = false, hasTargetRot = false;
     Vec3 targetPos{0.0f};
@@ -136,6 +144,8 @@ struct ContactPair {
     uint64_t a = 0, b = 0;  // serials; a < b
     bool trigger = false;
     bool announced = false;          // its enter or start event went out
+    const btCollisionObject* o0 = nullptr;  // the two Bullet objects of its manifold
+    const btCollisionObject* o1 = nullptr;
     Vec3 point{0.0f}, normal{0.0f};  // normal from b toward a
     bool operator<(const ContactPair& o) const { return a != o.a ? a < o.a : b < o.b; }
     bool SameAs(const ContactPair& o) const { return a == o.a && b == o.b; }
@@ -183,12 +193,25 @@ struct PhysicsWorld::Impl {
     bool bodyOrderDirty = true;
     std::vector<BodyRec*> bodiesByDepth;
 
-    // Events
-    std::vector<ContactPair> touching;  // pairs of the last step
-    std::vector<ContactPair> scratch;
+    std::vector<ColliderRec*> ownObjects;  // colliders with a Bullet object of their own
+    std::vector<BodyRec*> wheeled;         // bodies with wheels, in body order
+    std::vector<BodyRec*> awake;           // bodies not resting this step, in body order
+    bool restBroken = false;               // a resting body's colliders changed after the check
+    unsigned seenStructure = 0;            // the runtime's structure when ownership was last resolved
+
+    // Events. The pairs of the last step, sorted, in two lists: pairs of two still objects
+    // (asleep, and asleep before the step), whose manifold Bullet left alone, and the others.
+    std::vector<ContactPair> stillPairs, livePairs;
+    // Reused each step.
+    std::vector<ContactPair> scratch, before, nowStill, exits, enters, stays, stillStays;
+    // An object left the Bullet world: the pairs kept may name it; every manifold is read again.
+    bool contactsFull = true;
+    // Some object may have stopped being still since the last step: the still pairs are looked at.
+    bool stillChanged = true;
 
     // world_sync.cpp
     void Sync(bool pushPoses);
+    bool AtRest(const BodyRec& b) const;
     void ResolveOwnership();
     BodyRec* FindOwner(const Collider& c) const;
     void SetOwner(ColliderRec& r, BodyRec* owner);
@@ -211,11 +234,11 @@ struct PhysicsWorld::Impl {
     void CheckFinite(BodyRec& b);
     btTransform ObjectPoseOf(const ColliderRec& r) const;
     btTransform BodyPoseFromObject(const BodyRec& b, Vec3 pos, Quat rot) const;
-    void UpdateSolverIterations();
     void WakeContacts(btCollisionObject* obj);
 
     // world_events.cpp
-    void CollectContacts(std::vector<ContactPair>& out);
+    void CollectContacts(std::vector<ContactPair>& out, bool full);
+    void SortPairsForStep(bool full);
     void DispatchEvents();
     void SendPair(const ContactPair& p, int phase);
     void DropPairsOf(uint64_t serial);

@@ -25,14 +25,78 @@ bool ChainUnchanged(const ColliderRec& r) {
 
 void PhysicsWorld::Impl::Sync(bool pushPoses) {
     ResolveOwnership();
+    // Bodies asleep and untouched by code are passed by below. Bullet's own objects say
+    // whether they were awake before the step (user index 3), for the contact collection.
+    int iterations = settings.solverIterations;
+    awake.clear();
+    const size_t count = bodies.size();
+    for (size_t i = 0; i < count; ++i) {
+        // The check reads the body's component and its first collider: fetched a few bodies ahead.
+        if (i + 8 < count) {
+            const BodyRec& ahead = *bodies[i + 8];
+            if (!ahead.parts.empty()) __builtin_prefetch(ahead.parts.front());
+        }
+        if (i + 4 < count) {
+            const BodyRec& ahead = *bodies[i + 4];
+            __builtin_prefetch(ahead.rb);
+            if (!ahead.parts.empty()) __builtin_prefetch(ahead.parts.front()->collider);
+        }
+        BodyRec* b = bodies[i].get();
+        iterations = std::max(iterations, b->rb->solverIterations);
+        const bool was = b->resting;
+        b->resting = AtRest(*b);
+        if (was && !b->resting) stillChanged = true;
+        if (!b->resting) awake.push_back(b);
+        if (!b->body) continue;
+        b->body->setUserIndex3(b->resting ? 0 : 1);
+        if (b->resting && !was) {
+            b->linearBefore = b->body->getLinearVelocity();
+            b->angularBefore = b->body->getAngularVelocity();
+        }
+    }
+    restBroken = false;
     RefreshColliderShapes();
-    for (auto& b : bodies) {
+    if (restBroken) {  // a collider joined a resting body: it goes through the passes after all
+        awake.clear();
+        for (auto& b : bodies)
+            if (!b->resting || b->shapeDirty) awake.push_back(b.get());
+    }
+    for (BodyRec* b : awake) {
+        if (b->resting) stillChanged = true;
+        b->resting = false;
         if (b->shapeDirty) RebuildBody(*b);
         ApplyBodySettings(*b);
+        if (b->body) b->body->setUserIndex3(1);
     }
     UpdateLayers();
-    UpdateSolverIterations();
+    world->getSolverInfo().m_numIterations = iterations;
     if (pushPoses) PushPoses();
+}
+
+// Asleep, and nothing the per-step passes look at differs from what they applied last:
+// its settings, layer, pose and colliders.
+// The object's own pose, scale and layer are known unchanged while its transform has not
+// raised `moved`; the settings and the colliders are compared.
+bool PhysicsWorld::Impl::AtRest(const BodyRec& b) const {
+    if (!b.body || !b.inWorld || b.shapeDirty || !b.written || b.kinematic || !b.root || b.moved) return false;
+    if (b.body->getActivationState() != ISLAND_SLEEPING) return false;
+    const Rigidbody& rb = *b.rb;
+    if (rb.mass != b.mass || rb.isKinematic != b.kinematic || rb.drag != b.drag || rb.angularDrag != b.angularDrag ||
+        rb.useGravity != b.useGravity || rb.constraints != b.constraints || rb.centerOfMass != b.appliedCom ||
+        !b.wheels.empty())
+        return false;
+    const GameObject& obj = rb.gameObject();
+    for (const ColliderRec* p : b.parts) {
+        const Collider& c = *p->collider;
+        if (!p->built || c.isTrigger != p->builtTrigger || c.center != p->builtCenter || !(c.Shape() == p->builtShape))
+            return false;
+        if (p->onBody) continue;
+        const GameObject& part = c.gameObject();
+        if (part.transform().lossyScale() != p->builtScale) return false;
+        RelPose rel = PoseRelativeTo(part, &obj);
+        if (rel.position != p->partPose.position || rel.rotation != p->partPose.rotation) return false;
+    }
+    return true;
 }
 
 BodyRec* PhysicsWorld::Impl::FindOwner(const Collider& c) const {
@@ -44,6 +108,14 @@ BodyRec* PhysicsWorld::Impl::FindOwner(const Collider& c) const {
 }
 
 void PhysicsWorld::Impl::ResolveOwnership() {
+    // Owners change only with the scene's structure (objects added, removed, re-parented).
+    const unsigned structure = runtime ? runtime->StructureGeneration() : 0;
+    if (!ownershipDirty && runtime && structure == seenStructure) {
+        ResolveWheelBodies();
+        return;
+    }
+    seenStructure = structure;
+    for (auto& b : bodies) b->root = !b->rb->gameObject().parent();
     const bool all = ownershipDirty;
     ownershipDirty = false;
     wheelsDirty |= all;
@@ -71,6 +143,8 @@ void PhysicsWorld::Impl::SetOwner(ColliderRec& r, BodyRec* owner) {
 void PhysicsWorld::Impl::RefreshColliderShapes() {
     for (auto& rp : colliders) {
         ColliderRec& r = *rp;
+        // A part of a resting body was compared in AtRest.
+        if (r.owner && r.part && r.built && r.owner->resting && !r.owner->shapeDirty) continue;
         const Collider& c = *r.collider;
         ColliderShape s = c.Shape();
         const Transform& t = c.transform();
@@ -84,6 +158,8 @@ void PhysicsWorld::Impl::RefreshColliderShapes() {
         r.builtTrigger = c.isTrigger;
         r.built = true;
         bool part = r.owner && !c.isTrigger && s.kind != ColliderShape::Plane;
+        r.part = part;
+        if (r.owner && r.owner->resting) restBroken = true;
         if (r.owner && !c.isTrigger && s.kind == ColliderShape::Plane)
             Log::Warn("physics", "ground collider on '" + c.gameObject().Path() + "' under a rigid body stays static");
         if (r.owner) {
@@ -130,17 +206,26 @@ void PhysicsWorld::Impl::BuildOwnObject(ColliderRec& r) {
     r.layer = r.collider->gameObject().layer();
     world->addRigidBody(&o);
     if (kinematic) o.setActivationState(DISABLE_DEACTIVATION);
+    o.setUserIndex3(1);
+    stillChanged = true;
+    // Kept in collider order, as the pose pass met them when it walked every collider.
+    auto at = std::lower_bound(ownObjects.begin(), ownObjects.end(), &r,
+                               [](const ColliderRec* x, const ColliderRec* y) { return x->serial < y->serial; });
+    ownObjects.insert(at, &r);
 }
 
 void PhysicsWorld::Impl::RemoveOwnObject(ColliderRec& r) {
     if (!r.object) return;
     world->removeRigidBody(r.object.get());
+    contactsFull = true;
     r.object.reset();
     r.shape.reset();
+    ownObjects.erase(std::remove(ownObjects.begin(), ownObjects.end(), &r), ownObjects.end());
 }
 
 void PhysicsWorld::Impl::Refilter(btRigidBody& o) {
     // Pairs pass the layer filter when they are made: a new proxy makes them again.
+    contactsFull = true;
     int state = o.getActivationState();
     world->removeRigidBody(&o);
     world->addRigidBody(&o);
@@ -149,24 +234,20 @@ void PhysicsWorld::Impl::Refilter(btRigidBody& o) {
 }
 
 void PhysicsWorld::Impl::UpdateLayers() {
-    for (auto& r : colliders) {
+    // A part's layer is its body's; only objects of their own are filtered by theirs.
+    for (size_t i = 0; i < ownObjects.size(); ++i) {
+        ColliderRec* r = ownObjects[i];
         int layer = r->collider->gameObject().layer();
         if (layer == r->layer) continue;
         r->layer = layer;
-        if (r->object) Refilter(*r->object);
+        Refilter(*r->object);
     }
-    for (auto& b : bodies) {
+    for (BodyRec* b : awake) {  // a resting body's layer is as it was: its transform raises `moved`
         int layer = b->rb->gameObject().layer();
         if (layer == b->layer) continue;
         b->layer = layer;
         if (b->body && b->inWorld) Refilter(*b->body);
     }
-}
-
-void PhysicsWorld::Impl::UpdateSolverIterations() {
-    int n = settings.solverIterations;
-    for (auto& b : bodies) n = std::max(n, b->rb->solverIterations);
-    world->getSolverInfo().m_numIterations = n;
 }
 
 void PhysicsWorld::Impl::UpdatePartPoses(BodyRec& b) {
@@ -182,7 +263,7 @@ void PhysicsWorld::Impl::UpdatePartPoses(BodyRec& b) {
 }
 
 void PhysicsWorld::Impl::PushPoses() {
-    for (auto& bp : bodies) {
+    for (BodyRec* bp : awake) {
         BodyRec& b = *bp;
         if (!b.body) continue;
         // A sleeping body has not moved since its last finite check.
@@ -200,10 +281,13 @@ void PhysicsWorld::Impl::PushPoses() {
             world->updateSingleAabb(b.body.get());
         }
         UpdatePartPoses(b);
+        b.moved = false;
     }
-    for (auto& rp : colliders) {
-        ColliderRec& r = *rp;
-        if (!r.object) continue;
+    for (size_t i = 0; i < ownObjects.size(); ++i) {
+        ColliderRec& r = *ownObjects[i];
+        const int awakeNow = r.object->isActive() ? 1 : 0;
+        if (r.object->getUserIndex3() != awakeNow) stillChanged = true;
+        r.object->setUserIndex3(awakeNow);
         const Transform& t = r.collider->transform();
         const bool root = !r.collider->gameObject().parent();
         if (root && r.rootSeen && t.localPosition() == r.seenPos && t.localRotation() == r.seenRot &&
@@ -256,6 +340,10 @@ void PhysicsWorld::Impl::WriteBack() {
     for (BodyRec* b : bodiesByDepth) {
         if (!b->body || !b->inWorld) continue;
         // A sleeping root body stands where it was written last step: nothing to write.
+        if (b->resting) {
+            if (b->body->getActivationState() == ISLAND_SLEEPING) continue;
+            stillChanged = true;  // woken during the step
+        }
         if (b->written && !b->kinematic && b->body->getActivationState() == ISLAND_SLEEPING &&
             !b->rb->gameObject().parent())
             continue;
@@ -280,6 +368,7 @@ void PhysicsWorld::Impl::WriteBack() {
         b->writtenLocalPos = t.localPosition();
         b->writtenLocalRot = t.localRotation();
         b->written = true;
+        b->moved = false;  // raised by the write itself
     }
 }
 

@@ -293,6 +293,46 @@ TEST_F(Fixture, TransformWorldAndLocal) {
     EXPECT_NEAR(c.transform().position().z, -2, 1e-4f);
 }
 
+struct WatchCase {
+    const char* name;
+    void (*change)(GameObject& o);
+    bool raises;
+};
+
+const WatchCase kWatchCases[] = {
+    {"local_position", [](GameObject& o) { o.transform().SetLocalPosition({1, 0, 0}); }, true},
+    {"local_rotation", [](GameObject& o) { o.transform().SetLocalEulerAngles({0, 30, 0}); }, true},
+    {"local_scale", [](GameObject& o) { o.transform().SetLocalScale({2, 2, 2}); }, true},
+    {"world_position", [](GameObject& o) { o.transform().SetPosition({0, 0, 3}); }, true},
+    {"world_rotation", [](GameObject& o) { o.transform().SetRotation(Euler(10, 0, 0)); }, true},
+    {"translate", [](GameObject& o) { o.transform().Translate({0, 1, 0}); }, true},
+    {"rotate", [](GameObject& o) { o.transform().Rotate({0, 5, 0}); }, true},
+    {"rotate_around", [](GameObject& o) { o.transform().RotateAround({1, 0, 0}, Dir::Up, 90); }, true},
+    {"look_at", [](GameObject& o) { o.transform().LookAt({5, 0, 5}); }, true},
+    {"layer", [](GameObject& o) { o.SetLayer(4); }, true},
+    {"layer_refused", [](GameObject& o) { o.SetLayer(40); }, false},
+    {"parent_moved", [](GameObject& o) { o.parent()->transform().SetPosition({0, 9, 0}); }, false},
+    {"read_only", [](GameObject& o) { (void)o.transform().position(); }, false},
+};
+
+class WatchTest : public Fixture, public ::testing::WithParamInterface<WatchCase> {};
+
+TEST_P(WatchTest, WatcherFlagIsRaisedByEveryChangeOfTheLocalPoseOrLayer) {
+    auto& parent = rt.CreateObject("P");
+    auto& o = parent.CreateChild("O");
+    bool flag = false;
+    o.transform().Watch(&flag);
+    GetParam().change(o);
+    EXPECT_EQ(flag, GetParam().raises);
+    o.transform().Watch(nullptr);
+    flag = false;
+    GetParam().change(o);
+    EXPECT_FALSE(flag) << "no watcher, no flag";
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, WatchTest, ::testing::ValuesIn(kWatchCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Fixture, LayerOutsideRangeIsRefused) {
     auto& o = rt.CreateObject("O");
     o.SetLayer(12);
