@@ -1,7 +1,8 @@
 // Progress store costs: a write that is flushed at once (as "sayi" on each delivery), the level-finish
 // batch, a read from memory, and opening a store of a played-through game.
 // Flushed writes report the median and 99th percentile of single flushes in microseconds, alone on
-// the disk and while another writer on the same disk writes and syncs a file without pause.
+// the disk and while another writer on the same disk writes and syncs a file without pause; the
+// disk's own sync of one page is timed the same two ways beside them.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -127,6 +128,39 @@ BENCHMARK(BM_FlushedWrite)
     ->ArgNames({"keys", "other_writer"})
     ->ArgsProduct({{1, 7}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
+
+// The disk's own floor for a durable write, beside the store's: one 4 KiB page written and synced
+// (what a flush of the write-ahead log costs at the least), in turn through a 4 MiB file of the
+// same folder as the log goes through its pages between checkpoints, alone and with the same
+// concurrent writer. state.range(0): 1 with the other writer.
+void BM_DiskSync(benchmark::State& state) {
+    BenchDir dir;
+    std::unique_ptr<ConcurrentWriter> other;
+    if (state.range(0)) other = std::make_unique<ConcurrentWriter>(dir.Store() + ".other");
+    const std::string path = dir.Store() + ".page";
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        state.SkipWithError("cannot create the file");
+        return;
+    }
+    std::vector<char> page(4096, 'p');
+    std::vector<double> micros;
+    off_t offset = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        if (::pwrite(fd, page.data(), page.size(), offset) < 0 || ::fdatasync(fd) != 0) {
+            state.SkipWithError("write failed");
+            break;
+        }
+        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        offset = (offset + off_t(page.size())) % (4 << 20);
+    }
+    ::close(fd);
+    ::unlink(path.c_str());
+    state.counters["median_us"] = Percentile(micros, 0.5);
+    state.counters["p99_us"] = Percentile(micros, 0.99);
+}
+BENCHMARK(BM_DiskSync)->ArgName("other_writer")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_Read(benchmark::State& state) {
     eng::Log::SetStderr(false);

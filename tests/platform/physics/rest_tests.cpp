@@ -11,7 +11,7 @@ namespace {
 class RestingCrate : public PhysicsTest {
 protected:
     RestingCrate() {
-        Ground(rt);
+        ground = &Ground(rt);
         crate = &BoxBody(rt, "Crate", Vec3(0, 0.5f, 0), Vec3(1, 1, 1), 10);
         body = crate->GetComponent<eng::Rigidbody>();
     }
@@ -20,6 +20,7 @@ protected:
         ASSERT_TRUE(body->IsSleeping()) << "the crate has gone to sleep";
     }
 
+    GameObject* ground = nullptr;
     GameObject* crate = nullptr;
     eng::Rigidbody* body = nullptr;
 };
@@ -134,20 +135,22 @@ TEST_F(RestingCrate, SleepingCrateInATriggerGetsAStayEveryStepAndLeavesOnce) {
 
 TEST_F(RestingCrate, SleepingCrateKeepsItsGroundContactUntilLiftedOrDestroyed) {
     auto& log = crate->AddComponent<EventLog>();
+    auto& groundLog = ground->AddComponent<EventLog>();
     GameObject& other = BoxBody(rt, "Other", Vec3(4, 0.5f, 0), Vec3(1, 1, 1), 10);
-    auto& otherLog = other.AddComponent<EventLog>();
     SettleAsleep();
     ASSERT_TRUE(other.GetComponent<eng::Rigidbody>()->IsSleeping());
     EXPECT_EQ(log.starts, 1);
-    EXPECT_EQ(otherLog.starts, 1);
+    EXPECT_EQ(groundLog.starts, 2);
     Step(50);
     EXPECT_EQ(log.ends, 0) << "no end while both sleep";
+    EXPECT_EQ(groundLog.ends, 0);
     crate->transform().SetPosition(Vec3(0, 5, 0));
     Step(2);
     EXPECT_EQ(log.ends, 1) << "lifted off the ground";
+    EXPECT_EQ(groundLog.ends, 1);
     rt.Destroy(other);
     Step(2);
-    EXPECT_EQ(otherLog.ends, 1) << "destroyed while asleep";
+    EXPECT_EQ(groundLog.ends, 2) << "the other crate destroyed while asleep";
     Simulate(2.0);
     EXPECT_EQ(log.starts, 2) << "fell back and touched the ground again";
 }
