@@ -9,6 +9,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Register<UiRect>();
     registry.Register<Image>();
     registry.Register<Text>();
+    registry.Register<Icon>();
     registry.Register<Button>();
     registry.Register<Slider>();
     registry.Register<Toggle>();

@@ -5,6 +5,7 @@
 
 #include "platform/render/renderer.h"
 #include "platform/ui/font.h"
+#include "platform/ui/icons.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
 
@@ -106,7 +107,46 @@ void UiSystem::DrawImage(const Element& e, const Image& img, Color tint) {
 }
 
 void UiSystem::DrawText(const Element& e, const Text& t) {
+    // A control's label is its child: the icon may sit on either.
+    const Icon* icon = e.obj->GetComponent<Icon>();
+    if (!icon && e.obj->parent()) icon = e.obj->parent()->GetComponent<Icon>();
+    if (icon && icon->enabled() && DrawIconLabel(e, t, icon->icon)) return;
     AddLabel(e, e.box, t.text, t.fontSize, t.color, t.bold, AnchorFractions(t.alignment));
+}
+
+bool UiSystem::DrawIconLabel(const Element& e, const Text& t, const std::string& icon) {
+    Vec4 uv;
+    if (t.alignment != TextAnchor::MiddleCenter || e.rotation != 0.0f || t.color.a <= 0.0f || !IconUv(icon, uv))
+        return false;
+    if (!fonts_) fonts_ = std::make_unique<FontCache>();
+    float sx = glm::length(glm::vec2(e.toScreen[0])), sy = glm::length(glm::vec2(e.toScreen[1]));
+    if (sx <= 0.0f || sy <= 0.0f) return false;
+    const UiBox& b = e.box;
+    TextLayout lay = fonts_->Layout(t.text, float(t.fontSize) * sy, t.bold, b.width * sx, 0.5f);
+    float tw = lay.size.x / sx, th = lay.size.y / sy;  // canvas units
+    constexpr float kGap = 4, kPad = 6;
+    float side = std::min(b.height * 0.42f, 24.0f);
+    Vec2 c = b.center();
+    if (t.text.empty()) {
+        AddQuad(e, {c.x - side * 0.5f, c.y - side * 0.5f, side, side}, t.color, 0, 0, IconAtlas(), uv);
+        return true;
+    }
+    if (lay.lines == 1 && tw + kGap + side <= b.width - 2 * kPad) {
+        // Beside: icon and text centred together on one line.
+        float x0 = c.x - (side + kGap + tw) * 0.5f;
+        AddQuad(e, {x0, c.y - side * 0.5f, side, side}, t.color, 0, 0, IconAtlas(), uv);
+        AddLabel(e, {x0 + side + kGap, b.y, tw + 2.0f, b.height}, t.text, t.fontSize, t.color, t.bold, {0.0f, 0.5f});
+        return true;
+    }
+    side = std::min(side, 22.0f);
+    if (th + kGap + side <= b.height - kPad) {
+        // Above: a smaller icon over the text, the two centred together.
+        float total = side + kGap + th, top = c.y + total * 0.5f;
+        AddQuad(e, {c.x - side * 0.5f, top - side, side, side}, t.color, 0, 0, IconAtlas(), uv);
+        AddLabel(e, {b.x, top - total, b.width, th}, t.text, t.fontSize, t.color, t.bold, {0.5f, 0.5f});
+        return true;
+    }
+    return false;
 }
 
 void UiSystem::DrawControl(const Element& e, UiControl& c) {

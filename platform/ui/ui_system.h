@@ -126,6 +126,8 @@ private:
     void DrawElement(const Element& e);
     void DrawImage(const Element& e, const class Image& img, Color tint);
     void DrawText(const Element& e, const class Text& t);
+    /// A centred label with its control's icon beside it or above it; false when the icon is left out.
+    bool DrawIconLabel(const Element& e, const class Text& t, const std::string& icon);
     void DrawControl(const Element& e, UiControl& c);
     void DrawDropdownList(const Element& e, const class Dropdown& d);
     void AddQuad(const Element& e, const UiBox& box, Color c, float radius, float outline = 0,

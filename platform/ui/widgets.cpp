@@ -120,6 +120,8 @@ void Image::Bind(FieldVisitor& f) {
     ENG_FIELD(f, outline);
 }
 
+void Icon::Bind(FieldVisitor& f) { ENG_FIELD(f, icon); }
+
 namespace {
 constexpr const char* kAnchorNames[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
                                         "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};

@@ -66,6 +66,16 @@ public:
     void Bind(FieldVisitor& f) override;
 };
 
+/// A picture from the controls' icon set (`IconNames`) drawn beside or above the label of the
+/// control it sits on (or of its own text), in the label's colour; left out where it does not fit.
+class Icon : public Component {
+    ENG_COMPONENT(Icon)
+public:
+    std::string icon;
+
+    void Bind(FieldVisitor& f) override;
+};
+
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
 /// A line or lines of text in DejaVu Sans (UTF-8, Turkish letters included).

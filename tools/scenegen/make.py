@@ -16,6 +16,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import hud_icons  # noqa: E402
 import lang  # noqa: E402
 import sg  # noqa: E402
 
@@ -34,7 +35,7 @@ def generate(names):
         for path, doc in importlib.import_module(name).files().items():
             if path in out:
                 sys.exit(f"make.py: {path} is written by two generators")
-            out[path] = lang.add_keys(doc, path)
+            out[path] = hud_icons.add_icons(lang.add_keys(doc, path), path)
     return out
 
 

@@ -1,6 +1,8 @@
+#include <cmath>
 #include <memory>
 
 #include "platform/ui/font.h"
+#include "platform/ui/icons.h"
 #include "platform/ui/ui.h"
 #include "tests/platform/render/render_fixture.h"
 
@@ -212,6 +214,79 @@ TEST(Font, Utf8DecodingReplacesBrokenBytes) {
     EXPECT_EQ(DecodeUtf8("Bı"), (std::vector<uint32_t>{'B', 0x131}));
     EXPECT_EQ(DecodeUtf8("a\xC4"), (std::vector<uint32_t>{'a', 0xFFFD}));
     EXPECT_EQ(DecodeUtf8("\xFF" "b"), (std::vector<uint32_t>{0xFFFD, 'b'}));
+}
+
+
+
+// A control's icon goes beside a short label, above a longer one, and is left out where neither fits;
+// the label is drawn either way.
+struct IconCase {
+    const char* name;
+    Vec2 size;
+    const char* text;
+    bool iconShown;
+};
+
+class UiIconShot : public UiShot, public ::testing::WithParamInterface<IconCase> {};
+
+TEST_P(UiIconShot, IconBesideOrAboveTheLabelOrLeftOut) {
+    const IconCase& c = GetParam();
+    canvas->referenceResolution = {640.0f, 360.0f};  // the window's size: one canvas unit a pixel, as in the game
+    auto& button = AddElement("Button", {0.5f, 0.5f}, {0, 0}, c.size);
+    button.AddComponent<Image>().color = Colors::White;
+    auto& label = button.CreateChild("Label");
+    auto& rect = label.AddComponent<UiRect>();
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 1};
+    rect.sizeDelta = {0, 0};
+    auto& t = label.AddComponent<Text>();
+    t.text = c.text;
+    t.fontSize = 16;
+    t.bold = true;
+    t.alignment = TextAnchor::MiddleCenter;
+    Shoot();
+    Shoot();
+    int textOnly = DarkPixels(button, 128);
+    EXPECT_GT(textOnly, 40) << "the label is drawn";
+    button.AddComponent<Icon>().icon = "power";
+    Shoot();
+    int withIcon = DarkPixels(button, 128);
+    if (c.iconShown)
+        EXPECT_GT(withIcon, textOnly + 40) << "the icon adds its picture";
+    else
+        EXPECT_EQ(withIcon, textOnly) << "no room: only the label";
+    EXPECT_GT(withIcon, 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fits, UiIconShot,
+                         ::testing::Values(IconCase{"ShortLabelBeside", {100, 60}, "GÜÇ", true},
+                                           IconCase{"WideLabelAbove", {96, 60}, "ARKA SAĞ", true},
+                                           IconCase{"TwoLinesInAShortButtonLeftOut", {96, 44}, "AYAK\nTOPLA", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(IconAtlas, EveryIconHasCoverInsideItsCellAndUnknownNamesAreRefused) {
+    auto atlas = IconAtlas();
+    ASSERT_TRUE(atlas);
+    for (const std::string& name : IconNames()) {
+        Vec4 uv;
+        ASSERT_TRUE(IconUv(name, uv)) << name;
+        int x0 = int(std::lround(uv.x * float(atlas->width()))), x1 = int(std::lround(uv.z * float(atlas->width())));
+        // v runs up from the bottom row; pixel rows run down from the top.
+        int y0 = int(std::lround((1.0f - uv.w) * float(atlas->height()))), y1 = int(std::lround((1.0f - uv.y) * float(atlas->height())));
+        int covered = 0, atEdge = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                float a = atlas->GetPixel(x, y).a;
+                if (a > 0.5f) ++covered;
+                bool edge = x < x0 + 3 || x >= x1 - 3 || y < y0 + 3 || y >= y1 - 3;
+                if (edge && a > 0.0f) ++atEdge;
+            }
+        EXPECT_GT(covered, 150) << name << " draws a picture";
+        EXPECT_EQ(atEdge, 0) << name << " stays off its cell's border (no bleeding into its neighbours)";
+    }
+    Vec4 uv;
+    EXPECT_FALSE(IconUv("no-such-icon", uv));
+    EXPECT_FALSE(IconUv("", uv));
 }
 
 }  // namespace
