@@ -38,9 +38,14 @@ void ParkingHold::Bind(eng::FieldVisitor& f) {
 }
 
 void ParkingHold::OnFrame() {
-    // The level's manager: the shared interface serves every level.
-    eng::GameObject* holder = runtime().FindWithTag("Manager");
-    auto* m = holder ? holder->GetComponent<ParkingManager>() : nullptr;
+    // The level's manager: the shared interface serves every level. It is looked for again only
+    // when the one found last is gone or its level switched off (a walk of the whole scene).
+    ParkingManager* m = manager_.TryGet();
+    if (!m || !m->gameObject().activeInHierarchy() || !m->gameObject().CompareTag("Manager")) {
+        eng::GameObject* holder = runtime().FindWithTag("Manager");
+        m = holder ? holder->GetComponent<ParkingManager>() : nullptr;
+        manager_ = m ? eng::Ref<ParkingManager>(m) : eng::Ref<ParkingManager>();
+    }
     fill->sizeDelta.x = fullWidth * (m ? m->HoldProgress() : 0.0f);
 }
 

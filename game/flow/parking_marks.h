@@ -38,6 +38,9 @@ public:
 
     void Bind(eng::FieldVisitor& f) override;
     void OnFrame() override;
+
+private:
+    eng::Ref<ParkingManager> manager_;
 };
 
 }  // namespace flow

@@ -1,6 +1,7 @@
 // The level manager: the 4-second finish in the zone, rewards by hits, best time, unlocking,
 // the time limit and the countdown display.
 
+#include "game/flow/parking_marks.h"
 #include "game/flow/time_down.h"
 #include "game/flow/time_text.h"
 #include "tests/game/flow/parking_fixture.h"
@@ -50,6 +51,26 @@ TEST_P(ParkingRewardTest, FinishPaysByHits) {
     EXPECT_FALSE(Shown(m->Controller));
     EXPECT_FALSE(Shown(m->TimerCountMen));
     EXPECT_FALSE(m->CountDownText->gameObject().activeSelf());
+}
+
+// The hold bar of the shared interface follows the manager of the level that is on.
+TEST_F(ParkingTest, HoldBarFillsWithTheHoldAndFollowsTheLevelSwitchedOn) {
+    auto& bar = Object("HoldBar");
+    auto& fill = bar.AddComponent<eng::UiRect>();
+    auto& hold = bar.AddComponent<flow::ParkingHold>();
+    hold.fill = fill;
+    store.SetInt("TruckLevelID", 2);
+    store.SetInt("TruckLevelNum", 3);
+    rt.Frame(0.02);
+    Park(true);
+    rt.Simulate(2.0);
+    EXPECT_NEAR(fill.sizeDelta.x, hold.fullWidth * 0.5f, hold.fullWidth * 0.03f) << "half of the 4 s hold";
+    m->gameObject().SetActive(false);  // its level switched off: no manager to follow
+    rt.Frame(0.02);
+    EXPECT_FLOAT_EQ(fill.sizeDelta.x, 0.0f);
+    m->gameObject().SetActive(true);
+    rt.Frame(0.02);
+    EXPECT_GT(fill.sizeDelta.x, 0.0f) << "found again once its level is back";
 }
 
 // A stored total at the 32-bit limit stays there instead of wrapping to a large negative number.
