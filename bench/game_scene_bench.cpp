@@ -42,6 +42,13 @@ double Percentile(std::vector<double> v, double p) {
 
 double Ms(Clock::time_point since) { return std::chrono::duration<double, std::milli>(Clock::now() - since).count(); }
 
+double CpuMs() {
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    auto ms = [](const timeval& t) { return double(t.tv_sec) * 1000.0 + double(t.tv_usec) / 1000.0; };
+    return ms(ru.ru_utime) + ms(ru.ru_stime);
+}
+
 double LoadAverage() {
     double one = -1;
     if (FILE* f = std::fopen("/proc/loadavg", "r")) {
@@ -60,7 +67,7 @@ std::vector<std::string> Split(const std::string& list) {
 }
 
 struct Figures {
-    double median = 0, p99 = 0, first = 0, rss = 0;
+    double median = 0, p99 = 0, first = 0, rss = 0, cpu = 0;
     bool ok = false;
 };
 
@@ -98,7 +105,7 @@ Figures RunChild(const char* self, int level, const std::string& threads, const 
     FILE* in = fdopen(out[0], "r");
     char line[512];
     while (in && std::fgets(line, sizeof line, in)) {
-        if (std::sscanf(line, "figures %lf %lf %lf %lf", &f.median, &f.p99, &f.first, &f.rss) == 4)
+        if (std::sscanf(line, "figures %lf %lf %lf %lf %lf", &f.median, &f.p99, &f.first, &f.rss, &f.cpu) == 5)
             f.ok = true;
         else
             std::fputs(line, stdout);
@@ -146,7 +153,7 @@ int main(int argc, char** argv) {
                 row.loadAfter = LoadAverage();
                 rows.push_back(row);
             }
-        std::printf("\nlevel  threads   median ms  p99 ms  first ms  peak RSS MB  load before/after"
+        std::printf("\nlevel  threads   median ms  p99 ms  first ms  peak RSS MB  CPU ms/frame  load before/after"
                     "  (targets: median <= 16.6, p99 <= 25, first <= 300, RSS <= 200)\n");
         bool all = true;
         for (const Row& r : rows) {
@@ -155,8 +162,8 @@ int main(int argc, char** argv) {
                 std::printf("%5d  %-8s  failed\n", r.level, r.threads.c_str());
                 continue;
             }
-            std::printf("%5d  %-8s  %9.2f  %6.2f  %8.0f  %11.0f  %.2f / %.2f\n", r.level, r.threads.c_str(), r.f.median,
-                        r.f.p99, r.f.first, r.f.rss, r.loadBefore, r.loadAfter);
+            std::printf("%5d  %-8s  %9.2f  %6.2f  %8.0f  %11.0f  %12.2f  %.2f / %.2f\n", r.level, r.threads.c_str(),
+                        r.f.median, r.f.p99, r.f.first, r.f.rss, r.f.cpu, r.loadBefore, r.loadAfter);
         }
         return all ? 0 : 1;
     }
@@ -191,6 +198,7 @@ int main(int argc, char** argv) {
     double firstFrameMs = Ms(first), startToFirstMs = Ms(start);
 
     std::vector<double> ms, drawMs;
+    double cpuStart = CpuMs();
     for (int i = 0; i < frames; ++i) {
         auto t0 = Clock::now();
         game.Frame();
@@ -198,6 +206,7 @@ int main(int argc, char** argv) {
         ms.push_back(Ms(t0));
         drawMs.push_back(game.renderer()->stats().drawMs);
     }
+    double cpuPerFrame = (CpuMs() - cpuStart) / double(frames);
     const eng::FrameStats& st = game.renderer()->stats();
     if (!shot.empty()) game.renderer()->SaveScreenshot(shot);
     rusage ru{};
@@ -209,13 +218,15 @@ int main(int argc, char** argv) {
                 Percentile(ms, 0.99));
     std::printf("  of which drawing (scene and interface, CPU side with the GL calls) median %.2f ms\n",
                 Percentile(drawMs, 0.5));
+    // CPU time of every thread (llvmpipe's included): what the frame costs whatever else runs beside it.
+    std::printf("  CPU time of all threads %.2f ms a frame\n", cpuPerFrame);
     std::printf("  first frame %.0f ms (target <= 300); start to first frame, loading included, %.0f ms\n",
                 firstFrameMs, startToFirstMs);
     std::printf("  texture + mesh memory %.1f MB (target <= 128): textures %.1f MB, meshes %.1f MB\n",
                 double(st.textureBytes + st.meshBytes) / 1048576.0, double(st.textureBytes) / 1048576.0,
                 double(st.meshBytes) / 1048576.0);
     std::printf("  peak RSS %.0f MB (target <= 200)\n", double(ru.ru_maxrss) / 1024.0);
-    std::printf("figures %.3f %.3f %.1f %.1f\n", Percentile(ms, 0.5), Percentile(ms, 0.99), firstFrameMs,
-                double(ru.ru_maxrss) / 1024.0);
+    std::printf("figures %.3f %.3f %.1f %.1f %.3f\n", Percentile(ms, 0.5), Percentile(ms, 0.99), firstFrameMs,
+                double(ru.ru_maxrss) / 1024.0, cpuPerFrame);
     return 0;
 }
