@@ -145,15 +145,27 @@ void banner::bannerac() {
     if (reklamObjesi) reklamObjesi->Show();
 }
 
-// --- AdsRemovedHides ---
+// --- AdsGate ---
 
-void AdsRemovedHides::Bind(eng::FieldVisitor& f) { ENG_FIELD(f, reklamlar); }
+void AdsGate::Bind(eng::FieldVisitor& f) {
+    ENG_FIELD(f, reklamlar);
+    ENG_OP(f, ShowInterstitialAd);
+}
 
-void AdsRemovedHides::OnCreate() {
+bool AdsGate::Removed() const {
     auto* store = runtime().TryGet<eng::ProgressStore>();
-    if (!store || store->GetInt(keys::ads) != 1) return;
+    return store && store->GetInt(keys::ads) == 1;
+}
+
+void AdsGate::OnCreate() {
+    if (!Removed()) return;
     for (auto& o : reklamlar)
         if (auto* obj = o.TryGet()) obj->SetActive(false);
+}
+
+void AdsGate::ShowInterstitialAd() {
+    if (Removed()) return;
+    if (AdManager* ads = AdManager::instance()) ads->ShowInterstitialAd();
 }
 
 // --- ReklamInterstitial ---

@@ -65,14 +65,19 @@ private:
     std::shared_ptr<eng::BannerView> reklamObjesi;
 };
 
-/// Hides scene objects (a running level's banner request) once the player removed the ads: "ads" reads 1.
-/// It acts when created, so what it hides never starts.
-class AdsRemovedHides : public eng::Component {
-    ENG_COMPONENT(AdsRemovedHides)
+/// What the player's "ads" flag (1: removed) keeps away in a scene: the objects in `reklamlar` (a running
+/// level's banner) are hidden when it is created, so they never start, and ShowInterstitialAd (bound to
+/// buttons that leave a level) passes on to the scene's ads manager only while ads are on.
+class AdsGate : public eng::Component {
+    ENG_COMPONENT(AdsGate)
 public:
     std::vector<eng::Ref<eng::GameObject>> reklamlar;
     void Bind(eng::FieldVisitor& f) override;
     void OnCreate() override;
+    void ShowInterstitialAd();
+
+private:
+    bool Removed() const;
 };
 
 class ReklamInterstitial : public eng::Component {

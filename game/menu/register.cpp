@@ -23,7 +23,7 @@ void RegisterMenuComponents(eng::ComponentRegistry& registry) {
     registry.Register<AdManager>();
     registry.Register<banner>();
     registry.Register<ReklamInterstitial>();
-    registry.Register<AdsRemovedHides>();
+    registry.Register<AdsGate>();
     registry.Register<InitializeBillboardAds>();
     registry.Register<billboardAdControl>();
     registry.Register<analyticsControl>();

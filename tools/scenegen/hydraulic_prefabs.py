@@ -296,9 +296,9 @@ def turn(path, key_for, key_bak, speed, lo, hi, axis=0):
 def backhoe_controls():
     _prefix[:] = ["Controls"]
     H = "Hydraulics"
-    B = (100, 54)
+    B = (100, 60)
     col = lambda i: -204 + 100 * i  # bottom centre, between the steering wheel and the pedals
-    up, down = 89, 31  # the two rows stay below the middle of a 20:9 screen, a top banner's too
+    up, down = 96, 34  # the two rows stay below the middle of a 20:9 screen
     return canvas("Controls", order=1, children=drive_controls() + [
         stick("dozer", (0, 0), (140, 370), "ÖN KOL"),
         stick("sagdozer", (1, 0), (-110, 355), "BOM / KEPÇE"),

@@ -186,7 +186,7 @@ def game_objects():
     screens = sg.canvas(GAME_SCREENS, [settings_screen(GAME_SCREENS)], order=12, match=1)
     # A running level's banner is at the top (the machines' controls fill the bottom corners). It is a child of
     # its own, which the removed ads keep from starting.
-    ads = obj("Ads", comps=[comp("AdManager"), comp("billboardAdControl"), comp("AdsRemovedHides", reklamlar=["Ads/Banner"])],
+    ads = obj("Ads", comps=[comp("AdManager"), comp("billboardAdControl"), comp("AdsGate", reklamlar=["Ads/Banner"])],
               children=[obj("Banner", comps=[comp("banner")])])
     return [screens, settings_objects(), paint_loaders(), ads]
 

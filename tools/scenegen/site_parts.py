@@ -132,11 +132,15 @@ def site_props():
 
 # --- The shared interface: timers, countdown, results panels ---
 
+# A result panel's way back to the menu shows an interstitial on the way (none once the ads are removed).
+TO_MENU = [call("Ads", "AdsGate", "ShowInterstitialAd"), call(UI, "Success", "giris")]
+
+
 def success_buttons(next_call):
     return [
         button("Next", "DEVAM", (0.5, 0), (200, 60), (220, 74), on_click=[next_call], color=GREEN),
         button("Retry", "TEKRAR", (0.5, 0), (-20, 60), (200, 74), on_click=[call(UI, "Success", "Retry")]),
-        button("Menu", "MENÜ", (0.5, 0), (-230, 60), (180, 74), on_click=[call(UI, "Success", "giris")]),
+        button("Menu", "MENÜ", (0.5, 0), (-230, 60), (180, 74), on_click=TO_MENU),
     ]
 
 
@@ -186,7 +190,7 @@ def shared_ui():
         label("Reason", "Tekrar dene!", (0.5, 0.5), (0, 30), (720, 44), font=24),
         label("Time", "", (0.5, 0.5), (0, -14), (600, 36), font=22, color=(0.75, 0.76, 0.8, 1)),
         button("Retry", "TEKRAR", (0.5, 0), (90, 60), (220, 74), on_click=[call(UI, "Success", "Retry")], color=GREEN),
-        button("Menu", "MENÜ", (0.5, 0), (-150, 60), (200, 74), on_click=[call(UI, "Success", "giris")]),
+        button("Menu", "MENÜ", (0.5, 0), (-150, 60), (200, 74), on_click=TO_MENU),
     ])
     # The shared top bar (docs/hud-layout.md): pause and help top left, the level's clock, the time left and
     # the parking hold at the top centre; the machines keep the top right and the bottom corners.

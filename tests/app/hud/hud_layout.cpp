@@ -60,8 +60,8 @@ const eng::Text* ShownText(const eng::GameObject& o) {
 }  // namespace
 
 eng::ScreenRect CentreZone(eng::Vec2 screen, float insetBottom, float insetTop) {
-    const float h = screen.y - insetBottom - insetTop;  // the view the banners leave
-    return {screen.x * 0.3f, insetBottom + h * 0.2f, screen.x * 0.4f, h * 0.58f};
+    // A banner's strip is added on its edge: what hangs from that edge moves by it, and so does the zone's side.
+    return {screen.x * 0.3f, screen.y * 0.2f + insetBottom, screen.x * 0.4f, screen.y * 0.58f - insetBottom - insetTop};
 }
 
 std::vector<std::string> LayoutProblems(const eng::UiSystem& ui, eng::Vec2 screen, LayoutCheck check) {

@@ -10,8 +10,8 @@
 
 namespace hud {
 
-/// The middle of the screen that the HUD keeps clear, pixels (origin bottom-left): of the view that the
-/// ad banners' strips (pixels) leave.
+/// The middle of the screen that the HUD keeps clear, pixels (origin bottom-left); an ad banner's strip
+/// (pixels) on an edge moves the zone's side on that edge by its height.
 eng::ScreenRect CentreZone(eng::Vec2 screen, float insetBottom = 0, float insetTop = 0);
 
 struct LayoutCheck {

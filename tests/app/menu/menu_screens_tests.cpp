@@ -124,6 +124,49 @@ TEST(MenuScreens, QualityListShowsTheLevelTheGameRunsAt) {
     EXPECT_EQ(next.label, "Düşük");
 }
 
+// Leaving a level for the menu from its result panel shows an interstitial over the menu: its close
+// button comes after the delay and closes it. Once the ads are removed, the way back shows none.
+struct InterstitialCase {
+    const char* name;
+    const char* panel;
+    bool adsRemoved;
+};
+
+class LeavingALevel : public ::testing::TestWithParam<InterstitialCase> {};
+
+TEST_P(LeavingALevel, ShowsAnInterstitialOverTheMenuUnlessAdsWereRemoved) {
+    const InterstitialCase& c = GetParam();
+    LevelRun run(std::string("interstitial_") + c.name);
+    ASSERT_TRUE(run.Start("dozer", 0)) << run.error;
+    if (c.adsRemoved) run.store().SetInt("ads", 1);
+    run.Simulate(1.5);  // the level's interstitial has loaded
+    eng::GameObject* panel = run.rt().Find(c.panel);
+    ASSERT_NE(panel, nullptr);
+    panel->SetActive(true);
+    run.harness().Frame();
+    Click(run, std::string(c.panel) + "/Menu");
+    run.Simulate(0.5);
+    ASSERT_EQ(run.rt().ActiveSceneName(), "giris");
+    if (c.adsRemoved) {
+        EXPECT_EQ(run.rt().Find("AdScreen"), nullptr);
+        return;
+    }
+    ASSERT_TRUE(Shown(run, "AdScreen")) << "over the menu";
+    EXPECT_FALSE(Shown(run, "AdScreen/Close")) << "not before the delay";
+    EXPECT_FALSE(Text(run, "AdScreen/Countdown").empty()) << "the seconds until it can be closed";
+    run.Simulate(3.0);
+    ASSERT_TRUE(Shown(run, "AdScreen/Close"));
+    Click(run, "AdScreen/Close");
+    run.harness().Frame();
+    EXPECT_EQ(run.rt().Find("AdScreen"), nullptr) << "closed: the menu is free";
+}
+
+INSTANTIATE_TEST_SUITE_P(ResultPanels, LeavingALevel,
+                         ::testing::Values(InterstitialCase{"Failed", "UI/Failed", false},
+                                           InterstitialCase{"Finished", "Levels/Level0/LevelUI/Finish", false},
+                                           InterstitialCase{"FailedAdsRemoved", "UI/Failed", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(MenuScreens, UnlockLevelsOpensEveryCardOnTheNextStart) {
     LevelRun run("unlock");
     ASSERT_TRUE(run.Start("giris", -1)) << run.error;
