@@ -7,6 +7,7 @@
 
 #include "app/settings.h"
 #include "platform/core/log.h"
+#include "platform/services/links.h"
 
 namespace {
 
@@ -52,5 +53,25 @@ INSTANTIATE_TEST_SUITE_P(Settings, BadSettings,
                                            SettingsCase{"Fifo", nullptr, "is not a regular file"},
                                            SettingsCase{"Device", nullptr, "is not a regular file"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The six links of the menu as shipped: every one set, an address the opener takes (https only), on the
+// site its button names, under the game's one name (package com.santiye.game, handle santiye.game).
+TEST(ShippedSettings, SixLinksEachOnTheSiteItsButtonNames) {
+    GameSettings s = LoadSettings(SANTIYE_SOURCE_DIR "/assets/settings.json");
+    const std::pair<const char*, const char*> expected[] = {
+        {"rate", "https://play.google.com/store/apps/details?id=com.santiye.game"},
+        {"more", "https://play.google.com/store/apps/developer?id="},
+        {"tiktok", "https://www.tiktok.com/@santiye.game"},
+        {"youtube", "https://www.youtube.com/@santiye.game"},
+        {"insta", "https://www.instagram.com/santiye.game"},
+        {"facebook", "https://www.facebook.com/santiye.game"}};
+    EXPECT_EQ(s.links.size(), std::size(expected));
+    for (const auto& [name, start] : expected) {
+        auto it = s.links.find(name);
+        ASSERT_NE(it, s.links.end()) << name;
+        EXPECT_TRUE(eng::IsOpenableUrl(it->second)) << name << ": " << it->second;
+        EXPECT_EQ(it->second.rfind(start, 0), 0u) << name << ": " << it->second;
+    }
+}
 
 }  // namespace
