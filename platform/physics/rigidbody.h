@@ -44,6 +44,9 @@ class Rigidbody : public Component {
 public:
     ~Rigidbody() override;
 
+    // The settings below, `mass` to `maxAngularVelocity`, are compared as one block by the
+    // physics world to notice changes to a resting body: keep them together, in this order.
+
     /// Kilograms; zero or below is refused with a log line and taken as 1.
     float mass = 1.0f;
     /// Linear damping per second (0: none); velocity shrinks by 1 / (1 + drag·dt) each step.

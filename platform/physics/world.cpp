@@ -112,6 +112,7 @@ void PhysicsWorld::SetGravity(Vec3 g) {
     for (auto& b : impl_->bodies) {
         if (!b->body) continue;
         b->useGravity = !b->rb->useGravity;  // re-applied at the next sync
+        b->settingsSeen = false;
         b->body->activate(true);
     }
 }

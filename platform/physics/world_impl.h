@@ -82,15 +82,21 @@ struct WheelRec {
     BodyRec* body = nullptr;
 };
 
+/// The settings block of a rigid body, `mass` to `maxAngularVelocity`, as bytes.
+struct SettingsBlock {
+    static const char* Begin(const Rigidbody& rb) { return reinterpret_cast<const char*>(&rb.mass); }
+    static size_t Size(const Rigidbody& rb) {
+        return size_t(reinterpret_cast<const char*>(&rb.maxAngularVelocity + 1) - Begin(rb));
+    }
+    static constexpr size_t kMax = 48;
+};
+
 struct alignas(64) BodyRec {
     // What the per-step check of a resting body reads comes first, in one cache line.
     Rigidbody* rb = nullptr;
     std::unique_ptr<btRigidBody> body;
     std::vector<ColliderRec*> parts;  // compound children, in child order
-    // Applied settings, to notice changes.
-    float mass = -1, drag = -1, angularDrag = -1;
-    int constraints = -1;
-    bool useGravity = true, kinematic = false;
+    bool settingsSeen = false;  // `seenSettings` holds the block as it was when last applied
     bool shapeDirty = true;
     bool inWorld = false;
     bool written = false;  // its pose was written back to the object at least once
@@ -98,8 +104,13 @@ struct alignas(64) BodyRec {
     bool resting = false;
     bool moved = true;  // raised by the object's transform when its local pose or layer changes
     bool root = false;  // the object has no parent (updated when the scene's structure changes)
-    Vec3 appliedCom{0.0f};
+    bool useGravity = true, kinematic = false;
+    char seenSettings[SettingsBlock::kMax];
     std::vector<WheelRec*> wheels;
+    // Applied settings, to notice changes.
+    float mass = -1, drag = -1, angularDrag = -1;
+    int constraints = -1;
+    Vec3 appliedCom{0.0f};
     WeakLife life;
     uint64_t serial = 0;
     int depth = 0;

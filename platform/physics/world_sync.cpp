@@ -3,7 +3,9 @@
 // back after it.
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/log.h"
 #include "platform/physics/world_impl.h"
@@ -48,7 +50,7 @@ void PhysicsWorld::Impl::Sync(bool pushPoses) {
         if (was && !b->resting) stillChanged = true;
         if (!b->resting) awake.push_back(b);
         if (!b->body) continue;
-        b->body->setUserIndex3(b->resting ? 0 : 1);
+        if (b->body->getUserIndex3() != (b->resting ? 0 : 1)) b->body->setUserIndex3(b->resting ? 0 : 1);
         if (b->resting && !was) {
             b->linearBefore = b->body->getLinearVelocity();
             b->angularBefore = b->body->getAngularVelocity();
@@ -66,6 +68,9 @@ void PhysicsWorld::Impl::Sync(bool pushPoses) {
         b->resting = false;
         if (b->shapeDirty) RebuildBody(*b);
         ApplyBodySettings(*b);
+        assert(SettingsBlock::Size(*b->rb) <= sizeof(b->seenSettings));
+        std::memcpy(b->seenSettings, SettingsBlock::Begin(*b->rb), SettingsBlock::Size(*b->rb));
+        b->settingsSeen = true;
         if (b->body) b->body->setUserIndex3(1);
     }
     UpdateLayers();
@@ -81,8 +86,7 @@ bool PhysicsWorld::Impl::AtRest(const BodyRec& b) const {
     if (!b.body || !b.inWorld || b.shapeDirty || !b.written || b.kinematic || !b.root || b.moved) return false;
     if (b.body->getActivationState() != ISLAND_SLEEPING) return false;
     const Rigidbody& rb = *b.rb;
-    if (rb.mass != b.mass || rb.isKinematic != b.kinematic || rb.drag != b.drag || rb.angularDrag != b.angularDrag ||
-        rb.useGravity != b.useGravity || rb.constraints != b.constraints || rb.centerOfMass != b.appliedCom ||
+    if (!b.settingsSeen || std::memcmp(b.seenSettings, SettingsBlock::Begin(rb), SettingsBlock::Size(rb)) != 0 ||
         !b.wheels.empty())
         return false;
     const GameObject& obj = rb.gameObject();
