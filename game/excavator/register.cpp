@@ -3,6 +3,7 @@
 #include "game/excavator/buyukdozer.h"
 #include "game/excavator/excavator_script.h"
 #include "game/excavator/excavator_seat.h"
+#include "game/excavator/mode_keys.h"
 #include "game/excavator/reset_speed.h"
 
 namespace excavator {
@@ -12,6 +13,7 @@ void RegisterExcavatorComponents(eng::ComponentRegistry& registry) {
     registry.Register<ResetSpeed>();
     registry.Register<buyukdozer>();
     registry.Register<ExcavatorSeat>();
+    registry.Register<ModeKeys>();
 }
 
 }  // namespace excavator

@@ -197,9 +197,9 @@ void UiSystem::DrawDropdownList(const Element& e, const Dropdown& d) {
 
 void UiSystem::DrawElement(const Element& e) {
     Color tint = Colors::White;
-    if (auto* btn = e.obj->GetComponent<Button>(); btn && btn->enabled() && btn->IsPressed()) tint = btn->pressedTint;
+    if (auto* btn = e.obj->GetComponent<Button>(); btn && btn->enabled() && btn->ShownPressed()) tint = btn->pressedTint;
     if (auto* ctl = e.obj->GetComponent<UiControl>(); ctl && ctl->enabled()) {
-        if (!dynamic_cast<Button*>(ctl) && ctl->IsPressed()) tint = Color(0.8f, 0.8f, 0.8f, 1.0f);
+        if (!dynamic_cast<Button*>(ctl) && ctl->ShownPressed()) tint = Color(0.8f, 0.8f, 0.8f, 1.0f);
         if (!ctl->interactable) tint.a *= kDisabledAlpha;
     }
     if (auto* img = e.obj->GetComponent<Image>(); img && img->enabled()) DrawImage(e, *img, tint);

@@ -128,7 +128,15 @@ void UiSystem::LayoutObject(GameObject& obj, const UiBox& parent, const glm::mat
     glm::mat3 toScreen = parentToScreen * Translate2(pivot) * RotateScale2(angle, s) * Translate2(-pivot);
     Element e{&obj, box, toScreen, rotation + angle, scale * s.y, order, shown};
     out.push_back(e);
-    for (auto& ch : obj.children()) LayoutObject(*ch, box, toScreen, e.rotation, e.scale, order, shown, out);
+    // What sits on a steering wheel (its spokes) turns with it; the wheel's own frame stays, for dragging.
+    glm::mat3 childToScreen = toScreen;
+    float childRotation = e.rotation;
+    if (const SteeringWheel* wheel = obj.GetComponent<SteeringWheel>(); wheel && wheel->angle() != 0.0f) {
+        const Vec2 c = box.center();
+        childToScreen = toScreen * Translate2(c) * RotateScale2(-wheel->angle(), Vec2(1.0f)) * Translate2(-c);
+        childRotation -= wheel->angle();
+    }
+    for (auto& ch : obj.children()) LayoutObject(*ch, box, childToScreen, childRotation, e.scale, order, shown, out);
 }
 
 const UiSystem::Element* UiSystem::FindElement(const GameObject* obj) const {
@@ -317,6 +325,7 @@ void UiSystem::FeedControls(float dt) {
         if (!e.shown) continue;
         for (UiControl* c : e.obj->GetComponents<UiControl>()) {
             if (!c->enabled()) continue;
+            c->ShowInput(*input_);
             c->Feed(*input_, dt);
             std::string axis;
             float v = 0;

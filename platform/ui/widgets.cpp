@@ -163,6 +163,19 @@ bool Text::Relabel() {
 // --- Controls ---
 
 void UiControl::PointerDown(Vec2, const UiBox&) { pressed_ = true; }
+
+void UiControl::BindControl(FieldVisitor& f) {
+    ENG_FIELD(f, interactable);
+    ENG_FIELD(f, showKeys);
+    ENG_FIELD(f, showKeysActive);
+}
+
+bool UiControl::InputHolds(const Input& input) const {
+    if (showKeys.empty() || !showKeysActive) return false;
+    for (Key k : showKeys)
+        if (!input.GetKey(k)) return false;
+    return true;
+}
 void UiControl::PointerUp(bool) { pressed_ = false; }
 
 void StartCalls::Bind(FieldVisitor& f) { ENG_FIELD(f, onStart); }
@@ -170,7 +183,7 @@ void StartCalls::Bind(FieldVisitor& f) { ENG_FIELD(f, onStart); }
 void StartCalls::OnStart() { InvokeCalls(onStart, "StartCalls"); }
 
 void Button::Bind(FieldVisitor& f) {
-    ENG_FIELD(f, interactable);
+    BindControl(f);
     ENG_FIELD(f, onPress);
     ENG_FIELD(f, onRelease);
     ENG_FIELD(f, onClick);
@@ -327,9 +340,15 @@ void Joystick::Feed(Input& input, float) {
 }
 
 void AxisButton::Bind(FieldVisitor& f) {
-    ENG_FIELD(f, interactable);
+    BindControl(f);
     ENG_FIELD(f, axisName);
     ENG_FIELD(f, value);
+}
+
+bool AxisButton::InputHolds(const Input& input) const {
+    const float raw = axisName.empty() ? 0.0f : input.GetAxisRaw(axisName);
+    if (value != 0.0f && raw * value >= 0.5f * std::abs(value)) return true;
+    return UiControl::InputHolds(input);
 }
 
 bool AxisButton::AxisValue(std::string& axis, float& v) const {
@@ -339,10 +358,19 @@ bool AxisButton::AxisValue(std::string& axis, float& v) const {
 }
 
 void JoystickButton::Bind(FieldVisitor& f) {
-    ENG_FIELD(f, interactable);
+    BindControl(f);
     ENG_FIELD(f, joystickName);
     ENG_FIELD(f, axis);
     ENG_FIELD(f, value);
+}
+
+bool JoystickButton::InputHolds(const Input& input) const {
+    if (!joystickName.empty() && value != 0.0f) {
+        const Vec2 stick = input.Joystick(joystickName);
+        const float along = axis == "y" ? stick.y : stick.x;
+        if (along * value >= 0.5f * std::abs(value)) return true;
+    }
+    return UiControl::InputHolds(input);
 }
 
 void JoystickButton::Feed(Input& input, float) {
@@ -370,9 +398,14 @@ void JoystickButton::Write(Input& input, float v) {
 }
 
 void KeyButton::Bind(FieldVisitor& f) {
-    ENG_FIELD(f, interactable);
+    BindControl(f);
     ENG_FIELD(f, key);
     ENG_FIELD(f, modifier);
+}
+
+bool KeyButton::InputHolds(const Input& input) const {
+    if (key != Key::None && input.GetKey(key) && (modifier == Key::None || input.GetKey(modifier))) return true;
+    return UiControl::InputHolds(input);
 }
 
 void KeyButton::Feed(Input& input, float) {
@@ -419,13 +452,23 @@ void SteeringWheel::PointerDrag(Vec2 p, const UiBox& box) {
     lastPointerAngle_ = a;
 }
 
-void SteeringWheel::Feed(Input&, float dt) {
-    if (!pressed_) angle_ = MoveToward(angle_, 0.0f, returnSpeed * dt);
+void SteeringWheel::Feed(Input& input, float dt) {
+    if (pressed_) {
+        driving_ = true;
+        return;
+    }
+    if (driving_) {
+        angle_ = MoveToward(angle_, 0.0f, returnSpeed * dt);
+        driving_ = angle_ != 0.0f;
+        if (driving_) return;
+    }
+    // Not held: the wheel shows how the keys or a gamepad steer (their axis), and writes nothing back.
+    angle_ = axisName.empty() ? 0.0f : Clamp(input.GetAxis(axisName), -1.0f, 1.0f) * maxAngle;
 }
 
 bool SteeringWheel::AxisValue(std::string& axis, float& v) const {
     axis = axisName;
-    v = maxAngle > 0 ? angle_ / maxAngle : 0.0f;
+    v = driving_ && maxAngle > 0 ? angle_ / maxAngle : 0.0f;
     return !axisName.empty();
 }
 

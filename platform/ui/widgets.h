@@ -109,8 +109,17 @@ bool TextAnchorFromName(const std::string& name, TextAnchor& out);
 class UiControl : public Component {
 public:
     bool interactable = true;
+    /// Keys that do what this control does: while all of them are held the control shows held,
+    /// as when a pointer holds it (one key, or a chord such as LeftControl + LeftArrow).
+    std::vector<Key> showKeys;
+    /// False while `showKeys` do something else (a machine in another mode): they then show nothing.
+    bool showKeysActive = true;
     /// True while a pointer or a script holds it.
     bool IsPressed() const { return pressed_; }
+    /// True while it is held, or while the keyboard or a gamepad does what it does: drawn as held.
+    bool ShownPressed() const { return pressed_ || inputHeld_; }
+    /// Reads this frame's keys and axes for ShownPressed (the interface calls it for shown controls).
+    void ShowInput(const Input& input) { inputHeld_ = InputHolds(input); }
 
     virtual void PointerDown(Vec2 canvasPoint, const UiBox& box);
     virtual void PointerDrag(Vec2 /*canvasPoint*/, const UiBox& /*box*/) {}
@@ -122,7 +131,12 @@ public:
     virtual bool AxisValue(std::string& /*axis*/, float& /*value*/) const { return false; }
 
 protected:
+    /// Binds the fields every control has (interactable, showKeys, showKeysActive).
+    void BindControl(FieldVisitor& f);
+    /// True when the input does what the control does; by default the `showKeys` chord.
+    virtual bool InputHolds(const Input& input) const;
     bool pressed_ = false;
+    bool inputHeld_ = false;
 };
 
 /// Press ("pointer down"), release ("pointer up") and click (up over the button) events.
@@ -238,6 +252,10 @@ public:
 
     void Bind(FieldVisitor& f) override;
     bool AxisValue(std::string& axis, float& v) const override;
+
+protected:
+    /// The axis pushed at least half way to `value`'s side (W, the up arrow, a gamepad stick).
+    bool InputHolds(const Input& input) const override;
 };
 
 /// A button that pushes one axis of a named on-screen stick while held: axis "x" or "y" of
@@ -255,6 +273,10 @@ public:
     void Bind(FieldVisitor& f) override;
     void Feed(Input& input, float dt) override;
     void PointerUp(bool inside) override;
+
+protected:
+    /// The stick's axis held at least half way to `value`'s side by something else, or `showKeys`.
+    bool InputHolds(const Input& input) const override;
 
 private:
     void Write(Input& input, float v);
@@ -274,6 +296,10 @@ public:
     /// Lets the keys go at once, also when the control is hidden while held.
     void PointerUp(bool inside) override;
 
+protected:
+    /// Its own keys held on the keyboard.
+    bool InputHolds(const Input& input) const override;
+
 private:
     void Hold(Input& input, bool down);
     bool holding_ = false;
@@ -281,6 +307,7 @@ private:
 
 /// A steering wheel turned by dragging around its centre; the virtual axis `axisName`
 /// reads angle / maxAngle (right positive); it springs back at returnSpeed when let go.
+/// Otherwise it shows the axis as the keys or a gamepad steer it, and drives nothing.
 class SteeringWheel : public UiControl {
     ENG_COMPONENT(SteeringWheel)
 public:
@@ -301,6 +328,7 @@ public:
 private:
     float angle_ = 0;
     float lastPointerAngle_ = 0;
+    bool driving_ = false;  // held, or springing back after a pointer let go
 };
 
 }  // namespace eng

@@ -398,7 +398,18 @@ def load_moment():
                    readout=CANVAS + "/LoadMoment/Value", warning=CANVAS + "/LoadMoment/Warning")])
 
 
+# The keys each motion or outrigger button stands for: it shows held while they are.
+CRANE_KEYS = {"Govdesol": ["LeftControl", "LeftArrow"], "Govdesag": ["LeftControl", "RightArrow"],
+              "Anakolkaldir": ["LeftControl", "UpArrow"], "Anakolindir": ["LeftControl", "DownArrow"],
+              "Kolkisalt": ["LeftShift", "UpArrow"], "Koluzat": ["LeftShift", "DownArrow"],
+              "Open": ["O"], "Close": ["U"], "StandButton": ["Y"], "Power": ["P"]}
+
+
 def canvas():
+    return sg.show_keys(crane_canvas(), CRANE_KEYS)
+
+
+def crane_canvas():
     """Top right: the speed, the brake lamp and GÜÇ, then the dials; lower left the crane's and the
     outriggers' buttons, lower right the hook's with its readouts; the warnings rise from the bottom
     middle. The middle of the screen stays clear."""

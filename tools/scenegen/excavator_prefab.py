@@ -181,10 +181,20 @@ def canvas():
                 button(n + "Down", (1, 0), (x, 70), dn, dnr, f"{cap} {td}", size=(100, 64), font=16)]
     slew = [button("DonSol", (0.5, 0), (-60, 45), "gobeksolacac", "gobeksoldurac", "DÖN SOL", size=(110, 64)),
             button("DonSag", (0.5, 0), (60, 45), "gobeksagacac", "gobeksagacdur", "DÖN SAĞ", size=(110, 64))]
-    return obj("ExcavatorCanvas", comps=[comp("Canvas", sortOrder=1, matchWidthOrHeight=0.5)], children=[
+    canvas = "ExcavatorCanvas"
+    keys = comp("ModeKeys", excavator=".", driveButtons=[canvas + "/Travel/" + n for n in DRIVE_KEYS],
+                armButtons=[canvas + "/Arm/" + n for n in ARM_KEYS])
+    return sg.show_keys(obj(canvas, comps=[comp("Canvas", sortOrder=1, matchWidthOrHeight=0.5), keys], children=[
         obj("Travel", comps=[sg.fill()], children=travel),
         obj("Arm", comps=[sg.fill()], children=arm + slew),
-    ])
+    ]), dict(DRIVE_KEYS, **ARM_KEYS, **MODE_KEYS))
+
+
+# The keys each button stands for, by the mode they work in: a button shows held while its keys are.
+DRIVE_KEYS = {"Ileri": ["Q", "E"], "Geri": ["A", "D"], "Sag": ["E"], "Sol": ["D"]}
+ARM_KEYS = {"BomUp": ["W"], "BomDown": ["S"], "KolUp": ["UpArrow"], "KolDown": ["DownArrow"], "KovaUp": ["LeftArrow"],
+            "KovaDown": ["RightArrow"], "DonSol": ["A"], "DonSag": ["D"]}
+MODE_KEYS = {"Door": ["F"], "Mode": ["Tab"]}
 
 
 def excavator():

@@ -91,7 +91,7 @@ def hook_controls():
     the hook's height. The attach and release buttons call `bagla` and `cikar` of the level's
     loads: a level lists its loads in their onPress calls. ATTACH shows only while a load is
     under the hook."""
-    return {"object": obj("HookControls", comps=[sg.fill()], children=[
+    return {"object": sg.show_keys(obj("HookControls", comps=[sg.fill()], children=[
         button("IpUzat", [FAR, ROWS[0]], "İP ↓", "butonipuzat", "butonipuzatdur"),
         button("IpKisalt", [NEAR, ROWS[0]], "İP ↑", "butonipksalt", "butonipksaltdur"),
         button("Bagla", [FAR, ROWS[1]], "BAĞLA", active=False),
@@ -109,7 +109,12 @@ def hook_controls():
                                   comp("Image", enabled=False, color=[0, 1, 0.007843138, 1], cornerRadius=12)]),
         text("HookHeight", [1, 0], [-96, 304], [80, 30], "--", 20,
              [comp("HookHeight", hook=HOOK, heightText="HookHeight", bottomOffset=ROPE_POINT_Y - 0.1)]),
-    ])}
+    ]), HOOK_BUTTON_KEYS)}
+
+
+# The keys each hook button stands for: it shows held while they are.
+HOOK_BUTTON_KEYS = {"IpUzat": ["X", "DownArrow"], "IpKisalt": ["X", "UpArrow"], "Bagla": ["G"], "Cikar": ["G"],
+                    "YukSol": ["X", "RightArrow"], "YukSag": ["X", "LeftArrow"], "Sistemac": ["H"], "HookCamButton": ["V"]}
 
 
 def hook_camera():

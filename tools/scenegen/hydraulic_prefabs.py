@@ -2,7 +2,7 @@
 digging machine worked by three joysticks, the backhoe loader and the small loose load their buckets
 and beds carry. Object names are the ones a model would later map onto."""
 
-from sg import button, call, canvas, comp, fill, label, material, mesh, obj, rect
+from sg import button, call, canvas, comp, fill, label, material, mesh, obj, rect, show_keys
 
 OFF = (1, 1, 1, 0.9607843)
 DARK = (0.1, 0.1, 0.12, 1)
@@ -67,7 +67,8 @@ def key_button(name, text, anchor, pos, modifier, key, size=(112, 64)):
     return obj(name, comps=[rect(anchor, pos, size), comp("Image", color=list(OFF), cornerRadius=14),
                             comp("KeyPairButton", KeyAB=modifier, KeyDir=key),
                             comp("Button", onPress=[call(name_path(name), "KeyPairButton", "basili")],
-                                 onRelease=[call(name_path(name), "KeyPairButton", "basilidur")])],
+                                 onRelease=[call(name_path(name), "KeyPairButton", "basilidur")],
+                                 showKeys=[k for k in (modifier, key) if k and k != "None"])],
                children=[caption(text, 18)])
 
 
@@ -100,7 +101,11 @@ def drive_controls():
             comp("Image", color=[0.2, 0.2, 0.22, 0.75], cornerRadius=120),
             comp("SteeringWheel", axisName="Horizontal", maxAngle=180, returnSpeed=400)],
             children=[obj("Spoke", comps=[rect(size=(220, 28)),
-                                          comp("Image", color=[0.85, 0.85, 0.85, 0.9], raycastTarget=False)])]),
+                                          comp("Image", color=[0.85, 0.85, 0.85, 0.9], raycastTarget=False)]),
+                      # The top mark shows how far the wheel is turned (at full lock the spoke looks level again).
+                      obj("Top", comps=[rect((0.5, 1), (0, -16), (28, 24)),
+                                        comp("Image", color=[0.98, 0.72, 0.08, 1], cornerRadius=6,
+                                             raycastTarget=False)])]),
     ]
 
 
@@ -299,7 +304,7 @@ def backhoe_controls():
     B = (100, 60)
     col = lambda i: -204 + 100 * i  # bottom centre, between the steering wheel and the pedals
     up, down = 96, 34  # the two rows stay below the middle of a 20:9 screen
-    return canvas("Controls", order=1, children=drive_controls() + [
+    return show_keys(canvas("Controls", order=1, children=drive_controls() + [
         stick("dozer", (0, 0), (140, 370), "ÖN KOL"),
         stick("sagdozer", (1, 0), (-110, 355), "BOM / KEPÇE"),
         # Under the top banner when there is one: its top edge follows the top of the screen.
@@ -318,7 +323,8 @@ def backhoe_controls():
         key_button("ThumbClose", "PENSE -", (1, 0), (-265, 470), REAR_KEY, "C", B),
         key_button("ExtendOut", "UZAT", (1, 0), (-265, 400), REAR_KEY, "P", B),
         key_button("ExtendIn", "KISALT", (1, 0), (-265, 330), REAR_KEY, "Semicolon", B),
-    ])
+    ]), {"RearLiftUp": [REAR_KEY, "G"], "RearLiftDown": [REAR_KEY, "T"], "SwingLeft": [REAR_KEY, "Z"],
+         "SwingRight": [REAR_KEY, "X"]})
 
 
 def backhoe():

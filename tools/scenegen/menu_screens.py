@@ -95,7 +95,7 @@ def settings_screen(canvas, menu=None):
     if menu:
         height = 600
         ops = ["skydegis", "skydegis2", "skydegis3"]
-        rows.append(sg.label("SkyCaption", TEXT["sky"], (0.5, 1), (110, -240), (180, 40), font=22, align="MiddleLeft"))
+        rows.append(sg.label("SkyCaption", TEXT["sky"], (0.5, 1), (-330, -310), (180, 40), font=22, align="MiddleLeft"))
         rows += [sg.button("Sky%d" % i, t, (0.5, 1), (-140 + i * 150, -310), (140, 50), font=18,
                            on_click=[call(menu, "kontrol", ops[i])]) for i, t in enumerate(TEXT["sky_list"])]
         rows += [sg.button("Link_" + op, t, (0.5, 1), (-375 + i * 150, -380), (140, 48), font=16,

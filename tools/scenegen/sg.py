@@ -188,3 +188,31 @@ def write(rel_path, doc, root=ROOT):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
         f.write(dumps(doc))
+
+
+CONTROL_TYPES = ("Button", "JoystickButton", "AxisButton", "KeyButton")
+
+
+def show_keys(root, keys_by_name):
+    """Gives the controls named in `keys_by_name` (object name -> key names) their `showKeys`: the control shows
+    held while those keys are (a chord). Each name must be one object under `root` that has a control."""
+    found = {}
+
+    def walk(o):
+        name = o.get("name")
+        if name in keys_by_name:
+            for c in o.get("components", []):
+                if c.get("type") in CONTROL_TYPES:
+                    if name in found:
+                        raise SystemExit(f"sg.show_keys: two controls named {name!r}")
+                    c.setdefault("fields", {})["showKeys"] = list(keys_by_name[name])
+                    found[name] = True
+                    break
+        for ch in o.get("children", []):
+            walk(ch)
+
+    walk(root)
+    missing = sorted(set(keys_by_name) - set(found))
+    if missing:
+        raise SystemExit(f"sg.show_keys: no control named {', '.join(missing)}")
+    return root

@@ -75,7 +75,14 @@ def dash_lamp(name, y, text, color):
             ui(name, [0, 0.5], [16, y], [18, 18], [comp("Image", enabled=False, color=color, cornerRadius=9)]),
             caption(name + "Caption", text, [0, 0.5], [66, y], [80, 24])]
 
+# The keys each button stands for: it shows held while they are (the pedals and the wheel follow their axes).
+TRUCK_KEYS = {"Lights": ["L"], "TurnSignal": ["K"], "WheelUp": ["R"], "WheelDown": ["F"], "Brake": ["Space"],
+              "Sport": ["LeftShift"], "Couple": ["C"]}
+
 def controls():
+    return sg.show_keys(controls_canvas(), TRUCK_KEYS)
+
+def controls_canvas():
     return obj("Controls", comps=[
         comp("Canvas", sortOrder=1),
         comp("TruckButtons", truck=".", connectedKey="C"),
@@ -90,7 +97,11 @@ def controls():
             comp("Image", color=[0.2, 0.2, 0.22, 0.75], cornerRadius=120),
             comp("SteeringWheel", axisName="Horizontal", maxAngle=180, returnSpeed=400)],
            children=[obj("Spoke", comps=[comp("UiRect", sizeDelta=[220, 28]),
-                                         comp("Image", color=[0.85, 0.85, 0.85, 0.9], raycastTarget=False)])]),
+                                         comp("Image", color=[0.85, 0.85, 0.85, 0.9], raycastTarget=False)]),
+                     # The top mark shows how far the wheel is turned (at full lock the spoke looks level again).
+                     obj("Top", comps=[sg.rect((0.5, 1), (0, -16), (28, 24)),
+                                       comp("Image", color=[0.98, 0.72, 0.08, 1], cornerRadius=6,
+                                            raycastTarget=False)])]),
         # Lights and wheel lift, above the steering wheel.
         button("Lights", [0, 0], [85, 320], "butonfar", "FAR"),
         button("TurnSignal", [0, 0], [205, 320], "butonsinyal", "SİNYAL"),

@@ -10,6 +10,7 @@
 #include "game/control/menu_scene_sym.h"
 #include "platform/render/render_settings.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/strings.h"
 #include "tests/app/hud/hud_layout.h"
 #include "tests/app/levels/level_run.h"
 
@@ -105,12 +106,13 @@ std::vector<eng::Canvas*> MachineCanvases(eng::GameObject& level) {
 }
 
 /// Checks the machine canvases of one level at every screen size, then each HUD panel alone, with the
-/// level's top banner (the layout keeps clear of it) or without (the ads removed). The problems
-/// found, one line each.
-std::vector<std::string> CheckLevel(int level, int& levelCount, bool withBanner) {
+/// level's top banner (the layout keeps clear of it) or without (the ads removed), in one language.
+/// The problems found, one line each.
+std::vector<std::string> CheckLevel(int level, int& levelCount, bool withBanner, int language) {
     std::vector<std::string> out;
     levels::LevelRun run("hud" + std::to_string(level));
     if (!run.Start("dozer", level)) return {run.error};
+    eng::Strings::Global().Select(language);
     levelCount = run.LevelCount();
     eng::RenderSettings settings;
     run.rt().SetService<eng::RenderSettings>(&settings);
@@ -174,20 +176,29 @@ std::vector<std::string> CheckLevel(int level, int& levelCount, bool withBanner)
 }
 
 // Every level the game scene holds, so a new level or machine is checked as soon as it is added:
-// without the ads, and with the top banner that a running level shows.
-class MachineHud : public ::testing::TestWithParam<bool> {};
+// without the ads, and with the top banner that a running level shows; in English too, whose words
+// are longer.
+struct HudCase {
+    const char* name;
+    bool withBanner;
+    int language;
+};
+class MachineHud : public ::testing::TestWithParam<HudCase> {};
 
 TEST_P(MachineHud, EveryLevelKeepsTheLayoutRulesOnEveryScreen) {
     int count = 1;
     for (int level = 0; level < count; ++level) {
-        auto problems = CheckLevel(level, count, GetParam());
+        auto problems = CheckLevel(level, count, GetParam().withBanner, GetParam().language);
         EXPECT_TRUE(problems.empty()) << "level " << level << ":\n" << Join(problems);
     }
     EXPECT_GE(count, 8);
+    eng::Strings::Global().Select(0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ads, MachineHud, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "WithTheBanner" : "AdsRemoved"; });
+INSTANTIATE_TEST_SUITE_P(Ads, MachineHud,
+                         ::testing::Values(HudCase{"AdsRemoved", false, 0}, HudCase{"WithTheBanner", true, 0},
+                                           HudCase{"EnglishWithTheBanner", true, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace hud

@@ -37,6 +37,8 @@ public:
 
     /// Set before Start(): the mix is written to this WAV file.
     std::string audioOut;
+    /// Set before Start(): played as the input script when Start() names no script file.
+    std::string scriptText;
     /// The run's own temporary folder.
     const std::filesystem::path& dir() const { return dir_.path; }
 
@@ -49,6 +51,9 @@ public:
         s.audioOut = audioOut;
         if (!scriptFile.empty()) {
             s.script = eng::LoadInputScript(SANTIYE_SOURCE_DIR "/" + scriptFile, error);
+            if (!s.script) return false;
+        } else if (!scriptText.empty()) {
+            s.script = eng::ParseInputScript(scriptText, "script", error);
             if (!s.script) return false;
         }
         harness_ = std::make_unique<app::GameHarness>(std::move(s));

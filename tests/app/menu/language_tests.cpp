@@ -182,7 +182,7 @@ TEST_F(LanguageTest, TheSettingsScreenSwitchesARunningLevelAtOnceAndTheChoiceIsS
     drop->SetValue(1);
     run.harness().Frame();
     EXPECT_EQ(run.store().GetInt("Language"), 1);
-    EXPECT_EQ(Keyed(run, "el_freni"), "HANDBRAKE") << "the truck's HUD";
+    EXPECT_EQ(Keyed(run, "el_freni"), "HAND BRAKE") << "the truck's HUD";
     EXPECT_EQ(Keyed(run, "duraklatildi"), "PAUSED") << "the open pause menu";
     EXPECT_EQ(Keyed(run, "ayarlar"), "SETTINGS");
     drop->SetValue(0);
