@@ -111,10 +111,11 @@ void UiSystem::DrawText(const Element& e, const Text& t) {
     const Icon* icon = e.obj->GetComponent<Icon>();
     if (!icon && e.obj->parent()) icon = e.obj->parent()->GetComponent<Icon>();
     if (icon && icon->enabled() && DrawIconLabel(e, t, icon->icon)) return;
-    AddLabel(e, e.box, t.text, t.fontSize, t.color, t.bold, AnchorFractions(t.alignment));
+    AddLabel(e, e.box, t.Shown(), t.fontSize, t.color, t.bold, AnchorFractions(t.alignment));
 }
 
 bool UiSystem::DrawIconLabel(const Element& e, const Text& t, const std::string& icon) {
+    const std::string shown = t.Shown();
     Vec4 uv;
     if (t.alignment != TextAnchor::MiddleCenter || e.rotation != 0.0f || t.color.a <= 0.0f || !IconUv(icon, uv))
         return false;
@@ -122,12 +123,12 @@ bool UiSystem::DrawIconLabel(const Element& e, const Text& t, const std::string&
     float sx = glm::length(glm::vec2(e.toScreen[0])), sy = glm::length(glm::vec2(e.toScreen[1]));
     if (sx <= 0.0f || sy <= 0.0f) return false;
     const UiBox& b = e.box;
-    TextLayout lay = fonts_->Layout(t.text, float(t.fontSize) * sy, t.bold, b.width * sx, 0.5f);
+    TextLayout lay = fonts_->Layout(shown, float(t.fontSize) * sy, t.bold, b.width * sx, 0.5f);
     float tw = lay.size.x / sx, th = lay.size.y / sy;  // canvas units
     constexpr float kGap = 4, kPad = 6;
     float side = std::min(b.height * 0.42f, 24.0f);
     Vec2 c = b.center();
-    if (t.text.empty()) {
+    if (shown.empty()) {
         AddQuad(e, {c.x - side * 0.5f, c.y - side * 0.5f, side, side}, t.color, 0, 0, IconAtlas(), uv);
         return true;
     }
@@ -135,7 +136,7 @@ bool UiSystem::DrawIconLabel(const Element& e, const Text& t, const std::string&
         // Beside: icon and text centred together on one line.
         float x0 = c.x - (side + kGap + tw) * 0.5f;
         AddQuad(e, {x0, c.y - side * 0.5f, side, side}, t.color, 0, 0, IconAtlas(), uv);
-        AddLabel(e, {x0 + side + kGap, b.y, tw + 2.0f, b.height}, t.text, t.fontSize, t.color, t.bold, {0.0f, 0.5f});
+        AddLabel(e, {x0 + side + kGap, b.y, tw + 2.0f, b.height}, shown, t.fontSize, t.color, t.bold, {0.0f, 0.5f});
         return true;
     }
     side = std::min(side, 22.0f);
@@ -143,7 +144,7 @@ bool UiSystem::DrawIconLabel(const Element& e, const Text& t, const std::string&
         // Above: a smaller icon over the text, the two centred together.
         float total = side + kGap + th, top = c.y + total * 0.5f;
         AddQuad(e, {c.x - side * 0.5f, top - side, side, side}, t.color, 0, 0, IconAtlas(), uv);
-        AddLabel(e, {b.x, top - total, b.width, th}, t.text, t.fontSize, t.color, t.bold, {0.5f, 0.5f});
+        AddLabel(e, {b.x, top - total, b.width, th}, shown, t.fontSize, t.color, t.bold, {0.5f, 0.5f});
         return true;
     }
     return false;

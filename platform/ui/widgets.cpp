@@ -141,6 +141,7 @@ bool TextAnchorFromName(const std::string& name, TextAnchor& out) {
 void Text::Bind(FieldVisitor& f) {
     ENG_FIELD(f, text);
     ENG_FIELD(f, key);
+    ENG_FIELD(f, textIsKey);
     ENG_FIELD(f, fontSize);
     ENG_FIELD(f, color);
     std::string alignmentName = TextAnchorName(alignment);
@@ -158,6 +159,11 @@ bool Text::Relabel() {
     if (strings.Count() == 0) return false;  // no table: the scene's own text stays
     text = strings.Get(key);
     return true;
+}
+
+std::string Text::Shown() const {
+    if (!textIsKey || text.empty() || Strings::Global().Count() == 0) return text;
+    return Strings::Global().Get(text);
 }
 
 // --- Controls ---

@@ -86,6 +86,9 @@ public:
     /// Key in the language table (Strings): when set, `text` shows the key's text in the chosen
     /// language and follows a change of language. Texts a component writes leave it empty.
     std::string key;
+    /// The text a component writes is itself a key of the language table (a documented state or
+    /// message such as "CENTER"): it stays as written and is shown in the chosen language.
+    bool textIsKey = false;
     /// Letter height, canvas units.
     int fontSize = 14;
     Color color = Colors::Black;
@@ -97,6 +100,8 @@ public:
     void Bind(FieldVisitor& f) override;
     /// Sets `text` from `key` when the language changed since the last time; true when it did.
     bool Relabel();
+    /// What the screen shows: `text`, or its text in the chosen language when `textIsKey`.
+    std::string Shown() const;
 
 private:
     unsigned labelVersion_ = 0;

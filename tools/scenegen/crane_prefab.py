@@ -283,9 +283,11 @@ def image(name, anchor, pos, size, color=None, children=None, extra=None):
     return obj(name, comps=comps + (extra or []), children=children)
 
 
-def text(name, anchor, pos, size, value="", font=18, color=None):
+def text(name, anchor, pos, size, value="", font=18, color=None, text_is_key=False):
+    """`text_is_key`: the crane writes a documented state or message, a key of the language table."""
+    extra = {"textIsKey": True} if text_is_key else {}
     return obj(name, comps=[rect(anchor, pos, size), comp("Text", text=value, fontSize=font,
-                                                          alignment="MiddleCenter", color=color or [1, 1, 1, 1])])
+                                                          alignment="MiddleCenter", color=color or [1, 1, 1, 1], **extra)])
 
 
 def call(component, op):
@@ -374,7 +376,7 @@ def readouts():
         image("Dials", [1, 1], [-318, -108], [164, 64], PANEL, children=[
             image("PanelRot", [0.25, 0.5], [0, 4], [40, 7], [1, 1, 1, 1]),
             image("ArrowUpIm", [0.75, 0.5], [0, 4], [40, 7], [1, 1, 1, 1]),
-            text("DisplayRot", [0.25, 1], [0, -9], [76, 16], "CENTER", 11),
+            text("DisplayRot", [0.25, 1], [0, -9], [76, 16], "CENTER", 11, text_is_key=True),
             caption("RotCaption", [0.25, 0], [0, 9], "DÖNÜŞ", size=(76, 16), font=10),
             caption("LuffCaption", [0.75, 0], [0, 9], "BOM AÇISI", size=(76, 16), font=10)]),
         image("Lamps", [1, 1], [-167, -108], [120, 64], PANEL, children=(
@@ -428,7 +430,7 @@ def crane_canvas():
         # so the group that holds it sits that far to the left.
         obj("Warnings", comps=[rect([0.5, 0], [-135.786, 0], [0, 0])], children=[
             image("PanelInfo", [0.5, 0.5], [135.786, -40], [500, 56], [0.55, 0.1, 0.08, 0.92], children=[
-                text("PanelInfoText", [0.5, 0.5], [0, 0], [490, 48], "", 17)])]),
+                text("PanelInfoText", [0.5, 0.5], [0, 0], [490, 48], "", 17, text_is_key=True)])]),
         load_moment(),
         hook_controls(),
     ])

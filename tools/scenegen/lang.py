@@ -46,6 +46,10 @@ def key_of(text, where):
 
 def _keyed_fields(fields, where):
     text = fields.get("text")
+    if fields.get("textIsKey"):
+        if text and text not in _TABLE:
+            raise SystemExit(f"lang.py: {where}: the text {text!r} is a key but not in assets/lang/{BASE}.json")
+        return fields
     if isinstance(text, str) and worded(text) and "key" not in fields:
         out = {}
         for k, v in fields.items():

@@ -54,7 +54,7 @@ bool HasWords(const std::string& s) {
 
 const eng::Text* ShownText(const eng::GameObject& o) {
     auto* t = o.GetComponent<eng::Text>();
-    return t && t->enabled() && t->color.a > 0 && HasWords(t->text) ? t : nullptr;
+    return t && t->enabled() && t->color.a > 0 && HasWords(t->Shown()) ? t : nullptr;
 }
 
 }  // namespace
@@ -79,10 +79,10 @@ std::vector<std::string> LayoutProblems(const eng::UiSystem& ui, eng::Vec2 scree
         if (r.x < -slack || r.y < -slack || r.x + r.width > screen.x + slack || r.y + r.height > screen.y + slack)
             out.push_back(fmt::format("{} {} reaches off the screen", e.obj->Path(), Show(r)));
         if (t) {
-            eng::TextLayout l = fonts.Layout(t->text, float(t->fontSize) * e.scale, t->bold, r.width, 0.5f);
+            eng::TextLayout l = fonts.Layout(t->Shown(), float(t->fontSize) * e.scale, t->bold, r.width, 0.5f);
             if (l.size.x > r.width + 1 || l.size.y > r.height + 1)
                 out.push_back(fmt::format("{} text \"{}\" needs {:.0f}x{:.0f} px in a {:.0f}x{:.0f} box", e.obj->Path(),
-                                          t->text, l.size.x, l.size.y, r.width, r.height));
+                                          t->Shown(), l.size.x, l.size.y, r.width, r.height));
         }
         if ((c && c->enabled()) || !InsideControl(*e.obj)) items.push_back({&e, r});
     }

@@ -45,7 +45,7 @@ TEST_P(Glyphs, EveryTextHasItsGlyphsInItsFace) {
     int texts = 0;
     for (eng::Text* t : run.rt().ComponentsOf<eng::Text>(true)) {
         ++texts;
-        for (uint32_t ch : eng::DecodeUtf8(t->text))
+        for (uint32_t ch : eng::DecodeUtf8(t->Shown()))
             EXPECT_TRUE(fonts.HasGlyph(ch, t->bold))
                 << fmt::format("U+{:04X} of \"{}\" on {} ({})", ch, t->text, t->gameObject().Path(),
                                t->bold ? "bold" : "regular");

@@ -138,12 +138,13 @@ TEST_P(ShownTexts, ComeFromTheChosenLanguagesTable) {
     const auto patterns = Patterns(Strings::Global(), c.language);
     int worded = 0;
     for (eng::Text* t : run.rt().ComponentsOf<eng::Text>(true)) {
-        if (!Worded(t->text)) continue;
+        const std::string shown = t->Shown();
+        if (!Worded(shown)) continue;
         ++worded;
         bool found = false;
         for (const std::regex& re : patterns)
-            if (std::regex_match(t->text, re)) found = true;
-        EXPECT_TRUE(found) << "'" << t->text << "' on " << t->gameObject().name << " is not from the "
+            if (std::regex_match(shown, re)) found = true;
+        EXPECT_TRUE(found) << "'" << shown << "' on " << t->gameObject().name << " is not from the "
                            << Strings::Global().Code(c.language) << " table";
     }
     EXPECT_GT(worded, 10) << "the walk saw the scene's texts";
@@ -188,6 +189,28 @@ TEST_F(LanguageTest, TheSettingsScreenSwitchesARunningLevelAtOnceAndTheChoiceIsS
     drop->SetValue(0);
     run.harness().Frame();
     EXPECT_EQ(Keyed(run, "el_freni"), "EL FRENİ");
+}
+
+// The crane's documented state and warnings stay as the game reads them; the screen shows them in the
+// chosen language.
+TEST_F(LanguageTest, TheCranesStateAndWarningsShowInTheChosenLanguage) {
+    LevelRun run("crane_words");
+    run.scriptText = "0.1 key down Escape\n0.15 key up Escape\n0.5 key down P\n0.55 key up P\n"
+                     "1.0 key down LeftControl\n1.0 key down LeftArrow\n";
+    ASSERT_TRUE(run.Start("dozer", 4)) << run.error;
+    run.Simulate(1.6);
+    eng::Text* rot = nullptr;
+    eng::Text* info = nullptr;
+    for (eng::Text* t : run.rt().ComponentsOf<eng::Text>())
+        (t->gameObject().name == "DisplayRot" ? rot : t->gameObject().name == "PanelInfoText" ? info : t) = t;
+    ASSERT_NE(rot, nullptr);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(rot->text, "CENTER");
+    EXPECT_EQ(rot->Shown(), "ORTADA");
+    EXPECT_EQ(info->text, "LIFT THE CABIN BEFORE TURNING THE CRANE");
+    EXPECT_EQ(info->Shown(), "VİNCİ ÇEVİRMEDEN ÖNCE KABİNİ KALDIR");
+    Strings::Global().Select(1);
+    EXPECT_EQ(info->Shown(), "LIFT THE CABIN BEFORE TURNING THE CRANE");
 }
 
 TEST_F(LanguageTest, TheMenuSwitchesAtOnce) {

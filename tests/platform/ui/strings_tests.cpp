@@ -228,6 +228,24 @@ TEST_F(TextLabelTest, KeyedTextsAndListsFollowTheLanguageAndCodeWrittenTextsStay
     EXPECT_EQ(keyed.text, "TAMAM");
 }
 
+TEST_F(TextLabelTest, ATextThatIsAKeyStaysAsWrittenAndShowsInTheChosenLanguage) {
+    std::string error;
+    ASSERT_TRUE(Strings::Global().AddTable("tr", R"({"ok": "TAMAM", "CENTER": "ORTADA"})", error));
+    ASSERT_TRUE(Strings::Global().AddTable("en", R"({"ok": "OK", "CENTER": "CENTER"})", error));
+    eng::Text t;
+    t.textIsKey = true;
+    t.text = "CENTER";
+    EXPECT_EQ(t.Shown(), "ORTADA");
+    Strings::Global().Select(1);
+    EXPECT_EQ(t.Shown(), "CENTER");
+    EXPECT_EQ(t.text, "CENTER") << "what the game reads stays";
+    t.text = "";
+    EXPECT_EQ(t.Shown(), "");
+    t.textIsKey = false;
+    t.text = "ok";
+    EXPECT_EQ(t.Shown(), "ok");
+}
+
 TEST_F(TextLabelTest, WithoutATableTheScenesTextStays) {
     Strings::Global().Clear();
     auto& canvas = rt.CreateObject("Canvas");
