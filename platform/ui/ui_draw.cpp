@@ -217,6 +217,7 @@ Renderer* UiSystem::OpenRenderer() const {
 void UiSystem::Draw() {
     out_ = OpenRenderer();
     if (!out_) return;
+    RelabelTexts();  // texts made during this frame (a banner that just loaded) show in the chosen language too
     Layout();
     for (const Element& e : elements_)
         if (e.shown) DrawElement(e);
