@@ -46,8 +46,7 @@ void Settings::OnStart() {
         languages->SetValueWithoutNotify(strings.Current());
     }
     // The stored entry holds across runs: the screen sits in every scene that has a menu.
-    if (auto* settings = runtime().TryGet<eng::RenderSettings>())
-        settings->renderScale = ResolutionScale(store.GetInt(keys::Resolution));
+    if (render) render->renderScale = ResolutionScale(store.GetInt(keys::Resolution));
 }
 
 SettingsLoader* Settings::Loader() const { return runtime().FindObjectOfType<SettingsLoader>(); }
