@@ -1,12 +1,19 @@
 #include "platform/core/component.h"
 
 #include <cassert>
+#include <typeindex>
+#include <unordered_map>
 
 #include "platform/core/runtime.h"
 
 namespace eng {
 
 Component::~Component() = default;
+
+size_t Component::NumberOf(const std::type_info& type) {
+    static std::unordered_map<std::type_index, size_t> numbers;
+    return numbers.emplace(std::type_index(type), numbers.size()).first->second;
+}
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;

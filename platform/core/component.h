@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 #include "platform/core/fields.h"
 #include "platform/core/ref.h"
@@ -95,6 +96,11 @@ public:
     /// Removes this component at the end of the frame.
     void Destroy();
     bool IsRemoving() const { return removing_; }
+    /// A small number for the concrete type of this component, the same for every component of it.
+    size_t TypeNumber() const {
+        if (typeNumber_ == kNoNumber) typeNumber_ = NumberOf(typeid(*this));
+        return typeNumber_;
+    }
     LifeToken Life() const { return life_; }
 
 private:
@@ -108,6 +114,9 @@ private:
     bool started_ = false;
     bool removing_ = false;
     unsigned char idleSteps_ = 0;  // steps this component was found to have none of its own
+    static constexpr size_t kNoNumber = ~size_t(0);
+    static size_t NumberOf(const std::type_info& type);
+    mutable size_t typeNumber_ = kNoNumber;
 };
 
 }  // namespace eng

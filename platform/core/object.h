@@ -222,19 +222,19 @@ namespace detail {
 
 /// `c` as a T, or nullptr. Looked up by the component's own type: the answer of the first
 /// dynamic_cast from each concrete type is kept (as the offset of its T part, which a concrete
-/// type fixes), so the lookups of every frame compare no type names.
+/// type fixes) in a table by the type's number, so the lookups of every frame are two reads.
 template <class T>
 T* ComponentAs(Component* c) {
-    static constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
-    static std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
-    const std::type_info* type = &typeid(*c);
-    auto it = offsets.find(type);
-    if (it == offsets.end()) {
+    static constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN, kUnknown = PTRDIFF_MAX;
+    static std::vector<std::ptrdiff_t> offsets;
+    const size_t slot = c->TypeNumber();
+    if (slot >= offsets.size()) offsets.resize(slot + 1, kUnknown);
+    std::ptrdiff_t& offset = offsets[slot];
+    if (offset == kUnknown) {
         T* t = dynamic_cast<T*>(c);
-        std::ptrdiff_t offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotA;
-        it = offsets.emplace(type, offset).first;
+        offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotA;
     }
-    return it->second == kNotA ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + it->second);
+    return offset == kNotA ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
 }
 
 }  // namespace detail

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/log.h"
 #include "platform/input/input.h"
@@ -25,7 +26,9 @@ glm::mat3 Translate2(Vec2 t) {
 }
 
 glm::mat3 RotateScale2(float degrees, Vec2 s) {
-    float c = std::cos(degrees * kDeg2Rad), sn = std::sin(degrees * kDeg2Rad);
+    // Most elements stand upright: cos and sin of +0 are exactly 1 and +0.
+    const bool upright = degrees == 0.0f && !std::signbit(degrees);
+    float c = upright ? 1.0f : std::cos(degrees * kDeg2Rad), sn = upright ? 0.0f : std::sin(degrees * kDeg2Rad);
     glm::mat3 m(1.0f);
     m[0] = glm::vec3(c * s.x, sn * s.x, 0);
     m[1] = glm::vec3(-sn * s.y, c * s.y, 0);
@@ -33,7 +36,13 @@ glm::mat3 RotateScale2(float degrees, Vec2 s) {
 }
 
 /// Counter-clockwise turn of an interface element about the screen's Z axis, degrees.
-float ZAngle(const Quat& q) { return SignedAngle180(EulerAngles(q).z); }
+float ZAngle(const Quat& q) {
+    // Most elements are not turned: the answer for the identity, worked out once.
+    static const Quat kIdentity = QuatIdentity();
+    static const float kIdentityAngle = SignedAngle180(EulerAngles(kIdentity).z);
+    if (std::memcmp(&q, &kIdentity, sizeof(Quat)) == 0) return kIdentityAngle;
+    return SignedAngle180(EulerAngles(q).z);
+}
 
 bool IsRaycastTarget(const GameObject& o) {
     if (auto* img = o.GetComponent<Image>(); img && img->enabled() && img->raycastTarget) return true;
@@ -79,10 +88,19 @@ void UiSystem::Layout() {
         bool shown = obj->activeInHierarchy() && canvas->enabled() && canvas->visible;
         if (shown) LayoutCanvas(*obj, *canvas, screen, true, elements_);
     }
-    std::stable_sort(elements_.begin(), elements_.end(),
-                     [](const Element& a, const Element& b) { return a.canvasOrder < b.canvasOrder; });
+    auto byOrder = [](const Element& a, const Element& b) { return a.canvasOrder < b.canvasOrder; };
+    if (!std::is_sorted(elements_.begin(), elements_.end(), byOrder))
+        std::stable_sort(elements_.begin(), elements_.end(), byOrder);
+    // The index by object is made again only when the elements are other objects than last time.
+    bool same = indexed_.size() == elements_.size();
+    for (size_t i = 0; same && i < elements_.size(); ++i) same = indexed_[i] == elements_[i].obj;
+    if (same) return;
     elementIndex_.clear();
-    for (size_t i = 0; i < elements_.size(); ++i) elementIndex_.emplace(elements_[i].obj, i);
+    indexed_.clear();
+    for (size_t i = 0; i < elements_.size(); ++i) {
+        elementIndex_.emplace(elements_[i].obj, i);
+        indexed_.push_back(elements_[i].obj);
+    }
 }
 
 // The canvases are found again only when the scene's structure changed.

@@ -143,6 +143,7 @@ private:
     Renderer* out_ = nullptr;
     std::vector<Element> elements_;
     std::unordered_map<const GameObject*, size_t> elementIndex_;
+    std::vector<const GameObject*> indexed_;  // the objects of elementIndex_, in element order
     // Canvases with no canvas above them, in scene order, as of a structure generation.
     mutable std::vector<std::pair<GameObject*, Canvas*>> canvasRoots_;
     mutable unsigned canvasRootsGeneration_ = 0;
