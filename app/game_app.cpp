@@ -117,6 +117,7 @@ private:
         s.renderer.height = o_.height;
         s.record = o_.record;
         s.soundDevice = !o_.headless;
+        s.heard = !o_.headless;
         s.audioOut = o_.audioOut;
         s.analyticsLog = o_.analyticsLog;
         s.dt = o_.dt;

@@ -97,7 +97,9 @@ void GameHarness::AddPhysics() { physics_.Attach(rt_); }
 
 bool GameHarness::AddSound() {
     eng::AudioSettings sound;
-    sound.output = setup_.soundDevice ? eng::AudioOutput::Device : eng::AudioOutput::Silent;
+    sound.output = setup_.soundDevice ? eng::AudioOutput::Device
+                   : setup_.heard     ? eng::AudioOutput::Silent
+                                      : eng::AudioOutput::Unheard;
     // The engine, the brake and the one-shots add up: half gain leaves headroom, the limiter keeps the
     // peaks a decibel under full scale.
     sound.busGain = 0.5f;

@@ -34,6 +34,9 @@ struct HarnessSetup {
     eng::RendererOptions renderer;           ///< window or picture size, headless, full screen
     std::string record;                      ///< records the session as an input script here
     bool soundDevice = false;                ///< plays to the sound device; silent otherwise
+    /// false: nobody listens (headless play): sounds play on, but no samples are mixed unless
+    /// `audioOut` captures them.
+    bool heard = true;
     std::string audioOut;                    ///< writes the mix to this WAV file
     std::string analyticsLog;                ///< analytics events, one JSON line each
     double dt = 0.02;                        ///< frame time of Frame() and Simulate(), seconds

@@ -1,9 +1,12 @@
 // Bench all levels: every level of the game scene played headless by its input script at the
 // fixed 0.02 s frame, as the tests and the demo play them. Prints, per level, the start-up (systems,
 // scene load and first frame), the game seconds played, the wall seconds they took and the ratio,
-// against the targets (>= 300 times real time after start-up, start-up <= 30 ms).
+// against the targets (>= 300 times real time after start-up, start-up <= 30 ms). The start-up is
+// shown twice: "cold", the first run of each level with nothing loaded before (as a headless run
+// of the game starts), and "start", the best of the runs that find the files parsed and the assets
+// loaded by the run before (as a level played again in the game).
 //
-// levels_bench [--repeat N]     (the best of N runs per level; default 3)
+// levels_bench [--repeat N]     (the best of N runs per level after the cold one; default 3)
 //
 // A level's script is the file in assets/scripts/ whose header says "# level: N" (and
 // "# scene: dozer"), else levelN.txt.
@@ -20,7 +23,9 @@
 
 #include "app/game_harness.h"
 #include "game/flow/level_loader.h"
+#include "platform/core/assets.h"
 #include "platform/core/log.h"
+#include "platform/scene_io/scene_file.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -58,12 +63,17 @@ struct Run {
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
-Run PlayLevel(int level, const fs::path& script, const fs::path& dir) {
+Run PlayLevel(int level, const fs::path& script, const fs::path& dir, bool cold) {
     Run r;
+    if (cold) {
+        eng::AssetLibrary::Global().ClearCache();
+        eng::ForgetParsedDocuments();
+    }
     fs::remove(dir / "p.db");
     app::HarnessSetup s;
     s.assets = kAssets;
     s.store = (dir / "p.db").string();
+    s.heard = false;  // as a headless run of the game
     std::string error;
     s.script = eng::LoadInputScript(script.string(), error);
     if (!s.script) {
@@ -98,13 +108,19 @@ int main(int argc, char** argv) {
     fs::path dir = fs::temp_directory_path() / ("levels_bench_" + std::to_string(getpid()));
     fs::create_directories(dir);
 
-    std::printf("%-6s %-28s %10s %8s %8s %9s\n", "level", "script", "start ms", "game s", "wall s", "x real");
-    double worstRatio = 1e9, worstStart = 0, game = 0, wall = 0;
+    std::printf("%-6s %-28s %8s %9s %8s %8s %9s\n", "level", "script", "cold ms", "start ms", "game s", "wall s",
+                "x real");
+    double worstRatio = 1e9, worstStart = 0, worstCold = 0, game = 0, wall = 0;
     for (const auto& [level, script] : LevelScripts()) {
         Run best;
-        for (int k = 0; k < repeat; ++k) {
-            Run r = PlayLevel(level, script, dir);
+        double coldMs = 0;
+        for (int k = 0; k <= repeat; ++k) {
+            Run r = PlayLevel(level, script, dir, k == 0);
             if (!r.ok) break;
+            if (k == 0) {
+                coldMs = r.startMs;
+                continue;
+            }
             if (!best.ok || r.wallSeconds < best.wallSeconds) best.wallSeconds = r.wallSeconds, best.gameSeconds = r.gameSeconds;
             if (!best.ok || r.startMs < best.startMs) best.startMs = r.startMs;
             best.ok = true;
@@ -114,16 +130,17 @@ int main(int argc, char** argv) {
             continue;
         }
         double ratio = best.gameSeconds / std::max(best.wallSeconds, 1e-9);
-        std::printf("%-6d %-28s %10.1f %8.1f %8.3f %9.0f\n", level, script.filename().c_str(), best.startMs,
-                    best.gameSeconds, best.wallSeconds, ratio);
+        std::printf("%-6d %-28s %8.1f %9.1f %8.1f %8.3f %9.0f\n", level, script.filename().c_str(), coldMs,
+                    best.startMs, best.gameSeconds, best.wallSeconds, ratio);
         worstRatio = std::min(worstRatio, ratio);
         worstStart = std::max(worstStart, best.startMs);
+        worstCold = std::max(worstCold, coldMs);
         game += best.gameSeconds;
         wall += best.wallSeconds;
     }
     std::printf("all levels: %.1f game s in %.3f wall s = %.0f x real time; slowest level %.0f x (target >= 300), "
-                "slowest start-up %.1f ms (target <= 30)\n",
-                game, wall, game / std::max(wall, 1e-9), worstRatio, worstStart);
+                "slowest start-up %.1f ms cold, %.1f ms played again (target <= 30)\n",
+                game, wall, game / std::max(wall, 1e-9), worstRatio, worstCold, worstStart);
     fs::remove_all(dir);
     return 0;
 }

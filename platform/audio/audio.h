@@ -4,6 +4,7 @@
 // a silent driver when headless, and optionally a WAV file.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -26,20 +27,29 @@ public:
     AudioClip() = default;
     /// A clip of `samples` at `sampleRate` Hz (8000..192000).
     AudioClip(std::string name, int sampleRate, std::vector<float> samples);
+    /// A clip of `sampleCount` samples that `make` gives when they are first asked for (a run that
+    /// nobody hears never makes them).
+    AudioClip(std::string name, int sampleRate, size_t sampleCount, std::function<std::vector<float>()> make);
 
     const std::string& name() const { return name_; }
     /// Samples per second, Hz.
     int sampleRate() const { return sampleRate_; }
-    const std::vector<float>& samples() const { return samples_; }
+    const std::vector<float>& samples() const {
+        if (make_) Make();
+        return samples_;
+    }
     /// Number of samples.
-    size_t sampleCount() const { return samples_.size(); }
+    size_t sampleCount() const { return count_; }
     /// Duration, seconds.
     float length() const;
 
 private:
+    void Make() const;
     std::string name_;
     int sampleRate_ = 44100;
-    std::vector<float> samples_;
+    size_t count_ = 0;
+    mutable std::vector<float> samples_;
+    mutable std::function<std::vector<float>()> make_;
 };
 
 /// Kinds of clip SynthClip can make.
@@ -107,6 +117,8 @@ public:
     /// Adds `out.size()` output samples at `outputRate` Hz to `out`, scaled by `gain` (0..1),
     /// and advances playback. Called by AudioSystem once per frame.
     void MixInto(std::span<float> out, int outputRate, float gain);
+    /// Advances playback by `samples` output samples exactly as MixInto would, adding nothing.
+    void Advance(size_t samples, int outputRate);
 
 private:
     struct Voice {
@@ -116,6 +128,8 @@ private:
     };
     /// Adds one voice to `out`; false when it ran off the end of a non-looping clip.
     static bool MixVoice(Voice& v, bool looping, double step, float gain, std::span<float> out);
+    /// Moves one voice on by `samples` as MixVoice does; false when it ran off the end.
+    static bool AdvanceVoice(Voice& v, bool looping, double step, size_t samples);
 
     friend class AudioSystem;
     AudioSystem* FindSystem() const;
@@ -140,6 +154,9 @@ public:
 enum class AudioOutput {
     Silent,  ///< no device: mixing still runs (headless runs, tests)
     Device,  ///< the SDL2 sound device; falls back to Silent with one log line when it cannot open
+    /// no device and nobody reads the mix (headless play): every source's playback advances as it
+    /// would, but no sample is summed while no WAV capture runs; LastMix() is silence.
+    Unheard,
 };
 
 struct AudioSettings {
@@ -227,6 +244,7 @@ private:
     int64_t samplesMixed_ = 0;
     std::unique_ptr<Device> device_;
     std::unique_ptr<WavWriter> wav_;
+    bool unheard_ = false;
 };
 
 }  // namespace eng

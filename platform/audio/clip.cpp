@@ -1,5 +1,6 @@
 // Clips: the clip type, WAV reading and lookup of clips by asset name.
 
+#include <cassert>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -13,9 +14,20 @@
 namespace eng {
 
 AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> samples)
-    : name_(std::move(name)), sampleRate_(sampleRate), samples_(std::move(samples)) {}
+    : name_(std::move(name)), sampleRate_(sampleRate), count_(samples.size()), samples_(std::move(samples)) {}
 
-float AudioClip::length() const { return sampleRate_ > 0 ? float(double(samples_.size()) / sampleRate_) : 0.0f; }
+AudioClip::AudioClip(std::string name, int sampleRate, size_t sampleCount, std::function<std::vector<float>()> make)
+    : name_(std::move(name)), sampleRate_(sampleRate), count_(sampleCount), make_(std::move(make)) {}
+
+void AudioClip::Make() const {
+    auto make = std::move(make_);
+    make_ = nullptr;
+    samples_ = make();
+    assert(samples_.size() == count_ && "a clip made later has the length it promised");
+    samples_.resize(count_);
+}
+
+float AudioClip::length() const { return sampleRate_ > 0 ? float(double(count_) / sampleRate_) : 0.0f; }
 
 namespace {
 

@@ -113,6 +113,27 @@ bool AudioSource::MixVoice(Voice& v, bool looping, double step, float gain, std:
     return looping || v.position < n;
 }
 
+bool AudioSource::AdvanceVoice(Voice& v, bool looping, double step, size_t samples) {
+    const size_t count = v.clip->sampleCount();
+    if (count == 0) return false;
+    const double n = double(count);
+    for (size_t k = 0; k < samples; ++k) {
+        if (v.position >= n) {
+            if (!looping) return false;
+            v.position = std::fmod(v.position, n);
+        }
+        v.position += step;
+    }
+    return looping || v.position < n;
+}
+
+void AudioSource::Advance(size_t samples, int outputRate) {
+    const double rate = double(std::clamp(pitch, 0.0f, kMaxPitch)) / outputRate;
+    if (playing_ && main_.clip != clip.shared()) Stop();
+    if (playing_ && !paused_ && !AdvanceVoice(main_, loop, rate * main_.clip->sampleRate(), samples)) Stop();
+    std::erase_if(oneShots_, [&](Voice& v) { return !AdvanceVoice(v, false, rate * v.clip->sampleRate(), samples); });
+}
+
 void AudioSource::MixInto(std::span<float> out, int outputRate, float gain) {
     const float g = mute ? 0.0f : gain * std::clamp(volume, 0.0f, 1.0f);
     const double rate = double(std::clamp(pitch, 0.0f, kMaxPitch)) / outputRate;

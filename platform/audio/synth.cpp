@@ -245,13 +245,14 @@ Samples Site() {
 struct SynthKind {
     std::string_view name;
     Samples (*make)();
+    double seconds;  // the length `make` gives, known before the samples are made
 };
 
 constexpr SynthKind kKinds[] = {
-    {"engine", Engine},     {"engine_start", EngineStart}, {"engine_stop", EngineStop},
-    {"hydraulic", Hydraulic}, {"alarm", Alarm},           {"door", Door},
-    {"coupling", Coupling}, {"turn_signal", TurnSignal},   {"beep", Beep},
-    {"site", Site},
+    {"engine", Engine, 1.0},         {"engine_start", EngineStart, 0.7}, {"engine_stop", EngineStop, 1.5},
+    {"hydraulic", Hydraulic, 1.0},   {"alarm", Alarm, 1.0},              {"door", Door, 0.5},
+    {"coupling", Coupling, 0.45},    {"turn_signal", TurnSignal, 0.6},   {"beep", Beep, 0.2},
+    {"site", Site, 4.0},
 };
 static_assert(std::size(kKinds) == std::size(kSynthClipKinds), "every listed kind has a maker");
 
@@ -260,9 +261,13 @@ static_assert(std::size(kKinds) == std::size(kSynthClipKinds), "every listed kin
 std::shared_ptr<AudioClip> MakeSynthClip(std::string_view kind) {
     for (const SynthKind& k : kKinds) {
         if (k.name != kind) continue;
-        Samples s = k.make();
-        Normalise(s);
-        return std::make_shared<AudioClip>("synth:" + std::string(kind), kSynthSampleRate, std::move(s));
+        // The samples are made when first asked for: a run that nobody hears never needs them.
+        return std::make_shared<AudioClip>("synth:" + std::string(kind), kSynthSampleRate,
+                                           Silence(k.seconds).size(), [make = k.make] {
+                                               Samples s = make();
+                                               Normalise(s);
+                                               return s;
+                                           });
     }
     return nullptr;
 }

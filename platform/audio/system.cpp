@@ -16,6 +16,7 @@ AudioSystem::AudioSystem(AudioSettings settings)
     const float release = std::max(settings.limiterRelease, 0.001f);
     releasePerSample_ = 1.0f - std::exp(-1.0f / (release * float(sampleRate_)));
     if (settings.output == AudioOutput::Device) device_ = Device::Open(sampleRate_);
+    unheard_ = settings.output == AudioOutput::Unheard;
 }
 
 AudioSystem::~AudioSystem() {
@@ -96,6 +97,12 @@ float AudioSystem::SpatialGain(const AudioSource& s) const {
 
 void AudioSystem::EndFrame() {
     lastMix_.assign(size_t(SamplesThisFrame()), 0.0f);
+    if (unheard_ && !wav_) {
+        for (AudioSource* s : sources_)
+            if (s->isActiveAndEnabled()) s->Advance(lastMix_.size(), sampleRate_);
+        samplesMixed_ += int64_t(lastMix_.size());
+        return;
+    }
     for (AudioSource* s : sources_)
         if (s->isActiveAndEnabled()) s->MixInto(lastMix_, sampleRate_, SpatialGain(*s));
     const float master = muted_ ? 0.0f : masterVolume_;

@@ -1,5 +1,6 @@
 #include "platform/scene_io/scene_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/core/assets.h"
@@ -29,6 +31,51 @@ struct LoadError {
         return file + ": " + (place.empty() ? "" : place + ": ") + reason;
     }
 };
+
+/// Documents parsed before, by their whole text: a scene or prefab read again (a level played
+/// again, the next level, a prefab placed at run time) is not parsed again. The oldest go first
+/// past a total of kKeptBytes of text.
+class KeptDocuments {
+public:
+    static constexpr size_t kKeptBytes = size_t(8) << 20;
+
+    std::shared_ptr<const Json> Find(const std::string& text) {
+        const size_t hash = std::hash<std::string_view>{}(text);
+        for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+            if (it->hash != hash || it->text != text) continue;
+            std::rotate(it, it + 1, kept_.end());  // the latest used goes last
+            return kept_.back().doc;
+        }
+        return nullptr;
+    }
+    void Keep(const std::string& text, std::shared_ptr<const Json> doc) {
+        if (text.size() > kKeptBytes) return;
+        kept_.push_back({std::hash<std::string_view>{}(text), text, std::move(doc)});
+        bytes_ += text.size();
+        while (bytes_ > kKeptBytes) {
+            bytes_ -= kept_.front().text.size();
+            kept_.erase(kept_.begin());
+        }
+    }
+    void Clear() {
+        kept_.clear();
+        bytes_ = 0;
+    }
+
+private:
+    struct Entry {
+        size_t hash;
+        std::string text;
+        std::shared_ptr<const Json> doc;
+    };
+    std::vector<Entry> kept_;
+    size_t bytes_ = 0;
+};
+
+KeptDocuments& Kept() {
+    static KeptDocuments kept;
+    return kept;
+}
 
 /// A name or key from a file, cut short for a message.
 std::string Quote(const std::string& s) { return Excerpt(s, 40); }
@@ -264,7 +311,7 @@ struct Loader {
     // Where each reference was written: "file: place" with the chain of prefabs that led there.
     std::unordered_map<const RefBase*, std::string> refOrigins;
     // Prefab files read so far in this load, by path.
-    std::map<std::string, Json> prefabDocs;
+    std::map<std::string, std::shared_ptr<const Json>> prefabDocs;
     // The file each component was written in (with the prefabs that placed it), for its load check.
     std::unordered_map<const Component*, std::string> componentOrigins;
 
@@ -272,10 +319,17 @@ struct Loader {
         throw LoadError{file, place, reason};
     }
 
-    Json ParseFile(const std::string& path, size_t cap) {
+    std::shared_ptr<const Json> ParseFile(const std::string& path, size_t cap) {
         std::string text, why;
         if (!ReadRegularFile(path, cap, text, why)) throw LoadError{path, "", why};
-        return ParseText(text, path);
+        return ParseKept(text, path);
+    }
+    /// ParseText, or the document of the same text parsed before.
+    static std::shared_ptr<const Json> ParseKept(const std::string& text, const std::string& name) {
+        if (auto doc = Kept().Find(text)) return doc;
+        auto doc = std::make_shared<const Json>(ParseText(text, name));
+        Kept().Keep(text, doc);
+        return doc;
     }
     static Json ParseText(const std::string& text, const std::string& name) {
         if (auto at = TooDeep(text, SceneLimits::kJsonNesting))
@@ -511,7 +565,7 @@ std::unique_ptr<GameObject> Loader::BuildPrefab(const std::string& prefabName, c
             Fail(place + ".prefab", "prefab " + e.Text());
         }
     }
-    const Json& doc = cached->second;
+    const Json& doc = *cached->second;
     std::unique_ptr<GameObject> o;
     try {
         // A reference names the first placement and its own file; the prefabs between are elided.
@@ -688,7 +742,8 @@ SceneLoadResult LoadSceneText(const std::string& text, const std::string& fileNa
     SceneLoadResult out;
     Loader l = MakeLoader(ctx, fileName);
     try {
-        Json doc = Loader::ParseText(text, fileName);
+        const std::shared_ptr<const Json> kept = Loader::ParseKept(text, fileName);
+        const Json& doc = *kept;
         if (!doc.is_object()) l.Fail("", "a scene file is an object with \"objects\"");
         for (auto it = doc.begin(); it != doc.end(); ++it)
             if (it.key() != "objects" && it.key() != "assets" && it.key() != "scene")
@@ -711,6 +766,8 @@ SceneLoadResult LoadSceneText(const std::string& text, const std::string& fileNa
     }
     return out;
 }
+
+void ForgetParsedDocuments() { Kept().Clear(); }
 
 SceneLoadResult LoadSceneFile(const std::string& path, const SceneFileContext& ctx) {
     std::string text, why;

@@ -38,6 +38,9 @@ struct SceneFileContext {
 
 /// Builds the objects of a scene file without attaching them to a runtime.
 SceneLoadResult LoadSceneFile(const std::string& path, const SceneFileContext& ctx = {});
+/// Scene and prefab files parsed once are kept by their text, so that loading the same text again
+/// skips the parse; this forgets them (a first load measured cold, tests).
+void ForgetParsedDocuments();
 /// Same, from text (`fileName` names it in messages).
 SceneLoadResult LoadSceneText(const std::string& text, const std::string& fileName, const SceneFileContext& ctx = {});
 

@@ -64,8 +64,14 @@ INSTANTIATE_TEST_SUITE_P(Synth, SynthKinds,
                                            SynthCase{"beep", 0.05f, 0.5f, false}),
                          [](const auto& info) { return std::string(info.param.kind); });
 
-TEST(Synth, EveryListedKindIsMade) {
-    for (std::string_view kind : kSynthClipKinds) EXPECT_TRUE(SynthClip(kind)) << kind;
+TEST(Synth, EveryListedKindIsMadeWithTheLengthKnownBeforehand) {
+    for (std::string_view kind : kSynthClipKinds) {
+        auto clip = SynthClip(kind);
+        ASSERT_TRUE(clip) << kind;
+        const size_t promised = clip->sampleCount();  // before the samples are made
+        EXPECT_GT(promised, 0u) << kind;
+        EXPECT_EQ(clip->samples().size(), promised) << kind;  // the debug build also asserts the maker's own length
+    }
 }
 
 TEST(Synth, EngineRumblesAtFortyHertz) {
