@@ -8,6 +8,7 @@
 #include "game/menu/settings.h"
 #include "platform/ui/strings.h"
 #include "platform/scene_io/scene_dump.h"
+#include "platform/render/texture.h"
 #include "platform/scene_io/scene_file.h"
 
 namespace app {

@@ -5,6 +5,7 @@
 
 #include "platform/core/assets.h"
 #include "platform/core/file_read.h"
+#include "platform/core/log.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -15,7 +16,22 @@ namespace eng {
 
 namespace {
 uint8_t ToByte(float v) { return uint8_t(Clamp01(v) * 255.0f + 0.5f); }
+bool g_decodeOnUse = false;
 }  // namespace
+
+void DecodeTexturesOnUse(bool on) { g_decodeOnUse = on; }
+
+void Texture::Decode() const {
+    std::string bytes = std::move(encoded_);
+    encoded_.clear();
+    int w = 0, h = 0, n = 0;
+    stbi_uc* data =
+        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()), &w, &h, &n, 4);
+    pixels_.assign(size_t(width_) * size_t(height_) * 4, 0);
+    if (data && w == width_ && h == height_) std::copy_n(data, pixels_.size(), pixels_.begin());
+    if (!data) Log::Warn("render", "cannot read image '" + name + "': " + stbi_failure_reason() + "; drawn transparent");
+    stbi_image_free(data);
+}
 
 Texture::Texture(int width, int height, std::vector<uint8_t> rgba) { SetPixels(width, height, std::move(rgba)); }
 
@@ -31,6 +47,7 @@ std::shared_ptr<Texture> Texture::Solid(Color c, int width, int height) {
 }
 
 void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
+    encoded_.clear();
     width_ = std::max(0, width);
     height_ = std::max(0, height);
     rgba.resize(size_t(width_) * size_t(height_) * 4);
@@ -40,12 +57,14 @@ void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
 
 Color Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Colors::Clear;
+    if (!encoded_.empty()) Decode();
     const uint8_t* p = &pixels_[(size_t(y) * size_t(width_) + size_t(x)) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 void Texture::SetPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    if (!encoded_.empty()) Decode();
     uint8_t* p = &pixels_[(size_t(y) * size_t(width_) + size_t(x)) * 4];
     p[0] = ToByte(c.r);
     p[1] = ToByte(c.g);
@@ -70,6 +89,15 @@ std::shared_ptr<Texture> LoadTexture(const std::string& path, std::string* error
             *error = "image '" + full + "' is " + std::to_string(w) + " x " + std::to_string(h) +
                      " pixels, more than " + std::to_string(kMaxTextureSide) + " on a side";
         return nullptr;
+    }
+    if (g_decodeOnUse && w > 0 && h > 0) {
+        auto t = std::make_shared<Texture>();
+        t->width_ = w;
+        t->height_ = h;
+        t->encoded_ = std::move(bytes);
+        t->name = path;
+        ++t->version_;
+        return t;
     }
     stbi_uc* data = stbi_load_from_memory(raw, size, &w, &h, &n, 4);
     if (!data) {

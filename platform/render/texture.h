@@ -29,7 +29,10 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    const std::vector<uint8_t>& pixels() const {
+        if (!encoded_.empty()) Decode();
+        return pixels_;
+    }
     /// Replaces the picture; the renderer uploads it again.
     void SetPixels(int width, int height, std::vector<uint8_t> rgba);
     /// Colour of one pixel (x right, y down from the top row); transparent black outside.
@@ -43,10 +46,18 @@ public:
     int gpuVersion = -1;
 
 private:
+    friend std::shared_ptr<Texture> LoadTexture(const std::string& path, std::string* error);
+    /// Decodes the file kept by a load that left it for later (transparent pixels if it fails).
+    void Decode() const;
     int width_ = 0, height_ = 0;
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;
+    mutable std::string encoded_;  // the image file, while its pixels are not decoded yet
     int version_ = 0;
 };
+
+/// Runs that draw nothing need no pixels: while on, LoadTexture checks each image's header and
+/// size and keeps the file, and the pixels are decoded when first asked for. Off by default.
+void DecodeTexturesOnUse(bool on);
 
 /// Longest side of a loaded picture (pixels).
 constexpr int kMaxTextureSide = 4096;

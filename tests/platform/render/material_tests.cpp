@@ -246,6 +246,39 @@ TEST_F(TextureAssets, MissingOrBrokenFilesAreRefusedWithAReason) {
     EXPECT_FALSE(err.empty());
 }
 
+// A run that draws nothing decodes a picture only when its pixels are asked for: the same pixels,
+// the same refusals of files that are no pictures, and a picture damaged past its header drawn
+// transparent with one log line.
+TEST_F(TextureAssets, DecodedOnUseGivesTheSamePixelsAndRefusals) {
+    std::vector<uint8_t> px = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
+    ASSERT_TRUE(WritePng(dir + "/textures/lamp.png", 2, 2, px));
+    { std::ofstream(dir + "/textures/broken.png") << "not a picture"; }
+    std::string good;
+    { std::ifstream in(dir + "/textures/lamp.png", std::ios::binary); good.assign(std::istreambuf_iterator<char>(in), {}); }
+    { std::ofstream(dir + "/textures/cut.png", std::ios::binary) << good.substr(0, 40); }  // the header, no pixels
+
+    DecodeTexturesOnUse(true);
+    std::string err;
+    auto t = LoadTexture("textures/lamp.png", &err);
+    auto refused = LoadTexture("textures/broken.png", &err);
+    Log::BeginCapture();
+    Log::SetStderr(false);
+    auto cut = LoadTexture("textures/cut.png", &err);
+    DecodeTexturesOnUse(false);
+    ASSERT_TRUE(t) << err;
+    EXPECT_EQ(refused, nullptr) << "no picture header: refused at once";
+    EXPECT_EQ(t->width(), 2);
+    EXPECT_EQ(t->height(), 2);
+    EXPECT_EQ(t->pixels(), px);
+    EXPECT_EQ(t->GetPixel(1, 0), Color(0, 1, 0, 1));
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->GetPixel(0, 0), Colors::Clear);
+    EXPECT_EQ(cut->pixels().size(), 16u);
+    EXPECT_TRUE(Log::CapturedContains("cut.png"));
+    Log::EndCapture();
+    Log::SetStderr(true);
+}
+
 // A few bytes of PNG header may claim a picture of 5000 x 5000 pixels (100 MB): refused before decoding.
 TEST_F(TextureAssets, PictureLargerThanTheCapIsRefusedBeforeDecoding) {
     std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x13\x88\0\0\x13\x88\x08\x06\0\0\0", 29);
