@@ -19,6 +19,7 @@ GameHarness::~GameHarness() { Shutdown(); }
 
 bool GameHarness::Build() {
     eng::AssetLibrary::Global().SetRoot(setup_.assets);
+    eng::DecodeTexturesOnUse(!setup_.draw);  // a run that draws nothing needs no pixels
     eng::Strings::Global().LoadFolder(setup_.assets + "/lang");
     RegisterAllComponents(eng::ComponentRegistry::Global());
     // Systems join the frame in this order: script, window events, recording, input,
