@@ -20,6 +20,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/game_harness.h"
 #include "game/flow/level_loader.h"
@@ -34,12 +35,17 @@ namespace {
 
 const std::string kAssets = SANTIYE_SOURCE_DIR "/assets";
 
-/// Level id -> script, from the scripts' headers.
+/// Level id -> script, from the scripts' headers. Where several scripts play one level (a
+/// winning one and a demo of a cone knocked over, say), levelN.txt wins, then the first by name,
+/// so the table does not depend on the order the directory lists its files in.
 std::map<int, fs::path> LevelScripts() {
     std::map<int, fs::path> scripts;
-    for (const auto& entry : fs::directory_iterator(kAssets + "/scripts")) {
-        if (entry.path().extension() != ".txt") continue;
-        std::ifstream in(entry.path());
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(kAssets + "/scripts"))
+        if (entry.path().extension() == ".txt") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+        std::ifstream in(file);
         std::string line;
         bool dozer = false;
         int level = -1;
@@ -47,7 +53,9 @@ std::map<int, fs::path> LevelScripts() {
             if (line.rfind("# scene: dozer", 0) == 0) dozer = true;
             if (line.rfind("# level: ", 0) == 0) level = std::atoi(line.c_str() + 9);
         }
-        if (dozer && level >= 0 && !scripts.count(level)) scripts[level] = entry.path();
+        if (!dozer || level < 0) continue;
+        const bool plain = file.filename() == "level" + std::to_string(level) + ".txt";
+        if (!scripts.count(level) || plain) scripts[level] = file;
     }
     for (int id = 0; id < 64; ++id) {
         fs::path fallback = kAssets + "/scripts/level" + std::to_string(id) + ".txt";
