@@ -1,7 +1,7 @@
 // The game scene itself, as a player runs it: "dozer" at a level, drawn offscreen at 1280x720 on
 // the machine's GL (llvmpipe here) while the level's own input script plays. Prints the frame time
 // (median and p99 of whole frames: input, physics, components, drawing), the first frame, texture
-// and mesh memory and the process's peak RSS, with their targets.
+// and mesh memory and the process's peak RSS, with their targets, and what the resident pages are made of.
 //
 // By default it measures the busiest site level (5: the crane, the truck and the trailer) and the
 // city level (13: lights, traffic and props), each with llvmpipe's default threads and with two
@@ -12,6 +12,7 @@
 //                  [--shot FILE] (--shot and --level N: one run in this process)
 
 #include <GLES3/gl3.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -21,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -56,6 +58,37 @@ double LoadAverage() {
         std::fclose(f);
     }
     return one;
+}
+
+/// What the resident pages are now, from /proc/self/smaps: the malloc heap, other anonymous maps (large
+/// blocks, threads' arenas and stacks), the GL driver's code (LLVM and the DRI module) and every other file.
+void PrintRssParts() {
+    FILE* f = std::fopen("/proc/self/smaps", "r");
+    if (!f) return;
+    double heap = 0, anon = 0, driver = 0, files = 0;
+    char line[1024], name[1024] = "";
+    while (std::fgets(line, sizeof line, f)) {
+        unsigned long lo = 0, hi = 0;
+        char path[1024] = "";
+        // A map's first line is "lo-hi perms offset dev inode [path]"; the lines after it are its fields.
+        if (std::sscanf(line, "%lx-%lx %*s %*s %*s %*s %1023s", &lo, &hi, path) >= 2) {
+            std::strcpy(name, path);
+            continue;
+        }
+        long kb = 0;
+        if (std::sscanf(line, "Rss: %ld kB", &kb) != 1) continue;
+        double mb = double(kb) / 1024.0;
+        if (std::strcmp(name, "[heap]") == 0) heap += mb;
+        else if (name[0] == '\0' || name[0] == '[') anon += mb;
+        else if (std::strstr(name, "libLLVM") || std::strstr(name, "/dri/")) driver += mb;
+        else files += mb;
+    }
+    std::fclose(f);
+    struct mallinfo2 mi = mallinfo2();
+    std::printf("  RSS now: malloc heap %.0f MB, other anonymous maps %.0f MB, GL driver code %.0f MB, other files"
+                " %.0f MB; malloc in use %.0f MB and free but held %.0f MB in its arenas, %.0f MB in mapped blocks\n",
+                heap, anon, driver, files, double(mi.uordblks) / 1048576.0, double(mi.fordblks) / 1048576.0,
+                double(mi.hblkhd) / 1048576.0);
 }
 
 std::vector<std::string> Split(const std::string& list) {
@@ -225,7 +258,8 @@ int main(int argc, char** argv) {
     std::printf("  texture + mesh memory %.1f MB (target <= 128): textures %.1f MB, meshes %.1f MB\n",
                 double(st.textureBytes + st.meshBytes) / 1048576.0, double(st.textureBytes) / 1048576.0,
                 double(st.meshBytes) / 1048576.0);
-    std::printf("  peak RSS %.0f MB (target <= 200)\n", double(ru.ru_maxrss) / 1024.0);
+    std::printf("  peak RSS %.0f MB (target <= 200; a window run <= 150)\n", double(ru.ru_maxrss) / 1024.0);
+    PrintRssParts();
     std::printf("figures %.3f %.3f %.1f %.1f %.3f\n", Percentile(ms, 0.5), Percentile(ms, 0.99), firstFrameMs,
                 double(ru.ru_maxrss) / 1024.0, cpuPerFrame);
     return 0;
