@@ -176,7 +176,7 @@ void UiSystem::DrawControl(const Element& e, UiControl& c) {
         float r = std::min(b.width, b.height) * 0.5f;
         if (!e.obj->GetComponent<Image>()) AddQuad(e, {b.center().x - r, b.center().y - r, 2 * r, 2 * r}, kTrack, r);
         float hr = r * 0.42f;
-        Vec2 hc = b.center() + j->value() * r * j->handleRange;
+        Vec2 hc = b.center() + j->shownValue() * r * j->handleRange;
         AddQuad(e, {hc.x - hr, hc.y - hr, 2 * hr, 2 * hr}, Times(j->handleColor, fade), hr);
     } else if (auto* w = dynamic_cast<SteeringWheel*>(&c); w && !e.obj->GetComponent<Image>()) {
         float r = std::min(b.width, b.height) * 0.5f;

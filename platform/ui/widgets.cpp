@@ -320,7 +320,21 @@ void Joystick::Bind(FieldVisitor& f) {
     ENG_FIELD(f, joystickName);
     ENG_FIELD(f, handleRange);
     ENG_FIELD(f, handleColor);
+    ENG_FIELD(f, showKeysActive);
+    ENG_FIELD(f, keysRight);
+    ENG_FIELD(f, keysLeft);
+    ENG_FIELD(f, keysUp);
+    ENG_FIELD(f, keysDown);
 }
+
+namespace {
+bool ChordHeld(const Input& input, const std::vector<Key>& keys) {
+    if (keys.empty()) return false;
+    for (Key k : keys)
+        if (!input.GetKey(k)) return false;
+    return true;
+}
+}  // namespace
 
 void Joystick::PointerDown(Vec2 p, const UiBox& box) {
     UiControl::PointerDown(p, box);
@@ -340,9 +354,21 @@ void Joystick::PointerUp(bool inside) {
 }
 
 void Joystick::Feed(Input& input, float) {
-    if (joystickName.empty() || (!pressed_ && value_ == fed_)) return;
-    input.SetJoystick(joystickName, value_);
-    fed_ = value_;
+    if (!joystickName.empty() && (pressed_ || value_ != fed_)) {
+        input.SetJoystick(joystickName, value_);
+        fed_ = value_;
+    }
+    if (pressed_) return;
+    // Read after its own write: a gamepad or a script on the same name, then the keys.
+    Vec2 v = joystickName.empty() ? Vec2(0.0f) : input.Joystick(joystickName);
+    if (showKeysActive) {
+        const float x = float(ChordHeld(input, keysRight)) - float(ChordHeld(input, keysLeft));
+        const float y = float(ChordHeld(input, keysUp)) - float(ChordHeld(input, keysDown));
+        if (x != 0.0f) v.x = x;
+        if (y != 0.0f) v.y = y;
+    }
+    const float len = glm::length(v);
+    shown_ = len > 1.0f ? v / len : v;
 }
 
 void AxisButton::Bind(FieldVisitor& f) {

@@ -228,6 +228,8 @@ private:
 /// A named on-screen stick: writes Input::SetJoystick(joystickName, value) every frame while
 /// off centre, x and y in -1..1 from the handle's offset, and 0 once on release (so a game
 /// controller may drive the same name while the stick rests).
+/// Not held, its knob shows the stick as a game controller or a script holds it, or the way the
+/// `keys*` chords (keys that move the same parts) push it; that writes nothing back.
 class Joystick : public UiControl {
     ENG_COMPONENT(Joystick)
 public:
@@ -235,9 +237,14 @@ public:
     /// Handle travel as a fraction of the control's half-size.
     float handleRange = 1.0f;
     Color handleColor{1, 1, 1, 0.9f};
+    /// Chords that do what the stick does pushed right, left, up or down (empty: none).
+    std::vector<Key> keysRight, keysLeft, keysUp, keysDown;
 
     void Bind(FieldVisitor& f) override;
+    /// What the handle writes (0 while no pointer holds it).
     Vec2 value() const { return value_; }
+    /// Where the knob is drawn: the handle while held, else the input that drives the same stick.
+    Vec2 shownValue() const { return pressed_ ? value_ : shown_; }
     void PointerDown(Vec2 p, const UiBox& box) override;
     void PointerDrag(Vec2 p, const UiBox& box) override;
     void PointerUp(bool inside) override;
@@ -245,6 +252,7 @@ public:
 
 private:
     Vec2 value_{0.0f};
+    Vec2 shown_{0.0f};
     Vec2 fed_{0.0f};  // last value written to Input: a released stick writes its 0 once, then leaves scripts alone
 };
 

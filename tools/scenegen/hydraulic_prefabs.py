@@ -80,9 +80,12 @@ def name_path(name):
     return "/".join(_prefix + [name])
 
 
-def stick(name, anchor, pos, text, size=170):
+def stick(name, anchor, pos, text, size=170, keys=None):
+    """An on-screen stick; `keys` {"Right"/"Left"/"Up"/"Down": chord} are the keys that move the same parts:
+    its knob shows them held."""
+    chords = {f"keys{side}": list(chord) for side, chord in (keys or {}).items()}
     return ui_box(name, anchor, pos, (size, size), [comp("Image", color=[1, 1, 1, 0.3], cornerRadius=size / 2),
-                                                    comp("Joystick", joystickName=name)],
+                                                    comp("Joystick", joystickName=name, **chords)],
                   children=[obj("Caption", comps=[rect((0.5, 1), (0, -22), (size - 30, 24)),
                                                   comp("Text", text=text, fontSize=16, color=[1, 1, 1, 1],
                                                        alignment="MiddleCenter", bold=True, raycastTarget=False)])])
@@ -298,6 +301,11 @@ def turn(path, key_for, key_bak, speed, lo, hi, axis=0):
                 myRotAxis=axis)
 
 
+def sides(modifier, **keys):
+    """Chords of a stick's sides: `modifier` with each side's key."""
+    return {side.capitalize(): [modifier, key] for side, key in keys.items()}
+
+
 def backhoe_controls():
     _prefix[:] = ["Controls"]
     H = "Hydraulics"
@@ -305,10 +313,13 @@ def backhoe_controls():
     col = lambda i: -204 + 100 * i  # bottom centre, between the steering wheel and the pedals
     up, down = 96, 34  # the two rows stay below the middle of a 20:9 screen
     return show_keys(canvas("Controls", order=1, children=drive_controls() + [
-        stick("dozer", (0, 0), (140, 370), "ÖN KOL"),
-        stick("sagdozer", (1, 0), (-110, 355), "BOM / KEPÇE"),
+        # The knobs follow the keys of FrontArrow and RearArron that move the same parts (see backhoe()).
+        stick("dozer", (0, 0), (140, 370), "ÖN KOL", keys=sides(FRONT_KEY, right="L", left="J", up="K", down="I")),
+        stick("sagdozer", (1, 0), (-110, 355), "BOM / KEPÇE",
+              keys=sides(REAR_KEY, right="L", left="J", up="I", down="K")),
         # Under the top banner when there is one: its top edge follows the top of the screen.
-        stick("arkasagdozer", (1, 1), (-110, -75), "KOL / DÖN", size=146),
+        stick("arkasagdozer", (1, 1), (-110, -75), "KOL / DÖN", size=146,
+              keys=sides(REAR_KEY, right="N", left="M", up="O", down="U")),
         hold_button("RearLiftUp", "ARKA ▲", (0.5, 0), (col(0), up), H, "RearArron", "arkakaldirbuton", B),
         button("RearLiftDown", "ARKA ▼", (0.5, 0), (col(0), down), B, font=18,
                on_press=[call(H, "RearArron", "arkaindirbuton")], on_release=[call(H, "RearArron", "arkaindirdurbuton")]),

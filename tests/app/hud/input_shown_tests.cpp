@@ -15,6 +15,13 @@ struct Shown {
     bool held;            ///< shown held at the end of the script
 };
 
+/// Where a stick's knob is drawn at the end of the script (-1..1 each way).
+struct Knob {
+    const char* control;
+    float x, y;
+    bool byKeys;  ///< shown from keys: the stick itself must read 0 (nothing written back)
+};
+
 struct InputCase {
     const char* name;
     int level;
@@ -22,6 +29,7 @@ struct InputCase {
     std::vector<Shown> controls;
     float wheel = 0;  ///< sign of the steering wheel's angle (0: not checked)
     bool wheelAtRest = false;  ///< the wheel is back in the middle
+    std::vector<Knob> knobs = {};
 };
 
 class InputShown : public ::testing::TestWithParam<InputCase> {};
@@ -43,6 +51,18 @@ TEST_P(InputShown, TheControlThatDoesTheSameShowsHeld) {
         ASSERT_NE(control, nullptr) << s.control << " is not shown";
         EXPECT_EQ(control->ShownPressed(), s.held) << s.control;
         EXPECT_FALSE(control->IsPressed()) << s.control << ": no pointer holds it";
+    }
+    for (const Knob& k : c.knobs) {
+        auto* stick = dynamic_cast<eng::Joystick*>(ShownControl(run, k.control));
+        ASSERT_NE(stick, nullptr) << k.control << " is not a shown stick";
+        EXPECT_FALSE(stick->IsPressed()) << k.control;
+        EXPECT_NEAR(stick->shownValue().x, k.x, 0.02f) << k.control << ": the knob follows the input";
+        EXPECT_NEAR(stick->shownValue().y, k.y, 0.02f) << k.control;
+        EXPECT_EQ(stick->value(), eng::Vec2(0.0f)) << k.control << ": its handle is not moved";
+        // The stick writes nothing back: the name reads what the script set (keys set nothing).
+        const eng::Vec2 read = run.input().Joystick(stick->joystickName);
+        EXPECT_NEAR(read.x, k.byKeys ? 0.0f : k.x, 0.02f) << k.control;
+        EXPECT_NEAR(read.y, k.byKeys ? 0.0f : k.y, 0.02f) << k.control;
     }
     if (c.wheelAtRest) {
         auto* wheel = dynamic_cast<eng::SteeringWheel*>(ShownControl(run, "Steering"));
@@ -84,6 +104,15 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"HandBrake", true}, {"BedUp", false}}, -1},
         InputCase{"BackhoeRearAndFront", 9, "0.5 key down LeftAlt\n0.5 key down Z\n0.5 key down LeftControl\n0.5 key down O\n",
                   {{"SwingLeft", true}, {"SwingRight", false}, {"JawOpen", true}, {"JawClose", false}}},
+        InputCase{"BackhoeRearSticksFollowTheirKeys", 9, "0.5 key down LeftAlt\n0.5 key down I\n0.5 key down N\n",
+                  {}, 0, false, {{"sagdozer", 0, 1, true}, {"arkasagdozer", 1, 0, true}, {"dozer", 0, 0, true}}},
+        InputCase{"BackhoeFrontStickFollowsItsKeys", 9, "0.5 key down LeftControl\n0.5 key down J\n0.5 key down K\n",
+                  {}, 0, false, {{"dozer", -0.7071f, 0.7071f, true}, {"sagdozer", 0, 0, true}}},
+        InputCase{"BackhoeStickKeysLetGo", 9, "0.5 key down LeftAlt\n0.5 key down U\n0.8 key up U\n",
+                  {}, 0, false, {{"arkasagdozer", 0, 0, true}, {"sagdozer", 0, 0, true}}},
+        InputCase{"BackhoeStickOneKeyOfTheChord", 9, "0.5 key down K\n", {}, 0, false, {{"sagdozer", 0, 0, true}}},
+        InputCase{"BackhoeStickGamepad", 9, "0.5 joystick sagdozer 0.6 -0.8\n0.5 joystick dozer 0 0.5\n",
+                  {}, 0, false, {{"sagdozer", 0.6f, -0.8f, false}, {"dozer", 0, 0.5f, false}, {"arkasagdozer", 0, 0, true}}},
         InputCase{"ExcavatorDriveMode", 10, "0.5 key down Q\n0.5 key down E\n",
                   {{"Ileri", true}, {"Sag", true}, {"Geri", false}}},
         InputCase{"ExcavatorArmKeysLightOnlyInArmMode", 10, "0.5 key down A\n0.5 key down W\n",
