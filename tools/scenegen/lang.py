@@ -33,6 +33,11 @@ def worded(text):
     return any(ch.isalpha() for ch in text)
 
 
+def shown_per_language(option):
+    """True when a list option needs its key: worded, or a percentage (Turkish writes "%100", English "100%")."""
+    return worded(option) or "%" in option
+
+
 def key_of(text, where):
     keys = _BY_TEXT.get(text)
     if not keys:
@@ -72,7 +77,7 @@ def add_keys(doc, where):
         if doc.get("type") == "Dropdown" and isinstance(doc.get("fields"), dict):
             f = doc["fields"]
             options = f.get("options", [])
-            if "optionKeys" not in f and any(worded(o) for o in options):
+            if "optionKeys" not in f and any(shown_per_language(o) for o in options):
                 out = {}
                 for k, v in f.items():
                     out[k] = v

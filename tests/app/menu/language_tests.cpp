@@ -226,6 +226,11 @@ TEST_F(LanguageTest, TheMenuSwitchesAtOnce) {
     EXPECT_EQ(Keyed(run, "zamana_karsi"), "Against the clock") << "a level card";
     auto* quality = run.rt().Find("MenuScreens/Settings/Panel/Quality/List")->GetComponent<eng::Dropdown>();
     EXPECT_EQ(quality->options, (std::vector<std::string>{"Low", "Medium", "High"}));
+    auto* resolution = run.rt().Find("MenuScreens/Settings/Panel/Resolution/List")->GetComponent<eng::Dropdown>();
+    EXPECT_EQ(resolution->options, (std::vector<std::string>{"100%", "85%", "70%", "50%"})) << "the sign after the number";
+    drop->SetValue(0);
+    run.harness().Frame();
+    EXPECT_EQ(resolution->options, (std::vector<std::string>{"%100", "%85", "%70", "%50"}));
 }
 
 /// Runs the menu on the store at `db` and returns the shown text of the PLAY button.
