@@ -43,21 +43,8 @@ def workshop():
 
 def turntable():
     """The turntable: a disc that turns, carrying both trucks (only the chosen one is shown)."""
-    truck = sg.prefab("prefabs/truck.json", "Truck", pos=(0, 0.25, 2.2), overrides=[
-        sg.override(".", "ZelkTruckController", enabled=False),
-        sg.override(".", "AudioSource", enabled=False),
-        sg.override(".", "Rigidbody", isKinematic=True),
-        sg.override("Controls", active=False),
-    ])
-    crane = sg.prefab("prefabs/crane_truck.json", "CraneTruck", pos=(0, 0.25, 0), active=False, overrides=[
-        sg.override(".", "ZelkCompactCar", enabled=False),
-        sg.override(".", "ZelkCompactCrane", enabled=False),
-        sg.override(".", "ZelkCompactSupport", enabled=False),
-        sg.override(".", "Rigidbody", isKinematic=True),
-        sg.override("EngineSound", "AudioSource", enabled=False),
-        sg.override("CraneCanvas", active=False),
-    ] + [sg.override(lamp, "Light", enabled=False)
-         for lamp in ("Lamps/BrakeL", "Lamps/BrakeR", "Turntable/WorkLight1", "Turntable/WorkLight2")])
+    truck = giris.parked_truck(pos=(0, 0.25, 2.2))
+    crane = giris.parked_crane(pos=(0, 0.25, 0), active=False)
     return obj("Turntable", comps=[comp("Turntable", speed=14)], children=[
         shape("Disc", "cylinder", (0, 0.1, 0), (13, 0.2, 13), "Disc"),
         shape("Ring", "cylinder", (0, 0.05, 0), (13.6, 0.1, 13.6), "Rim", shadows=False),

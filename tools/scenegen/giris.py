@@ -238,15 +238,19 @@ def trees():
     return obj("Scenery", children=parts + hills)
 
 
-def machines():
-    """The truck and the crane truck parked on the yard; their drives, sounds and canvases are off."""
-    truck = sg.prefab("prefabs/truck.json", "Truck", pos=(17.5, 0, 0), rot=(0, -140, 0), overrides=[
+def parked_truck(**place):
+    """The truck shown standing: its drive, sound and controls off (the menu's yard and the garage)."""
+    return sg.prefab("prefabs/truck.json", "Truck", overrides=[
         sg.override(".", "ZelkTruckController", enabled=False),
         sg.override(".", "AudioSource", enabled=False),
         sg.override(".", "Rigidbody", isKinematic=True),
         sg.override("Controls", active=False),
-    ])
-    crane = sg.prefab("prefabs/crane_truck.json", "CraneTruck", pos=(-17.5, 0, 1), rot=(0, 130, 0), overrides=[
+    ], **place)
+
+
+def parked_crane(**place):
+    """The crane truck shown standing: drive, crane, supports, sound, canvas and lamps off."""
+    return sg.prefab("prefabs/crane_truck.json", "CraneTruck", overrides=[
         sg.override(".", "ZelkCompactCar", enabled=False),
         sg.override(".", "ZelkCompactCrane", enabled=False),
         sg.override(".", "ZelkCompactSupport", enabled=False),
@@ -254,8 +258,12 @@ def machines():
         sg.override("EngineSound", "AudioSource", enabled=False),
         sg.override("CraneCanvas", active=False),
     ] + [sg.override(lamp, "Light", enabled=False)
-         for lamp in ("Lamps/BrakeL", "Lamps/BrakeR", "Turntable/WorkLight1", "Turntable/WorkLight2")])
-    return [truck, crane]
+         for lamp in ("Lamps/BrakeL", "Lamps/BrakeR", "Turntable/WorkLight1", "Turntable/WorkLight2")], **place)
+
+
+def machines():
+    """The truck and the crane truck parked on the yard."""
+    return [parked_truck(pos=(17.5, 0, 0), rot=(0, -140, 0)), parked_crane(pos=(-17.5, 0, 1), rot=(0, 130, 0))]
 
 
 def camera_and_sun():
