@@ -366,6 +366,19 @@ std::shared_ptr<Model> LoadModelFromMemory(const std::vector<uint8_t>& bytes, co
     std::memcpy(&length, bytes.data() + 8, 4);
     if (version != 2) return fail("glTF version " + std::to_string(version) + ", not 2");
     if (length > bytes.size()) return fail("truncated: " + std::to_string(bytes.size()) + " of " + std::to_string(length) + " bytes");
+    // The parser's own check of the BIN chunk forgets the chunk's 8-byte header and would read past
+    // the end of the file, so the chunks are walked here first.
+    if (length >= 20) {
+        uint32_t jsonLength = 0;
+        std::memcpy(&jsonLength, bytes.data() + 12, 4);
+        uint64_t binAt = 20ull + jsonLength;
+        if (binAt > length) return fail("the JSON chunk runs past the end of the file");
+        if (binAt + 8 <= length) {
+            uint32_t binLength = 0;
+            std::memcpy(&binLength, bytes.data() + binAt, 4);
+            if (binAt + 8 + binLength > length) return fail("the BIN chunk runs past the end of the file");
+        }
+    }
 
     // The parser reports most faults, but some damaged files make it (or a lookup after it) throw:
     // those are refusals too.

@@ -238,15 +238,30 @@ INSTANTIATE_TEST_SUITE_P(
                 }, "model"}),
     [](const ::testing::TestParamInfo<BadCase>& i) { return std::string(i.param.name); });
 
-// A file the fuzzer found: the parser throws on it rather than reporting.
-TEST(ModelLoaderTest, AFileThatMakesTheParserThrowIsRefused) {
-    std::ifstream in(SANTIYE_SOURCE_DIR "/tests/platform/render/data/throws-out-of-range.glb", std::ios::binary);
+// Files the fuzzer found: one makes the parser throw rather than report, one has a BIN chunk whose
+// length reaches past the file (the parser would read beyond it).
+struct FoundFile {
+    const char* name;
+    const char* file;
+    const char* says;
+};
+
+class FoundFileTest : public ::testing::TestWithParam<FoundFile> {};
+
+TEST_P(FoundFileTest, IsRefusedWithTheFileNamed) {
+    std::ifstream in(std::string(SANTIYE_SOURCE_DIR "/tests/platform/render/data/") + GetParam().file, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
     ASSERT_FALSE(bytes.empty());
     std::string error;
     EXPECT_FALSE(LoadModelFromMemory(bytes, "found.glb", &error));
     EXPECT_NE(error.find("found.glb"), std::string::npos) << error;
+    EXPECT_NE(error.find(GetParam().says), std::string::npos) << error;
 }
+
+INSTANTIATE_TEST_SUITE_P(ModelLoader, FoundFileTest,
+                         ::testing::Values(FoundFile{"ParserThrows", "throws-out-of-range.glb", "cannot be parsed"},
+                                           FoundFile{"BinChunkPastTheEnd", "bin-chunk-past-end.glb", "BIN chunk runs past"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ModelLoaderTest, MissingFileIsNamed) {
     std::string error;
