@@ -8,6 +8,7 @@
 #include "app/settings.h"
 #include "platform/core/log.h"
 #include "platform/services/links.h"
+#include "tests/support/quiet_log.h"
 
 namespace {
 
@@ -35,14 +36,11 @@ TEST_P(BadSettings, KeepTheDefaultsWithALogLine) {
         ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
     else
         fs::create_symlink("/dev/zero", file);
-    eng::Log::SetStderr(false);
-    eng::Log::BeginCapture();
+    test_support::QuietLog quiet;
     GameSettings s = LoadSettings(file.string());
     EXPECT_TRUE(s.pushApplicationId.empty());
     EXPECT_TRUE(eng::Log::CapturedContains("[settings]"));
     EXPECT_TRUE(eng::Log::CapturedContains(c.says)) << (eng::Log::Captured().empty() ? "" : eng::Log::Captured().back());
-    eng::Log::EndCapture();
-    eng::Log::SetStderr(true);
     fs::remove_all(dir);
 }
 

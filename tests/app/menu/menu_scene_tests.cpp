@@ -20,6 +20,7 @@
 #include "platform/store/store.h"
 #include "platform/ui/ui.h"
 #include "tests/game/flow/flow_fixture.h"  // TempDir
+#include "tests/support/quiet_log.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ std::string Card(int id) { return kGrid + "Level" + std::to_string(id); }
 
 class MenuScene : public ::testing::Test {
 protected:
+    test_support::QuietLog quietLog;  // first, so it outlives the rest
     MenuScene() : harness(SetupIn(dir)), rt(harness.rt()), store(harness.store()) {}
 
     static app::HarnessSetup SetupIn(const flow_test::TempDir& dir) {
@@ -41,16 +43,12 @@ protected:
     }
 
     void SetUp() override {
-        eng::Log::SetStderr(false);
-        eng::Log::BeginCapture();
         ASSERT_TRUE(harness.Build()) << harness.error();
         ui = &harness.ui();
         rt.SetService<eng::RenderSettings>(&settings);  // the screen sizes the layout tests set
     }
     void TearDown() override {
         harness.Shutdown();
-        eng::Log::EndCapture();
-        eng::Log::SetStderr(true);
     }
 
     /// Registers the menu from its file and a stand-in game scene, opens the menu and runs its first frame.

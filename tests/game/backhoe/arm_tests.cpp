@@ -15,6 +15,7 @@
 #include "platform/audio/synth.h"
 #include "platform/core/core.h"
 #include "platform/input/input.h"
+#include "tests/support/quiet_log.h"
 
 using eng::Key;
 using eng::Vec3;
@@ -26,17 +27,12 @@ namespace {
 constexpr double kDt = 0.02;
 
 struct Scene {
+    test_support::QuietLog quietLog;  // first, so it outlives the rest
     eng::Runtime rt;
     eng::Input input;
     Scene() {
-        eng::Log::BeginCapture();
-        eng::Log::SetStderr(false);
         rt.AddSystem(&input);
         rt.SetService<eng::Input>(&input);
-    }
-    ~Scene() {
-        eng::Log::EndCapture();
-        eng::Log::SetStderr(true);
     }
     void Frame() { rt.Frame(kDt); }
     void Run(double s) { rt.Simulate(s, kDt); }

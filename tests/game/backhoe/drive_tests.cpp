@@ -12,6 +12,7 @@
 #include "platform/core/core.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
+#include "tests/support/quiet_log.h"
 
 using eng::Vec3;
 
@@ -22,6 +23,7 @@ namespace {
 constexpr double kDt = 0.02;
 
 struct Machine {
+    test_support::QuietLog quietLog;  // first, so it outlives the rest
     eng::Runtime rt;
     eng::Input input;
     eng::PhysicsWorld physics;
@@ -30,8 +32,6 @@ struct Machine {
     eng::AudioSource* engine = nullptr;
 
     Machine() {
-        eng::Log::BeginCapture();
-        eng::Log::SetStderr(false);
         rt.AddSystem(&input);
         rt.SetService<eng::Input>(&input);
         physics.Attach(rt);
@@ -64,10 +64,6 @@ struct Machine {
             (i < 2 ? car->WColForward : car->WColBack).push_back(&wc);
             (i < 2 ? car->wheelsF : car->wheelsB).push_back(&shown);
         }
-    }
-    ~Machine() {
-        eng::Log::EndCapture();
-        eng::Log::SetStderr(true);
     }
     void Run(double s) { rt.Simulate(s, kDt); }
     void Throttle(float v) { input.SetVirtualAxis("Vertical", v); }

@@ -10,6 +10,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/core.h"
 #include "platform/input/input.h"
+#include "tests/support/quiet_log.h"
 
 namespace controltest {
 
@@ -26,15 +27,13 @@ inline eng::AssetRef<eng::AudioClip> QuietClip(const char* name, double seconds)
 
 class ControlScene : public ::testing::Test {
 protected:
+    test_support::QuietLog quietLog;  // first, so it outlives the rest
     ControlScene() {
         rt.AddSystem(&input);
         rt.SetService<eng::Input>(&input);
         rt.AddSystem(&audio);
         rt.SetService<eng::AudioSystem>(&audio);
-        eng::Log::SetStderr(false);
-        eng::Log::BeginCapture();
     }
-    ~ControlScene() override { eng::Log::EndCapture(); }
 
     /// Presses `k` so that it goes down in the next frame, runs that frame and releases it.
     void Tap(eng::Key k, double dt = kDt) {

@@ -18,6 +18,7 @@
 #include "platform/ui/ui.h"
 #include "tests/game/control/control_fixture.h"
 #include "tests/game/flow/flow_fixture.h"  // TempDir
+#include "tests/support/quiet_log.h"
 
 using namespace control;
 using namespace crane;
@@ -32,9 +33,8 @@ const std::string kData = std::string(SANTIYE_SOURCE_DIR) + "/tests/game/control
 
 class SwitchLevel : public ::testing::Test {
 protected:
+    test_support::QuietLog quietLog;  // first, so it outlives the rest
     void SetUp() override {
-        Log::SetStderr(false);
-        Log::BeginCapture();
         app::HarnessSetup setup;
         setup.assets = std::string(SANTIYE_SOURCE_DIR) + "/assets";
         setup.store = store.File("progress.db");
@@ -55,8 +55,6 @@ protected:
     }
     void TearDown() override {
         harness.reset();
-        Log::EndCapture();
-        Log::SetStderr(true);
     }
 
     Runtime& rt() { return harness->rt(); }

@@ -19,8 +19,6 @@ eng::Transform& Node(eng::GameObject& parent, const std::string& name, Vec3 pos 
 }  // namespace
 
 CraneRig::CraneRig(bool carrier) {
-    eng::Log::BeginCapture();
-    eng::Log::SetStderr(false);
     rt.AddSystem(&input);
     rt.SetService<eng::Input>(&input);
     physics.Attach(rt);
@@ -36,11 +34,6 @@ CraneRig::CraneRig(bool carrier) {
     BuildPanel();
     BuildOutriggers();
     if (carrier) BuildCarrier();
-}
-
-CraneRig::~CraneRig() {
-    eng::Log::EndCapture();
-    eng::Log::SetStderr(true);
 }
 
 void CraneRig::BuildUpperWorks() {

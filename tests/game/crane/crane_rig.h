@@ -20,6 +20,7 @@
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
 #include "tests/game/crane/field_access.h"
+#include "tests/support/quiet_log.h"
 
 using namespace crane;
 
@@ -50,9 +51,9 @@ constexpr float kSectionTravel = 7.875f;
 
 class CraneRig {
 public:
+    test_support::QuietLog quietLog;  // first, so it outlives the rest
     /// `carrier`: also a body on six physics wheels over a ground plane, the carrier enabled.
     explicit CraneRig(bool carrier = false);
-    ~CraneRig();
 
     eng::Runtime rt;
     eng::Input input;

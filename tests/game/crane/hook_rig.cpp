@@ -37,19 +37,12 @@ void RegisterForPrefabs() {
 }
 
 HookRig::HookRig(Vec3 headPosition) {
-    eng::Log::BeginCapture();
-    eng::Log::SetStderr(false);
     rt.AddSystem(&input);
     rt.SetService<eng::Input>(&input);
     physics.Attach(rt);
     rt.CreateObject("Ground").AddComponent<eng::GroundCollider>();
     BuildCrane(headPosition);
     BuildHook();
-}
-
-HookRig::~HookRig() {
-    eng::Log::EndCapture();
-    eng::Log::SetStderr(true);
 }
 
 void HookRig::BuildCrane(Vec3 headPosition) {

@@ -19,6 +19,7 @@
 #include "platform/physics/physics.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
+#include "tests/support/quiet_log.h"
 
 using namespace control;
 using namespace crane;
@@ -60,9 +61,9 @@ void RegisterForPrefabs();
 
 class HookRig {
 public:
+    test_support::QuietLog quietLog;  // first, so it outlives the rest
     /// `headPosition`: the boom head's world position with the boom level and unslewed.
     explicit HookRig(eng::Vec3 headPosition = {0, 11, 10});
-    ~HookRig();
 
     eng::Runtime rt;
     eng::Input input;

@@ -11,6 +11,7 @@
 #include "platform/scene_io/scene_file.h"
 #include "platform/ui/register.h"
 #include "tests/game/crane/crane_rig.h"
+#include "tests/support/quiet_log.h"
 
 using namespace crane;
 
@@ -40,10 +41,9 @@ inline const char* const kScene = R"({
 
 class CranePrefab : public ::testing::Test {
 protected:
+    test_support::QuietLog quietLog;  // first, so it outlives the rest
     void SetUp() override {
         RegisterForPrefabs();
-        eng::Log::BeginCapture();
-        eng::Log::SetStderr(false);
         rt.AddSystem(&input);
         rt.SetService<eng::Input>(&input);
         physics.Attach(rt);
@@ -57,10 +57,6 @@ protected:
         support = truck->GetComponent<ZelkCompactSupport>();
         car = truck->GetComponent<ZelkCompactCar>();
         ASSERT_TRUE(crane && support && car);
-    }
-    void TearDown() override {
-        eng::Log::EndCapture();
-        eng::Log::SetStderr(true);
     }
     void Press(const char* path, double seconds) {
         ASSERT_TRUE(ui->PressButtonByPath(path, true)) << path;

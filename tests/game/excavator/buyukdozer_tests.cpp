@@ -5,6 +5,7 @@
 #include "game/excavator/buyukdozer.h"
 #include "platform/core/core.h"
 #include "platform/core/registry.h"
+#include "tests/support/quiet_log.h"
 
 using namespace excavator;
 
@@ -12,9 +13,8 @@ namespace {
 
 class Buyukdozer : public ::testing::Test {
 protected:
+    test_support::QuietLog quietLog;  // first, so it outlives the rest
     void SetUp() override {
-        eng::Log::BeginCapture();
-        eng::Log::SetStderr(false);
         machine = &rt.CreateObject("Machine");
         machine->transform().SetLocalRotation(eng::Euler(0, 30, 0));
         upper = &rt.CreateObject("Upper", machine);
@@ -23,10 +23,6 @@ protected:
         d = &machine->AddComponent<buyukdozer>();
         d->rotatedObject = upper;
         d->govde = body->transform();
-    }
-    void TearDown() override {
-        eng::Log::EndCapture();
-        eng::Log::SetStderr(true);
     }
     float UpperYaw() const { return eng::SignedAngle180(upper->transform().localEulerAngles().y); }
     eng::Runtime rt;

@@ -37,8 +37,6 @@ AnimLayer OneState(const std::string& layer, const std::string& state, const std
 }  // namespace
 
 ExcavatorRig::ExcavatorRig() {
-    Log::BeginCapture();
-    Log::SetStderr(false);
     rt.AddSystem(&input);
     rt.SetService<Input>(&input);
     root = &rt.CreateObject("Excavator");
@@ -121,8 +119,6 @@ ExcavatorRig::ExcavatorRig() {
 
 ExcavatorRig::~ExcavatorRig() {
     rt.UnloadAll();
-    Log::EndCapture();
-    Log::SetStderr(true);
 }
 
 }  // namespace excavator_test

@@ -12,6 +12,7 @@
 #include "platform/anim/animator.h"
 #include "platform/core/core.h"
 #include "platform/input/input.h"
+#include "tests/support/quiet_log.h"
 
 using namespace excavator;
 
@@ -30,6 +31,7 @@ struct CaseName {
 
 class ExcavatorRig {
 public:
+    test_support::QuietLog quietLog;  // first, so it outlives the rest
     ExcavatorRig();
     ~ExcavatorRig();
 

@@ -15,6 +15,7 @@
 #include "platform/services/analytics.h"
 #include "platform/store/store.h"
 #include "platform/ui/strings.h"
+#include "tests/support/quiet_log.h"
 
 namespace flow_test {
 
@@ -48,20 +49,15 @@ inline std::vector<std::string> ReadLines(const std::string& path) {
 
 class FlowTest : public ::testing::Test {
 protected:
+    test_support::QuietLog quietLog;  // first, so it outlives the rest
     FlowTest() : store(dir.File("progress.db")), analytics(dir.File("analytics.jsonl")) {}
 
     void SetUp() override {
-        eng::Log::SetStderr(false);
-        eng::Log::BeginCapture();
         rt.SetService<eng::ProgressStore>(&store);
         rt.SetService<eng::AnalyticsService>(&analytics);
         // The texts the flow writes come from the shipped table, in Turkish.
         eng::Strings::Global().LoadFolder(std::string(SANTIYE_SOURCE_DIR) + "/assets/lang");
         eng::Strings::Global().Select(0);
-    }
-    void TearDown() override {
-        eng::Log::EndCapture();
-        eng::Log::SetStderr(true);
     }
 
     /// Analytics events written so far, one JSON text per line.

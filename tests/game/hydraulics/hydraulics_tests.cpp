@@ -11,6 +11,7 @@
 #include "game/hydraulics/mechanical_part.h"
 #include "platform/core/core.h"
 #include "platform/input/input.h"
+#include "tests/support/quiet_log.h"
 
 using namespace hydraulics;
 
@@ -32,6 +33,7 @@ public:
 };
 
 struct Rig {
+    test_support::QuietLog quietLog;  // first, so it outlives the rest
     eng::Runtime rt;
     eng::Input input;
     eng::GameObject* partObj = nullptr;
@@ -42,8 +44,6 @@ struct Rig {
 
     /// `make` adds the controller; it comes before the part in scene order, as on the machines.
     explicit Rig(const std::function<HydraulicController&(eng::GameObject&)>& make) {
-        eng::Log::BeginCapture();
-        eng::Log::SetStderr(false);
         rt.AddSystem(&input);
         rt.SetService<eng::Input>(&input);
         auto& probeObj = rt.CreateObject("Probe");
@@ -68,10 +68,6 @@ struct Rig {
         ctl = &make(ctlObj);
         ctl->dumpBed = part;
         ctl->rotatedObject = spun->transform();
-    }
-    ~Rig() {
-        eng::Log::EndCapture();
-        eng::Log::SetStderr(true);
     }
     void Frame() { rt.Frame(kDt); }
     void Run(double s) { rt.Simulate(s, kDt); }

@@ -24,6 +24,7 @@
 #include "platform/scene_io/scene_file.h"
 #include "platform/ui/register.h"
 #include "platform/ui/ui.h"
+#include "tests/support/quiet_log.h"
 
 namespace {
 
@@ -44,10 +45,9 @@ void RegisterOnce() {
 
 class Machines : public ::testing::Test {
 protected:
+    test_support::QuietLog quietLog;  // first, so it outlives the rest
     void SetUp() override {
         RegisterOnce();
-        eng::Log::BeginCapture();
-        eng::Log::SetStderr(false);
         rt.AddSystem(&input);
         rt.SetService<eng::Input>(&input);
         physics.Attach(rt);
@@ -62,10 +62,6 @@ protected:
         rt.AddRoots(std::move(loaded.roots));
         // Only one machine's canvas at a time, as in a level.
         for (const char* c : {"Digger/DiggerControls", "Backhoe/Controls"}) rt.Find(c)->SetActive(false);
-    }
-    void TearDown() override {
-        eng::Log::EndCapture();
-        eng::Log::SetStderr(true);
     }
     void Run(double s) { rt.Simulate(s, 0.02); }
     float Tilt(const std::string& path) {

@@ -4,6 +4,7 @@
 
 #include "platform/core/log.h"
 #include "platform/services/links.h"
+#include "tests/support/quiet_log.h"
 
 namespace {
 
@@ -38,14 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class LinkOpenerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        eng::Log::SetStderr(false);
-        eng::Log::BeginCapture();
-    }
-    void TearDown() override {
-        eng::Log::EndCapture();
-        eng::Log::SetStderr(true);
-    }
+    test_support::QuietLog quietLog;  // first, so it outlives the rest
     eng::LinkOpener links;  // headless: logs instead of opening
 };
 

@@ -12,6 +12,7 @@
 #include "platform/core/core.h"
 #include "platform/physics/physics.h"
 #include "platform/render/mesh_renderer.h"
+#include "tests/support/quiet_log.h"
 
 namespace world_test {
 
@@ -114,14 +115,7 @@ private:
 
 class WorldTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        eng::Log::SetStderr(false);
-        eng::Log::BeginCapture();
-    }
-    void TearDown() override {
-        eng::Log::EndCapture();
-        eng::Log::SetStderr(true);
-    }
+    test_support::QuietLog quietLog;  // first, so it outlives the rest
     /// Steps `seconds` of frames, sampling `sample()` after each into the timeline.
     template <class F> void Record(double seconds, F&& sample, double dt = 0.02) {
         const int frames = int(seconds / dt + 0.5);

@@ -6,6 +6,7 @@
 #include "platform/anim/animator.h"
 #include "platform/core/core.h"
 #include "platform/scene_io/scene_file.h"
+#include "tests/support/quiet_log.h"
 
 using namespace eng;
 
@@ -79,17 +80,12 @@ std::string Machine(const std::string& animatorExtra = "", const std::string& cl
 
 class AnimatorTest : public ::testing::Test {
 protected:
+    test_support::QuietLog quietLog;  // first, so it outlives the rest
     void SetUp() override {
-        Log::BeginCapture();
-        Log::SetStderr(false);
         registry.Register<Animator>();
         registry.Register<Receiver>();
         registry.Register<Driver>();
         ctx.registry = &registry;
-    }
-    void TearDown() override {
-        Log::EndCapture();
-        Log::SetStderr(true);
     }
     SceneLoadResult Load(const std::string& text) { return LoadSceneText(text, "test.json", ctx); }
     void Build(const std::string& text = Machine()) {

@@ -14,6 +14,7 @@
 
 #include "platform/audio/audio.h"
 #include "platform/core/core.h"
+#include "tests/support/quiet_log.h"
 
 namespace audiotest {
 
@@ -70,13 +71,11 @@ inline std::string TempPath(const std::string& name) {
 /// A scene with a silent mixer at 48 kHz and one object carrying a source.
 class AudioScene : public ::testing::Test {
 protected:
+    test_support::QuietLog quietLog;  // first, so it outlives the rest
     AudioScene() {
-        eng::Log::SetStderr(false);
-        eng::Log::BeginCapture();
         rt.AddSystem(&audio);
         rt.SetService<eng::AudioSystem>(&audio);
     }
-    ~AudioScene() override { eng::Log::EndCapture(); }
 
     /// An object with a source that does not play on its own.
     eng::AudioSource& AddSource(const std::string& name = "Speaker") {

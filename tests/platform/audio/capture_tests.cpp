@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "tests/platform/audio/audio_fixture.h"
+#include "tests/support/quiet_log.h"
 
 using namespace eng;
 using namespace audiotest;
@@ -120,11 +121,9 @@ TEST(Capture, StoppingFinishesTheFileAndLaterFramesAreNotWritten) {
 }
 
 TEST(Capture, UnwritablePathIsLoggedAndRefused) {
-    Log::SetStderr(false);
-    Log::BeginCapture();
+    test_support::QuietLog quiet;
     AudioSystem audio;
     EXPECT_FALSE(audio.StartWavCapture("/nonexistent/dir/out.wav"));
     EXPECT_FALSE(audio.capturing());
     EXPECT_TRUE(Log::CapturedContains("[audio] no capture: cannot create /nonexistent/dir/out.wav"));
-    Log::EndCapture();
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "tests/platform/audio/audio_fixture.h"
+#include "tests/support/quiet_log.h"
 
 using namespace eng;
 using namespace audiotest;
@@ -21,8 +22,7 @@ void RunBeep(AudioSystem& audio, double seconds) {
 }  // namespace
 
 TEST(Device, MissingDriverFallsBackToSilentMixingWithOneLogLine) {
-    Log::SetStderr(false);
-    Log::BeginCapture();
+    test_support::QuietLog quiet;
     setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
     AudioSystem audio{AudioSettings{AudioOutput::Device, kRate}};
     unsetenv("SDL_AUDIODRIVER");
@@ -31,12 +31,10 @@ TEST(Device, MissingDriverFallsBackToSilentMixingWithOneLogLine) {
     RunBeep(audio, 0.5);
     EXPECT_EQ(audio.SamplesMixed(), kRate / 2);
     EXPECT_EQ(Log::CapturedCount("[audio]"), 1);
-    Log::EndCapture();
 }
 
 TEST(Device, DummyDriverTakesTheMixAndKeepsItsQueueShort) {
-    Log::SetStderr(false);
-    Log::BeginCapture();
+    test_support::QuietLog quiet;
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     AudioSystem audio{AudioSettings{AudioOutput::Device, kRate, 0.05f}};
     unsetenv("SDL_AUDIODRIVER");
@@ -46,5 +44,4 @@ TEST(Device, DummyDriverTakesTheMixAndKeepsItsQueueShort) {
     EXPECT_GT(audio.SamplesMixed(), 0);
     EXPECT_LE(audio.SamplesMixed(), int64_t(2 * 0.05 * kRate) + kRate);
     EXPECT_EQ(Log::CapturedCount("[audio]"), 0);
-    Log::EndCapture();
 }

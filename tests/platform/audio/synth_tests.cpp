@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "tests/platform/audio/audio_fixture.h"
+#include "tests/support/quiet_log.h"
 
 using namespace eng;
 using namespace audiotest;
@@ -99,12 +100,10 @@ TEST(Synth, TurnSignalClicksTwicePerLoop) {
 }
 
 TEST(Synth, UnknownKindIsLoggedAndGivesNothing) {
-    Log::SetStderr(false);
-    Log::BeginCapture();
+    test_support::QuietLog quiet;
     EXPECT_EQ(SynthClip("tuba"), nullptr);
     EXPECT_EQ(LoadClip("synth:tuba"), nullptr);
     EXPECT_EQ(Log::CapturedCount("tuba"), 2);
-    Log::EndCapture();
 }
 
 TEST(Synth, SameKindGivesTheSameSamples) {

@@ -8,6 +8,7 @@
 
 #include "platform/core/assets.h"
 #include "tests/platform/audio/audio_fixture.h"
+#include "tests/support/quiet_log.h"
 
 using namespace eng;
 using namespace audiotest;
@@ -167,8 +168,7 @@ class DamagedWav : public ::testing::TestWithParam<DamagedCase> {};
 
 TEST_P(DamagedWav, IsRefusedWithTheFileAndReasonLogged) {
     const DamagedCase& c = GetParam();
-    Log::SetStderr(false);
-    Log::BeginCapture();
+    test_support::QuietLog quiet;
     AssetLibrary::Global().SetRoot(TempPath(""));
     std::string file = std::string("damaged_") + c.name + ".wav";
     WriteFile(file, c.bytes);
@@ -176,7 +176,6 @@ TEST_P(DamagedWav, IsRefusedWithTheFileAndReasonLogged) {
     EXPECT_EQ(Log::CapturedCount("[audio]"), 1);
     EXPECT_TRUE(Log::CapturedContains(file));
     EXPECT_TRUE(Log::CapturedContains(c.reason)) << (Log::Captured().empty() ? "" : Log::Captured().back());
-    Log::EndCapture();
     AssetLibrary::Global().SetRoot("assets");
 }
 
@@ -220,11 +219,9 @@ TEST(Wav, ZeroRateIsRefused) {
 }
 
 TEST(Wav, MissingFileIsLoggedNotThrown) {
-    Log::SetStderr(false);
-    Log::BeginCapture();
+    test_support::QuietLog quiet;
     EXPECT_EQ(LoadClip("/nonexistent/dir/engine.wav"), nullptr);
     EXPECT_TRUE(Log::CapturedContains("/nonexistent/dir/engine.wav: cannot be read (No such file or directory)"));
-    Log::EndCapture();
 }
 
 // A clip name that points at a folder, a device or a FIFO is refused at once: nothing is read

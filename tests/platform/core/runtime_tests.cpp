@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/core.h"
+#include "tests/support/quiet_log.h"
 
 using namespace eng;
 
@@ -27,14 +28,9 @@ public:
 
 class Fixture : public ::testing::Test {
 protected:
+    test_support::QuietLog quietLog;  // first, so it outlives the rest
     void SetUp() override {
         g_calls.clear();
-        Log::BeginCapture();
-        Log::SetStderr(false);
-    }
-    void TearDown() override {
-        Log::EndCapture();
-        Log::SetStderr(true);
     }
     Recorder& Add(const char* id, GameObject& o) {
         auto& r = o.AddComponent<Recorder>();

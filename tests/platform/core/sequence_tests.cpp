@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/core.h"
+#include "tests/support/quiet_log.h"
 
 using namespace eng;
 
@@ -40,17 +41,12 @@ public:
 
 class SequenceFixture : public ::testing::Test {
 protected:
+    test_support::QuietLog quietLog;  // first, so it outlives the rest
     void SetUp() override {
-        Log::BeginCapture();
-        Log::SetStderr(false);
         obj = &rt.CreateObject("S");
         s = &obj->AddComponent<Seq>();
         rt.Frame(0.02);
         s->marks.clear();
-    }
-    void TearDown() override {
-        Log::EndCapture();
-        Log::SetStderr(true);
     }
     double TimeOf(const std::string& m) {
         for (auto& [k, t] : s->marks)

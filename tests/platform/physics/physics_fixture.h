@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/platform/physics/scene_builders.h"
+#include "tests/support/quiet_log.h"
 
 namespace physics_tests {
 
@@ -15,12 +16,10 @@ using eng::Vec3;
 
 class PhysicsTest : public ::testing::Test {
 protected:
+    test_support::QuietLog quietLog;  // first, so it outlives the rest
     PhysicsTest() {
-        eng::Log::SetStderr(false);
-        eng::Log::BeginCapture();
         physics.Attach(rt);
     }
-    ~PhysicsTest() override { eng::Log::EndCapture(); }
     void Simulate(double seconds) { rt.Simulate(seconds); }
     void Step(int steps = 1) {
         for (int i = 0; i < steps; ++i) rt.Frame(0.02);

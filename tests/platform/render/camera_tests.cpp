@@ -5,6 +5,7 @@
 
 #include "platform/core/core.h"
 #include "platform/render/render.h"
+#include "tests/support/quiet_log.h"
 
 using namespace eng;
 
@@ -146,15 +147,13 @@ TEST(RendererHeadless, NoVideoAtAllLogsOnceAndFramesStillRun) {
     const char* old = std::getenv("SDL_VIDEODRIVER");
     std::string saved = old ? old : "";
     setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
-    Log::SetStderr(false);
-    Log::BeginCapture();
+    test_support::QuietLog quiet;
     Runtime rt;
     Renderer r(rt);
     RendererOptions o;  // a window, which cannot be had
     EXPECT_FALSE(r.Open(o));
     rt.Simulate(0.1);
     EXPECT_EQ(Log::CapturedCount("drawing is off"), 1);
-    Log::EndCapture();
     if (old)
         setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
     else

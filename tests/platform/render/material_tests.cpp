@@ -5,6 +5,7 @@
 #include "platform/render/register.h"
 #include "platform/scene_io/scene_file.h"
 #include "tests/platform/render/render_fixture.h"
+#include "tests/support/quiet_log.h"
 
 using namespace eng;
 using namespace eng::test;
@@ -261,8 +262,7 @@ TEST_F(TextureAssets, DecodedOnUseGivesTheSamePixelsAndRefusals) {
     std::string err;
     auto t = LoadTexture("textures/lamp.png", &err);
     auto refused = LoadTexture("textures/broken.png", &err);
-    Log::BeginCapture();
-    Log::SetStderr(false);
+    test_support::QuietLog quiet;
     auto cut = LoadTexture("textures/cut.png", &err);
     DecodeTexturesOnUse(false);
     ASSERT_TRUE(t) << err;
@@ -275,8 +275,6 @@ TEST_F(TextureAssets, DecodedOnUseGivesTheSamePixelsAndRefusals) {
     EXPECT_EQ(cut->GetPixel(0, 0), Colors::Clear);
     EXPECT_EQ(cut->pixels().size(), 16u);
     EXPECT_TRUE(Log::CapturedContains("cut.png"));
-    Log::EndCapture();
-    Log::SetStderr(true);
 }
 
 // A few bytes of PNG header may claim a picture of 5000 x 5000 pixels (100 MB): refused before decoding.

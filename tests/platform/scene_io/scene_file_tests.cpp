@@ -8,6 +8,7 @@
 
 #include "platform/core/core.h"
 #include "platform/scene_io/scene_file.h"
+#include "tests/support/quiet_log.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -219,8 +220,7 @@ TEST_F(SceneFile, SceneFilesRegisterByNameAndARefusedOneKeepsTheCurrentScene) {
     Write("scenes/giris.json", R"({"objects": [{"name": "Menu"}]})");
     Write("scenes/dozer.json", R"({"objects": [{"name": "Broken", "components": [{"type": "Nope"}]}]})");
     Runtime rt;
-    Log::BeginCapture();
-    Log::SetStderr(false);
+    test_support::QuietLog quiet;
     EXPECT_EQ(RegisterSceneFiles(rt, (dir / "scenes").string(), ctx), 2);
     ASSERT_TRUE(rt.LoadSceneNow("giris"));
     std::string err;
@@ -228,8 +228,6 @@ TEST_F(SceneFile, SceneFilesRegisterByNameAndARefusedOneKeepsTheCurrentScene) {
     EXPECT_NE(err.find("dozer.json"), std::string::npos) << err;
     EXPECT_EQ(rt.ActiveSceneName(), "giris");
     EXPECT_NE(rt.Find("Menu"), nullptr);
-    Log::EndCapture();
-    Log::SetStderr(true);
 }
 
 TEST_F(SceneFile, InstantiatedPrefabRunsItsCreationStep) {

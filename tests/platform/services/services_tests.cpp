@@ -13,6 +13,7 @@
 #include "platform/services/analytics.h"
 #include "platform/services/push.h"
 #include "platform/services/scene_loader.h"
+#include "tests/support/quiet_log.h"
 
 namespace {
 
@@ -20,16 +21,13 @@ namespace fs = std::filesystem;
 
 class ServicesTest : public ::testing::Test {
 protected:
+    test_support::QuietLog quietLog;  // first, so it outlives the rest
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "services-test-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
-        eng::Log::SetStderr(false);
-        eng::Log::BeginCapture();
     }
     void TearDown() override {
-        eng::Log::EndCapture();
-        eng::Log::SetStderr(true);
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "tests/support/quiet_log.h"
 
 namespace store_test {
 
@@ -84,14 +85,9 @@ inline std::map<std::string, std::string> FileRows(const std::string& path) {
 /// A temp folder and a captured log for each test; the store file is Store().
 class StoreTest : public ::testing::Test {
 protected:
+    test_support::QuietLog quietLog;  // first, so it outlives the rest
     void SetUp() override {
         ASSERT_FALSE(dir_.Path().empty());
-        eng::Log::SetStderr(false);
-        eng::Log::BeginCapture();
-    }
-    void TearDown() override {
-        eng::Log::EndCapture();
-        eng::Log::SetStderr(true);
     }
     std::string Store() const { return dir_.File("progress.db"); }
     /// Captured lines from the store, for failure messages.

@@ -12,6 +12,7 @@
 #include "platform/ui/strings.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_system.h"
+#include "tests/support/quiet_log.h"
 
 namespace {
 
@@ -20,9 +21,8 @@ using eng::Strings;
 
 class StringsTest : public ::testing::Test {
 protected:
+    test_support::QuietLog quietLog;  // first, so it outlives the rest
     void SetUp() override {
-        eng::Log::SetStderr(false);
-        eng::Log::BeginCapture();
         strings.Clear();
         dir = fs::temp_directory_path() / ("strings_test_" + std::to_string(getpid()));
         fs::remove_all(dir);
@@ -31,8 +31,6 @@ protected:
     void TearDown() override {
         fs::remove_all(dir);
         strings.Clear();
-        eng::Log::EndCapture();
-        eng::Log::SetStderr(true);
     }
     void Write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
     void Add(const std::string& code, const std::string& json) {
