@@ -34,7 +34,7 @@ float LoadMoment::AttachedMass() const {
     if (hook->onHook_Bool || hook->nameSupportPaltform_Bool) return 0;
     eng::GameObject* load = runtime().FindByName(hook->nameSupportPaltform);
     auto* body = load ? load->GetComponent<eng::Rigidbody>() : nullptr;
-    return body ? body->mass : 0;
+    return body ? body->mass.get() : 0.0f;
 }
 
 void LoadMoment::OnAfterFrame() {

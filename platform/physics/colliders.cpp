@@ -27,8 +27,8 @@ Collider::~Collider() {
 }
 
 void Collider::Bind(FieldVisitor& f) {
-    ENG_FIELD(f, isTrigger);
-    ENG_FIELD(f, center);
+    f.Field("isTrigger", isTrigger.Edit());
+    f.Field("center", center.Edit());
 }
 
 void Collider::OnEnabled() {
@@ -66,7 +66,7 @@ Bounds Collider::bounds() const {
 
 void BoxCollider::Bind(FieldVisitor& f) {
     Collider::Bind(f);
-    ENG_FIELD(f, size);
+    f.Field("size", size.Edit());
 }
 
 ColliderShape BoxCollider::Shape() const {
@@ -78,7 +78,7 @@ ColliderShape BoxCollider::Shape() const {
 
 void SphereCollider::Bind(FieldVisitor& f) {
     Collider::Bind(f);
-    ENG_FIELD(f, radius);
+    f.Field("radius", radius.Edit());
 }
 
 ColliderShape SphereCollider::Shape() const {
@@ -90,9 +90,9 @@ ColliderShape SphereCollider::Shape() const {
 
 void CapsuleCollider::Bind(FieldVisitor& f) {
     Collider::Bind(f);
-    ENG_FIELD(f, radius);
-    ENG_FIELD(f, height);
-    ENG_FIELD(f, direction);
+    f.Field("radius", radius.Edit());
+    f.Field("height", height.Edit());
+    f.Field("direction", direction.Edit());
 }
 
 ColliderShape CapsuleCollider::Shape() const {
@@ -106,9 +106,9 @@ ColliderShape CapsuleCollider::Shape() const {
 
 void CylinderCollider::Bind(FieldVisitor& f) {
     Collider::Bind(f);
-    ENG_FIELD(f, radius);
-    ENG_FIELD(f, height);
-    ENG_FIELD(f, axis);
+    f.Field("radius", radius.Edit());
+    f.Field("height", height.Edit());
+    f.Field("axis", axis.Edit());
 }
 
 ColliderShape CylinderCollider::Shape() const {
@@ -122,8 +122,8 @@ ColliderShape CylinderCollider::Shape() const {
 
 void GroundCollider::Bind(FieldVisitor& f) {
     Collider::Bind(f);
-    ENG_FIELD(f, infinitePlane);
-    ENG_FIELD(f, size);
+    f.Field("infinitePlane", infinitePlane.Edit());
+    f.Field("size", size.Edit());
 }
 
 ColliderShape GroundCollider::Shape() const {
@@ -134,7 +134,7 @@ ColliderShape GroundCollider::Shape() const {
     }
     s.kind = ColliderShape::Box;
     s.size = size;
-    s.offset = Vec3(0.0f, -0.5f * size.y, 0.0f);  // top face at the object
+    s.offset = Vec3(0.0f, -0.5f * size->y, 0.0f);  // top face at the object
     return s;
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/physics/noticed.h"
 
 namespace eng {
 
@@ -38,9 +39,9 @@ public:
     ~Collider() override;
 
     /// Triggers report overlaps (enter, stay, exit) and push nothing.
-    bool isTrigger = false;
+    Noticed<bool> isTrigger = false;
     /// Shape centre in the object's local space.
-    Vec3 center{0.0f};
+    Noticed<Vec3> center = Vec3(0.0f);
 
     void Bind(FieldVisitor& f) override;
     void OnEnabled() override;
@@ -78,7 +79,7 @@ class BoxCollider : public Collider {
     ENG_COMPONENT(BoxCollider)
 public:
     /// Edge lengths in local units.
-    Vec3 size{1.0f};
+    Noticed<Vec3> size = Vec3(1.0f);
     void Bind(FieldVisitor& f) override;
     ColliderShape Shape() const override;
 };
@@ -86,7 +87,7 @@ public:
 class SphereCollider : public Collider {
     ENG_COMPONENT(SphereCollider)
 public:
-    float radius = 0.5f;
+    Noticed<float> radius = 0.5f;
     void Bind(FieldVisitor& f) override;
     ColliderShape Shape() const override;
 };
@@ -94,11 +95,11 @@ public:
 class CapsuleCollider : public Collider {
     ENG_COMPONENT(CapsuleCollider)
 public:
-    float radius = 0.5f;
+    Noticed<float> radius = 0.5f;
     /// Full length including both caps; at least 2 × radius.
-    float height = 2.0f;
+    Noticed<float> height = 2.0f;
     /// Long axis: 0 x, 1 y, 2 z.
-    int direction = 1;
+    Noticed<int> direction = 1;
     void Bind(FieldVisitor& f) override;
     ColliderShape Shape() const override;
 };
@@ -106,10 +107,10 @@ public:
 class CylinderCollider : public Collider {
     ENG_COMPONENT(CylinderCollider)
 public:
-    float radius = 0.5f;
-    float height = 1.0f;
+    Noticed<float> radius = 0.5f;
+    Noticed<float> height = 1.0f;
     /// Axis: 0 x, 1 y, 2 z.
-    int axis = 1;
+    Noticed<int> axis = 1;
     void Bind(FieldVisitor& f) override;
     ColliderShape Shape() const override;
 };
@@ -119,8 +120,8 @@ public:
 class GroundCollider : public Collider {
     ENG_COMPONENT(GroundCollider)
 public:
-    bool infinitePlane = true;
-    Vec3 size{1000.0f, 1.0f, 1000.0f};
+    Noticed<bool> infinitePlane = true;
+    Noticed<Vec3> size = Vec3(1000.0f, 1.0f, 1000.0f);
     void Bind(FieldVisitor& f) override;
     ColliderShape Shape() const override;
 };

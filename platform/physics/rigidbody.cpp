@@ -33,16 +33,16 @@ Rigidbody::~Rigidbody() {
 }
 
 void Rigidbody::Bind(FieldVisitor& f) {
-    ENG_FIELD(f, mass, "kg");
-    ENG_FIELD(f, drag, "1/s");
-    ENG_FIELD(f, angularDrag, "1/s");
-    ENG_FIELD(f, centerOfMass);
-    ENG_FIELD(f, automaticCenterOfMass);
-    ENG_FIELD(f, useGravity);
-    ENG_FIELD(f, isKinematic);
-    ENG_FIELD(f, constraints);
-    ENG_FIELD(f, solverIterations);
-    ENG_FIELD(f, maxAngularVelocity, "rad/s");
+    f.Field("mass", mass.Edit(), "kg");
+    f.Field("drag", drag.Edit(), "1/s");
+    f.Field("angularDrag", angularDrag.Edit(), "1/s");
+    f.Field("centerOfMass", centerOfMass.Edit());
+    f.Field("automaticCenterOfMass", automaticCenterOfMass.Edit());
+    f.Field("useGravity", useGravity.Edit());
+    f.Field("isKinematic", isKinematic.Edit());
+    f.Field("constraints", constraints.Edit());
+    f.Field("solverIterations", solverIterations.Edit());
+    f.Field("maxAngularVelocity", maxAngularVelocity.Edit(), "rad/s");
 }
 
 void Rigidbody::OnEnabled() {

@@ -6,6 +6,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/physics/noticed.h"
 
 namespace eng {
 
@@ -48,23 +49,23 @@ public:
     // physics world to notice changes to a resting body: keep them together, in this order.
 
     /// Kilograms; zero or below is refused with a log line and taken as 1.
-    float mass = 1.0f;
+    Noticed<float> mass = 1.0f;
     /// Linear damping per second (0: none); velocity shrinks by 1 / (1 + drag·dt) each step.
-    float drag = 0.0f;
+    Noticed<float> drag = 0.0f;
     /// Angular damping per second, as `drag`.
-    float angularDrag = 0.05f;
+    Noticed<float> angularDrag = 0.05f;
     /// Centre of mass in the object's local space. Computed from the colliders until set.
-    Vec3 centerOfMass{0.0f};
-    bool automaticCenterOfMass = true;
-    bool useGravity = true;
+    Noticed<Vec3> centerOfMass = Vec3(0.0f);
+    Noticed<bool> automaticCenterOfMass = true;
+    Noticed<bool> useGravity = true;
     /// A kinematic body is moved by code (transform, MovePosition) and pushes others.
-    bool isKinematic = false;
+    Noticed<bool> isKinematic = false;
     /// RigidbodyConstraints flags.
-    int constraints = RigidbodyConstraints::None;
+    Noticed<int> constraints = RigidbodyConstraints::None;
     /// Solver iterations wanted by this body; the world uses the largest asked (0: world's).
-    int solverIterations = 0;
+    Noticed<int> solverIterations = 0;
     /// Angular speed cap, rad/s.
-    float maxAngularVelocity = 7.0f;
+    Noticed<float> maxAngularVelocity = 7.0f;
 
     void Bind(FieldVisitor& f) override;
     void OnEnabled() override;

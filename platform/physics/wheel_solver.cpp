@@ -335,14 +335,20 @@ void UpdateSpin(BodySolve* s, WheelContact& c, float dt) {
 void PhysicsWorld::Impl::ResolveWheelBodies() {
     if (!wheelsDirty) return;
     wheelsDirty = false;
-    for (auto& b : bodies) b->wheels.clear();
+    for (auto& b : bodies) {
+        b->wheels.clear();
+        b->hasWheels = false;
+    }
     for (auto& w : wheels) {
         w->body = nullptr;
         for (const GameObject* o = &w->wheel->gameObject(); o && !w->body; o = o->parent()) {
             auto it = bodyByObject.find(o);
             if (it != bodyByObject.end()) w->body = it->second;
         }
-        if (w->body) w->body->wheels.push_back(w.get());
+        if (w->body) {
+            w->body->wheels.push_back(w.get());
+            w->body->hasWheels = true;
+        }
     }
     wheeled.clear();
     for (auto& b : bodies) {

@@ -172,6 +172,8 @@ void PhysicsWorld::StepSimulationOnly(float dt) { impl_->world->stepSimulation(d
 
 void PhysicsWorld::SyncNow() { impl_->Sync(false); }
 
+bool PhysicsWorld::PassedBy(const Rigidbody& rb) const { return rb.rec() && rb.rec()->resting; }
+
 void PhysicsWorld::ObjectRemoved(GameObject& obj) {
     // Components unregister when disabled; anything left over on this object goes now.
     std::vector<Collider*> stale;

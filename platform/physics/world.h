@@ -93,6 +93,8 @@ public:
     void StepSimulationOnly(float dt);
     /// Builds pending bodies and shapes now (done by every step and ray cast anyway).
     void SyncNow();
+    /// The last step passed this body by: asleep, and nothing changed on it by code.
+    bool PassedBy(const Rigidbody& rb) const;
 
     // Called by the physics components.
     void Register(Collider& c);

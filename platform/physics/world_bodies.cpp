@@ -55,10 +55,12 @@ void PhysicsWorld::Impl::RebuildBody(BodyRec& b) {
 
     auto compound = std::make_unique<btCompoundShape>(true, int(b.parts.size()));
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    b.onBodyOnly = true;
     for (size_t i = 0; i < b.parts.size(); ++i) {
         ColliderRec& p = *b.parts[i];
         p.partPose = PoseRelativeTo(p.collider->gameObject(), &rb.gameObject());
         p.onBody = &p.collider->gameObject() == &rb.gameObject();
+        b.onBodyOnly = b.onBodyOnly && p.onBody;
         p.childIndex = int(i);
         Vec3 local =
             p.partPose.position + p.partPose.rotation * (p.partPose.scale * (p.collider->center + p.builtShape.offset));
@@ -66,7 +68,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyRec& b) {
         shapes.push_back(MakeColliderShape(p.builtShape, p.builtScale));
         compound->addChildShape(child, shapes.back().get());
     }
-    float mass = rb.mass > 0 && std::isfinite(rb.mass) ? rb.mass : 1.0f;
+    float mass = rb.mass > 0 && std::isfinite(rb.mass) ? rb.mass.get() : 1.0f;
     btVector3 inertia = Inertia(*compound, b.parts.empty(), mass);
 
     if (b.inWorld) RemoveBody(b);
@@ -92,7 +94,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyRec& b) {
 
 void PhysicsWorld::Impl::CreateBody(BodyRec& b, btVector3 inertia) {
     Rigidbody& rb = *b.rb;
-    btRigidBody::btRigidBodyConstructionInfo ci(std::max(rb.mass, 1e-3f), nullptr, nullptr, inertia);
+    btRigidBody::btRigidBodyConstructionInfo ci(std::max(rb.mass.get(), 1e-3f), nullptr, nullptr, inertia);
     b.body = std::make_unique<btRigidBody>(ci);
     b.body->setUserIndex(kBodyObject);
     b.body->setUserPointer(&b);

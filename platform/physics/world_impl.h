@@ -105,6 +105,9 @@ struct alignas(64) BodyRec {
     bool moved = true;  // raised by the object's transform when its local pose or layer changes
     bool root = false;  // the object has no parent (updated when the scene's structure changes)
     bool useGravity = true, kinematic = false;
+    bool onBodyOnly = false;  // every part is on the body's own object (none on a child)
+    bool hasWheels = false;   // `wheels` is not empty
+    int iterations = 0;       // solver iterations it asked for when last applied
     char seenSettings[SettingsBlock::kMax];
     std::vector<WheelRec*> wheels;
     // Applied settings, to notice changes.
@@ -209,6 +212,7 @@ struct PhysicsWorld::Impl {
     std::vector<BodyRec*> awake;           // bodies not resting this step, in body order
     bool restBroken = false;               // a resting body's colliders changed after the check
     unsigned seenStructure = 0;            // the runtime's structure when ownership was last resolved
+    uint64_t seenEdits = 0;                // PhysicsFieldEdits() at the last sync
 
     // Events. The pairs of the last step, sorted, in two lists: pairs of two still objects
     // (asleep, and asleep before the step), whose manifold Bullet left alone, and the others.
@@ -222,7 +226,7 @@ struct PhysicsWorld::Impl {
 
     // world_sync.cpp
     void Sync(bool pushPoses);
-    bool AtRest(const BodyRec& b) const;
+    bool AtRest(const BodyRec& b, bool edited) const;
     void ResolveOwnership();
     BodyRec* FindOwner(const Collider& c) const;
     void SetOwner(ColliderRec& r, BodyRec* owner);

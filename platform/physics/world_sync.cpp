@@ -29,24 +29,28 @@ void PhysicsWorld::Impl::Sync(bool pushPoses) {
     ResolveOwnership();
     // Bodies asleep and untouched by code are passed by below. Bullet's own objects say
     // whether they were awake before the step (user index 3), for the contact collection.
+    // While no noticed field was written since the last step, a resting body's settings and
+    // colliders are as they were applied, and only its flags are looked at.
+    const bool edited = PhysicsFieldEdits() != seenEdits;
+    seenEdits = PhysicsFieldEdits();
     int iterations = settings.solverIterations;
     awake.clear();
     const size_t count = bodies.size();
     for (size_t i = 0; i < count; ++i) {
         // The check reads the body's component and its first collider: fetched a few bodies ahead.
-        if (i + 8 < count) {
+        if (edited && i + 8 < count) {
             const BodyRec& ahead = *bodies[i + 8];
             if (!ahead.parts.empty()) __builtin_prefetch(ahead.parts.front());
         }
-        if (i + 4 < count) {
+        if (edited && i + 4 < count) {
             const BodyRec& ahead = *bodies[i + 4];
             __builtin_prefetch(ahead.rb);
             if (!ahead.parts.empty()) __builtin_prefetch(ahead.parts.front()->collider);
         }
         BodyRec* b = bodies[i].get();
-        iterations = std::max(iterations, b->rb->solverIterations);
         const bool was = b->resting;
-        b->resting = AtRest(*b);
+        b->resting = AtRest(*b, edited);
+        iterations = std::max(iterations, b->resting ? b->iterations : int(b->rb->solverIterations));
         if (was && !b->resting) stillChanged = true;
         if (!b->resting) awake.push_back(b);
         if (!b->body) continue;
@@ -71,6 +75,7 @@ void PhysicsWorld::Impl::Sync(bool pushPoses) {
         assert(SettingsBlock::Size(*b->rb) <= sizeof(b->seenSettings));
         std::memcpy(b->seenSettings, SettingsBlock::Begin(*b->rb), SettingsBlock::Size(*b->rb));
         b->settingsSeen = true;
+        b->iterations = b->rb->solverIterations;
         if (b->body) b->body->setUserIndex3(1);
     }
     UpdateLayers();
@@ -81,18 +86,19 @@ void PhysicsWorld::Impl::Sync(bool pushPoses) {
 // Asleep, and nothing the per-step passes look at differs from what they applied last:
 // its settings, layer, pose and colliders.
 // The object's own pose, scale and layer are known unchanged while its transform has not
-// raised `moved`; the settings and the colliders are compared.
-bool PhysicsWorld::Impl::AtRest(const BodyRec& b) const {
+// raised `moved`; the settings and the colliders are compared when a noticed field was
+// written since the last step (`edited`), and otherwise known unchanged too.
+bool PhysicsWorld::Impl::AtRest(const BodyRec& b, bool edited) const {
     if (!b.body || !b.inWorld || b.shapeDirty || !b.written || b.kinematic || !b.root || b.moved) return false;
-    if (b.body->getActivationState() != ISLAND_SLEEPING) return false;
+    if (!b.settingsSeen || b.hasWheels || b.body->getActivationState() != ISLAND_SLEEPING) return false;
     const Rigidbody& rb = *b.rb;
-    if (!b.settingsSeen || std::memcmp(b.seenSettings, SettingsBlock::Begin(rb), SettingsBlock::Size(rb)) != 0 ||
-        !b.wheels.empty())
-        return false;
+    if (edited && std::memcmp(b.seenSettings, SettingsBlock::Begin(rb), SettingsBlock::Size(rb)) != 0) return false;
+    if (!edited && b.onBodyOnly) return true;
     const GameObject& obj = rb.gameObject();
     for (const ColliderRec* p : b.parts) {
         const Collider& c = *p->collider;
-        if (!p->built || c.isTrigger != p->builtTrigger || c.center != p->builtCenter || !(c.Shape() == p->builtShape))
+        if (!p->built) return false;
+        if (edited && (c.isTrigger != p->builtTrigger || c.center.get() != p->builtCenter || !(c.Shape() == p->builtShape)))
             return false;
         if (p->onBody) continue;
         const GameObject& part = c.gameObject();

@@ -40,16 +40,16 @@ TEST_P(CargoPrefab, HookableLoadWithFourPointsOnItsTopThatHangsWithoutAJerk) {
     EXPECT_FLOAT_EQ(body->mass, 50.0f);
     auto* box = load->GetComponent<eng::BoxCollider>();
     ASSERT_NE(box, nullptr);
-    EXPECT_NEAR(box->center.y + box->size.y / 2, 0.0f, 1e-5f) << "origin at the top face";
+    EXPECT_NEAR(box->center->y + box->size->y / 2, 0.0f, 1e-5f) << "origin at the top face";
     for (const auto* point : {&cargo->pointLine1, &cargo->pointLine2, &cargo->pointLine3, &cargo->pointLine4}) {
         const Vec3 local = (*point)->localPosition();
         EXPECT_FLOAT_EQ(local.y, 0.0f);
-        EXPECT_LT(std::abs(local.x), box->size.x / 2);
-        EXPECT_LT(std::abs(local.z), box->size.z / 2);
+        EXPECT_LT(std::abs(local.x), box->size->x / 2);
+        EXPECT_LT(std::abs(local.z), box->size->z / 2);
     }
     cargo->scriptM2 = r.hook;
     cargo->scriptM3 = r.switcher;
-    r.AddStand("Stand", load->transform().position() - Vec3(0, box->size.y, 0), {5, 1, 5});
+    r.AddStand("Stand", load->transform().position() - Vec3(0, box->size->y, 0), {5, 1, 5});
     r.Run(0.5);
     ASSERT_EQ(r.hook->nameSupportPaltform, GetParam().rootName);
     const Vec3 before = load->transform().position();

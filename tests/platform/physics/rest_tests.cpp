@@ -172,5 +172,139 @@ TEST_F(RestingCrate, BallHittingTheSleepingCrateWakesItAndReportsTheImpact) {
     EXPECT_GT(crate->transform().position().x, 0.1f) << "pushed along";
 }
 
+
+// Fields game code writes directly, on bodies of each collider kind asleep on the ground: the
+// world notices the write without comparing every resting body's fields each step.
+struct FieldCase {
+    const char* name;
+    GameObject& (*build)(eng::Runtime& rt);
+    void (*change)(GameObject& body);
+    void (*check)(GameObject& body);
+};
+
+GameObject& Crate(eng::Runtime& rt) { return BoxBody(rt, "Body", Vec3(0, 0.5f, 0), Vec3(1, 1, 1), 10); }
+
+GameObject& Ball(eng::Runtime& rt) {
+    GameObject& o = rt.CreateObject("Body");
+    o.transform().SetPosition(Vec3(0, 0.5f, 0));
+    o.AddComponent<eng::SphereCollider>().radius = 0.5f;
+    o.AddComponent<eng::Rigidbody>().mass = 10;
+    return o;
+}
+
+GameObject& Pillar(eng::Runtime& rt) {  // a capsule standing on its end
+    GameObject& o = rt.CreateObject("Body");
+    o.transform().SetPosition(Vec3(0, 1, 0));
+    auto& c = o.AddComponent<eng::CapsuleCollider>();
+    c.radius = 0.5f;
+    c.height = 2;
+    o.AddComponent<eng::Rigidbody>().mass = 10;
+    return o;
+}
+
+GameObject& Drum(eng::Runtime& rt) {  // a cylinder on its flat end
+    GameObject& o = rt.CreateObject("Body");
+    o.transform().SetPosition(Vec3(0, 0.5f, 0));
+    o.AddComponent<eng::CylinderCollider>();
+    o.AddComponent<eng::Rigidbody>().mass = 10;
+    return o;
+}
+
+// Writes "size" as a scene file's loader would, through the component's fields.
+class SizeWriter : public eng::NullFieldVisitor {
+public:
+    using eng::NullFieldVisitor::Field;
+    explicit SizeWriter(Vec3 v) : v_(v) {}
+    void Field(const char* name, Vec3& v, const char*) override {
+        if (std::string(name) == "size") v = v_;
+    }
+
+private:
+    Vec3 v_;
+};
+
+float Height(GameObject& o) { return o.transform().position().y; }
+
+const FieldCase kFieldCases[] = {
+    {"sphere_radius_grown", Ball, [](GameObject& o) { o.GetComponent<eng::SphereCollider>()->radius = 1; },
+     [](GameObject& o) { EXPECT_NEAR(Height(o), 1.0f, 0.05f) << "stands on its new radius"; }},
+    {"capsule_laid_down", Pillar, [](GameObject& o) { o.GetComponent<eng::CapsuleCollider>()->direction = 0; },
+     [](GameObject& o) { EXPECT_NEAR(Height(o), 0.5f, 0.05f) << "lies on its side"; }},
+    {"capsule_taller", Pillar, [](GameObject& o) { o.GetComponent<eng::CapsuleCollider>()->height = 4; },
+     [](GameObject& o) { EXPECT_NEAR(Height(o), 2.0f, 0.05f); }},
+    {"cylinder_taller", Drum, [](GameObject& o) { o.GetComponent<eng::CylinderCollider>()->height = 3; },
+     [](GameObject& o) { EXPECT_NEAR(Height(o), 1.5f, 0.05f); }},
+    {"box_grown_in_place", Crate, [](GameObject& o) { o.GetComponent<eng::BoxCollider>()->size += Vec3(0, 2, 0); },
+     [](GameObject& o) { EXPECT_NEAR(Height(o), 1.5f, 0.05f); }},
+    {"box_grown_through_its_fields", Crate,
+     [](GameObject& o) {
+         SizeWriter w(Vec3(1, 3, 1));
+         o.GetComponent<eng::BoxCollider>()->Bind(w);
+     },
+     [](GameObject& o) {
+         EXPECT_EQ(o.GetComponent<eng::BoxCollider>()->size.get(), Vec3(1, 3, 1));
+         EXPECT_NEAR(Height(o), 1.5f, 0.05f);
+     }},
+    {"box_made_a_trigger", Crate, [](GameObject& o) { o.GetComponent<eng::BoxCollider>()->isTrigger = true; },
+     [](GameObject& o) { EXPECT_LT(Height(o), -1) << "a trigger holds nothing up"; }},
+    {"ball_made_lighter", Ball,
+     [](GameObject& o) {
+         Body(o).mass = 1;
+         o.runtime()->Frame(0.02);
+         Body(o).AddForce(Vec3(0, 0, 2), eng::ForceMode::Impulse);
+         EXPECT_NEAR(Body(o).velocity().z, 2.0f, 0.1f) << "2 N s on 1 kg";
+     },
+     [](GameObject&) {}},
+    {"crate_axes_frozen", Crate,
+     [](GameObject& o) {
+         Body(o).constraints = eng::RigidbodyConstraints::FreezePositionX;
+         o.runtime()->Frame(0.02);
+         Body(o).AddForce(Vec3(50, 0, 50), eng::ForceMode::Impulse);
+     },
+     [](GameObject& o) {
+         EXPECT_NEAR(o.transform().position().x, 0, 0.01f) << "held along x";
+         EXPECT_GT(o.transform().position().z, 0.5f) << "pushed along z";
+     }},
+};
+
+class RestFieldTest : public PhysicsTest, public ::testing::WithParamInterface<FieldCase> {};
+
+TEST_P(RestFieldTest, FieldWrittenWhileAsleepReachesTheBody) {
+    Ground(rt);
+    GameObject& o = GetParam().build(rt);
+    GameObject& other = BoxBody(rt, "Other", Vec3(10, 0.5f, 0), Vec3(1, 1, 1), 10);
+    Simulate(3.0);
+    ASSERT_TRUE(Body(o).IsSleeping());
+    ASSERT_TRUE(Body(other).IsSleeping());
+    Step(1);
+    ASSERT_TRUE(physics.PassedBy(Body(o))) << "passed by before the write";
+    GetParam().change(o);
+    Simulate(1.0);
+    GetParam().check(o);
+    EXPECT_TRUE(physics.PassedBy(Body(other))) << "a body nothing was written to stays at rest";
+    EXPECT_NEAR(other.transform().position().y, 0.5f, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, RestFieldTest, ::testing::ValuesIn(kFieldCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RestingCrate, WritingAFieldItsOwnValueCountsNoEditAndKeepsTheCrateAtRest) {
+    SettleAsleep();
+    Step(1);
+    ASSERT_TRUE(physics.PassedBy(*body));
+    const uint64_t edits = eng::PhysicsFieldEdits();
+    body->mass = 10.0f;
+    crate->GetComponent<eng::BoxCollider>()->size = Vec3(1, 1, 1);
+    crate->GetComponent<eng::BoxCollider>()->isTrigger = false;
+    EXPECT_EQ(eng::PhysicsFieldEdits(), edits) << "the same values written";
+    Step(1);
+    EXPECT_TRUE(physics.PassedBy(*body));
+    body->drag = 0.5f;
+    EXPECT_GT(eng::PhysicsFieldEdits(), edits) << "a new value";
+    Step(1);
+    EXPECT_FALSE(physics.PassedBy(*body)) << "its settings are applied again";
+    EXPECT_TRUE(body->IsSleeping()) << "a new drag does not wake it";
+}
+
 }  // namespace
 }  // namespace physics_tests
