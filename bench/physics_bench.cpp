@@ -6,7 +6,7 @@
 // Then a table of simple worlds at 10, 100 and 1,000 bodies: awake boxes, sleeping boxes,
 // parked trucks and stacks of boxes, each timed on our layer and on Bullet's own step of the
 // same world, step by step in turn.
-// `physics_bench table [MIX]` prints that table alone (or one mix of it, 0-3);
+// `physics_bench table [MIX [COUNT]]` prints that table alone (or one mix of it, 0-3, or one row);
 // `physics_bench profile MIX COUNT STEPS` steps one mix on our layer alone, for a profiler.
 // `physics_bench check` instead plays the site for a minute on our layer alone and
 // prints where the vehicles, the hook and the cargo are every 5 s.
@@ -214,12 +214,12 @@ MixRow TimeMix(Mix mix, int count, int steps) {
     return row;
 }
 
-void PrintMixTable(int only = -1) {
+void PrintMixTable(int only = -1, int onlyCount = -1) {
     std::printf("\nour layer against Bullet's own step of the same world, median us a step:\n");
     std::printf("  %-15s %6s %6s %10s %10s %7s\n", "mix", "bodies", "awake", "ours", "bullet", "ratio");
     for (int m = 0; m < 4; ++m)
         for (int count : {10, 100, 1000}) {
-            if (only >= 0 && m != only) continue;
+            if ((only >= 0 && m != only) || (onlyCount >= 0 && count != onlyCount)) continue;
             const int steps = count >= 1000 ? 150 : 400;
             MixRow r = TimeMix(Mix(m), count, steps);
             std::printf("  %-15s %6d %6d %10.1f %10.1f %7.2f%s\n", kMixNames[m], r.bodies, r.awake, r.ours * 1e6,
@@ -241,7 +241,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc > 1 && std::string(argv[1]) == "table") {  // the table of simple worlds alone
-        PrintMixTable(argc > 2 ? std::atoi(argv[2]) : -1);
+        PrintMixTable(argc > 2 ? std::atoi(argv[2]) : -1, argc > 3 ? std::atoi(argv[3]) : -1);
         return 0;
     }
     if (argc > 1) {  // "check": our layer alone for a minute of play, then the site's state

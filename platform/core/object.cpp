@@ -19,7 +19,9 @@ LifeToken Transform::Life() const { return owner_.Life(); }
 
 void Transform::Forget() {
     kept_ = 0;
-    for (auto& c : owner_.children()) c->transform().Moved();
+    // The children's local poses stay as they are: their watchers are not raised.
+    for (auto& c : owner_.children())
+        if (c->transform().kept_) c->transform().Forget();
 }
 
 Vec3 Transform::position() const {

@@ -154,9 +154,28 @@ btVector3 GroundVelocity(const WheelContact& c) {
     return c.groundBody->getVelocityInLocalPoint(c.app - c.groundBody->getCenterOfMassPosition());
 }
 
+// The wheel's pose relative to its body's object, worked out again only when it may have changed.
+const RelPose& WheelPose(WheelRec& r, const BodyRec& b) {
+    if (!r.chainKnown) {
+        r.StopWatching();
+        r.chainKnown = true;
+        r.moved = true;
+        Transform& t = r.wheel->transform();
+        const GameObject& bodyObj = b.rb->gameObject();
+        const bool own = &r.wheel->gameObject() == &bodyObj;
+        r.keepsRel = own || (r.wheel->gameObject().parent() == &bodyObj && !t.watcher());
+        if (r.keepsRel && !own) t.Watch(&r.moved);
+    }
+    if (r.moved || !r.keepsRel) {
+        r.rel = PoseRelativeTo(r.wheel->gameObject(), &b.rb->gameObject());
+        r.moved = false;
+    }
+    return r.rel;
+}
+
 void CastWheel(const PhysicsWorld::Impl& w, const BodyRec& b, const BodyFrame& frame, WheelContact& c) {
     WheelCollider& wc = *c.rec->wheel;
-    RelPose rel = PoseRelativeTo(wc.gameObject(), &b.rb->gameObject());
+    const RelPose& rel = WheelPose(*c.rec, b);
     Quat rot = glm::normalize(frame.rotation * rel.rotation);
     Vec3 up = rot * Dir::Up;
     Vec3 top =
@@ -332,6 +351,12 @@ void UpdateSpin(BodySolve* s, WheelContact& c, float dt) {
 
 }  // namespace
 
+void WheelRec::StopWatching() {
+    if (life.expired()) return;
+    Transform& t = wheel->transform();
+    if (t.watcher() == &moved) t.Watch(nullptr);
+}
+
 void PhysicsWorld::Impl::ResolveWheelBodies() {
     if (!wheelsDirty) return;
     wheelsDirty = false;
@@ -404,8 +429,20 @@ BodyFrame FrameOf(const BodyRec& b) {
 
 void PhysicsWorld::Impl::RunWheels(float dt) {
     std::vector<WheelContact> contacts;
-    for (BodyRec* bp : wheeled) {
-        BodyRec& b = *bp;
+    const size_t count = wheeled.size();
+    for (size_t k = 0; k < count; ++k) {
+        // Each body's wheels live apart from it: fetched a body or two ahead, records first.
+        if (k + 2 < count)
+            for (WheelRec* r : wheeled[k + 2]->wheels) __builtin_prefetch(r);
+        if (k + 1 < count) {
+            const BodyRec& next = *wheeled[k + 1];
+            __builtin_prefetch(next.body.get());
+            for (WheelRec* r : next.wheels) {
+                const char* wc = reinterpret_cast<const char*>(r->wheel);
+                for (int line = 0; line < int(sizeof(WheelCollider)); line += 64) __builtin_prefetch(wc + line);
+            }
+        }
+        BodyRec& b = *wheeled[k];
         if (b.wheels.empty() || !b.body || !b.inWorld) continue;
         contacts.assign(b.wheels.size(), WheelContact{});
         const BodyFrame frame = FrameOf(b);

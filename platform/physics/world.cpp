@@ -55,8 +55,11 @@ PhysicsWorld::Impl::~Impl() {
         RemoveConstraint(*j);
         if (auto* c = j->life.expired() ? nullptr : j->joint) c->DetachFromWorld();
     }
-    for (auto& w : wheels)
-        if (!w->life.expired()) w->wheel->DetachFromWorld();
+    for (auto& w : wheels) {
+        if (w->life.expired()) continue;
+        w->StopWatching();
+        w->wheel->DetachFromWorld();
+    }
     for (auto& c : colliders) {
         RemoveOwnObject(*c);
         if (!c->life.expired()) c->collider->DetachFromWorld();
@@ -274,6 +277,8 @@ void PhysicsWorld::Register(WheelCollider& wc) {
 
 void PhysicsWorld::Unregister(WheelCollider& wc) {
     auto& v = impl_->wheels;
+    for (auto& w : v)
+        if (w->wheel == &wc) w->StopWatching();
     v.erase(std::remove_if(v.begin(), v.end(), [&](auto& w) { return w->wheel == &wc; }), v.end());
     wc.world_ = nullptr;
     wc.state_ = {};

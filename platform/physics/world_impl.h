@@ -80,6 +80,13 @@ struct WheelRec {
     WheelCollider* wheel = nullptr;
     WeakLife life;
     BodyRec* body = nullptr;
+    // The wheel's pose relative to its body's object, kept while nothing between them moves:
+    // on the body's object itself, or on a child of it whose transform raises `moved`.
+    RelPose rel;
+    bool moved = true;
+    bool chainKnown = false;  // `keepsRel` holds for the scene's structure as it is
+    bool keepsRel = false;
+    void StopWatching();
 };
 
 /// The settings block of a rigid body, `mass` to `maxAngularVelocity`, as bytes.

@@ -126,6 +126,7 @@ void PhysicsWorld::Impl::ResolveOwnership() {
     }
     seenStructure = structure;
     for (auto& b : bodies) b->root = !b->rb->gameObject().parent();
+    for (auto& w : wheels) w->chainKnown = false;  // a wheel may sit elsewhere now
     const bool all = ownershipDirty;
     ownershipDirty = false;
     wheelsDirty |= all;
@@ -262,6 +263,7 @@ void PhysicsWorld::Impl::UpdateLayers() {
 
 void PhysicsWorld::Impl::UpdatePartPoses(BodyRec& b) {
     for (ColliderRec* p : b.parts) {
+        if (p->onBody) continue;  // on the body's own object: its pose there never changes
         RelPose rel = PoseRelativeTo(p->collider->gameObject(), &b.rb->gameObject());
         if (rel.position == p->partPose.position && rel.rotation == p->partPose.rotation) continue;
         p->partPose = rel;

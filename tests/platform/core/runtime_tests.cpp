@@ -308,6 +308,14 @@ const WatchCase kWatchCases[] = {
     {"layer", [](GameObject& o) { o.SetLayer(4); }, true},
     {"layer_refused", [](GameObject& o) { o.SetLayer(40); }, false},
     {"parent_moved", [](GameObject& o) { o.parent()->transform().SetPosition({0, 9, 0}); }, false},
+    {"parent_moved_after_world_values_were_read",
+     [](GameObject& o) {
+         (void)o.transform().LocalToWorld();
+         (void)o.transform().lossyScale();
+         o.parent()->transform().SetPosition({0, 9, 0});
+         EXPECT_EQ(o.transform().position(), Vec3(0, 9, 0)) << "the kept world pose follows the parent";
+     },
+     false},
     {"read_only", [](GameObject& o) { (void)o.transform().position(); }, false},
 };
 

@@ -242,6 +242,66 @@ TEST_F(WheelTest, SixWheelTruckDrivesBrakesAndHoldsOnASlope) {
     EXPECT_LT(eng::AngleBetween(t.transform().up(), groundUp), 5.0f) << "no roll over";
 }
 
+
+// The world keeps each wheel's pose on its body between steps; whatever code does to the wheel's
+// object, or to an object between it and the body, shows at the next step.
+struct WheelMoveCase {
+    const char* name;
+    void (*change)(GameObject& car, GameObject& wheel);
+};
+
+const WheelMoveCase kWheelMoveCases[] = {
+    {"wheel_moved_out", [](GameObject&, GameObject& w) { w.transform().SetLocalPosition(Vec3(-3, 0, 1.3f)); }},
+    {"wheel_turned", [](GameObject&, GameObject& w) { w.transform().SetLocalRotation(eng::AngleAxis(90, eng::Dir::Up)); }},
+    {"wheel_scaled",
+     [](GameObject&, GameObject& w) {
+         w.GetComponent<eng::WheelCollider>()->center = Vec3(1, 0, 0);
+         w.transform().SetLocalScale(Vec3(2, 1, 1));
+     }},
+    {"wheel_under_a_moved_axle",
+     [](GameObject& car, GameObject& w) {
+         GameObject& axle = car.CreateChild("Axle");
+         w.SetParent(&axle, true);
+         axle.transform().SetLocalPosition(Vec3(0, 0, -0.7f));
+     }},
+    {"axle_moved_again_later",
+     [](GameObject& car, GameObject& w) {
+         GameObject& axle = car.CreateChild("Axle");
+         w.SetParent(&axle, true);
+         car.runtime()->Frame(0.02);
+         axle.transform().SetLocalPosition(Vec3(-1, 0, 0));
+     }},
+    {"wheel_moved_to_another_child",
+     [](GameObject& car, GameObject& w) {
+         GameObject& mount = car.CreateChild("Mount");
+         mount.transform().SetLocalPosition(Vec3(0, 0, -1.5f));
+         w.SetParent(&mount, false);
+     }},
+};
+
+class WheelMoveTest : public WheelTest, public ::testing::WithParamInterface<WheelMoveCase> {};
+
+TEST_P(WheelMoveTest, WheelPoseFollowsWhatCodeDidToItsObject) {
+    Ground(rt);
+    GameObject& car = Vehicle(rt, "Car", Vec3(0, 1, 0), VehicleBuild{});
+    Simulate(2.0);
+    GameObject& wheel = *car.Find("W0L");
+    GetParam().change(car, wheel);
+    Step(1);
+    auto& wc = *wheel.GetComponent<eng::WheelCollider>();
+    Vec3 p;
+    Quat q;
+    wc.GetWorldPose(p, q);
+    const Vec3 want = wheel.transform().TransformPoint(wc.center);
+    EXPECT_NEAR(p.x, want.x, 0.01f);
+    EXPECT_NEAR(p.z, want.z, 0.01f);
+    const float spin = eng::AngleBetween(q * eng::Dir::Right, wheel.transform().right());
+    EXPECT_LT(spin, 1.0f) << "the axle points along the wheel object's x";
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, WheelMoveTest, ::testing::ValuesIn(kWheelMoveCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace physics_tests
 
