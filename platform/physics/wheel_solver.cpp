@@ -421,7 +421,7 @@ BodyFrame FrameOf(const BodyRec& b) {
     BodyFrame frame;
     frame.rotation = glm::normalize(FromBt(pose.getRotation()));
     frame.position = FromBt(pose.getOrigin()) - frame.rotation * b.comFrame;
-    frame.scale = b.rb->transform().lossyScale();
+    frame.scale = b.object->transform().lossyScale();
     return frame;
 }
 

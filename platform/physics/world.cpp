@@ -18,6 +18,18 @@ bool IsFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::
 
 bool IsFinite(const btTransform& t) {
     const btVector3& o = t.getOrigin();
+    if (!std::isfinite(o.x()) || !std::isfinite(o.y()) || !std::isfinite(o.z())) return false;
+    // A basis of finite entries no larger than this turns into a finite rotation (each square
+    // root in the conversion takes at least 1), so the conversion is needed only beyond it.
+    constexpr btScalar kPlain = btScalar(1e18);
+    const btMatrix3x3& m = t.getBasis();
+    bool plain = true;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            if (!std::isfinite(m[r][c])) return false;  // it reaches the rotation too
+            plain = plain && std::abs(m[r][c]) <= kPlain;
+        }
+    if (plain) return true;
     btQuaternion q = t.getRotation();
     return std::isfinite(o.x()) && std::isfinite(o.y()) && std::isfinite(o.z()) && std::isfinite(q.x()) &&
            std::isfinite(q.y()) && std::isfinite(q.z()) && std::isfinite(q.w());
@@ -223,6 +235,7 @@ void PhysicsWorld::Register(Rigidbody& b) {
     if (b.rec_) return;
     auto rec = std::make_unique<BodyRec>();
     rec->rb = &b;
+    rec->object = &b.gameObject();
     rec->life = b.Life();
     rec->serial = impl_->nextSerial++;
     for (const GameObject* o = b.gameObject().parent(); o; o = o->parent()) rec->depth++;

@@ -101,6 +101,7 @@ struct SettingsBlock {
 struct alignas(64) BodyRec {
     // What the per-step check of a resting body reads comes first, in one cache line.
     Rigidbody* rb = nullptr;
+    GameObject* object = nullptr;  // the body's object, where `rb` sits
     std::unique_ptr<btRigidBody> body;
     std::vector<ColliderRec*> parts;  // compound children, in child order
     bool settingsSeen = false;  // `seenSettings` holds the block as it was when last applied
@@ -115,6 +116,7 @@ struct alignas(64) BodyRec {
     bool onBodyOnly = false;  // every part is on the body's own object (none on a child)
     bool hasWheels = false;   // `wheels` is not empty
     int iterations = 0;       // solver iterations it asked for when last applied
+    float maxAngularVelocity = 7.0f;  // as last applied
     char seenSettings[SettingsBlock::kMax];
     std::vector<WheelRec*> wheels;
     // Applied settings, to notice changes.
@@ -220,6 +222,7 @@ struct PhysicsWorld::Impl {
     bool restBroken = false;               // a resting body's colliders changed after the check
     unsigned seenStructure = 0;            // the runtime's structure when ownership was last resolved
     uint64_t seenEdits = 0;                // PhysicsFieldEdits() at the last sync
+    bool edits = true;                     // noticed fields were written before this sync
 
     // Events. The pairs of the last step, sorted, in two lists: pairs of two still objects
     // (asleep, and asleep before the step), whose manifold Bullet left alone, and the others.

@@ -31,7 +31,7 @@ void PhysicsWorld::Impl::Sync(bool pushPoses) {
     // whether they were awake before the step (user index 3), for the contact collection.
     // While no noticed field was written since the last step, a resting body's settings and
     // colliders are as they were applied, and only its flags are looked at.
-    const bool edited = PhysicsFieldEdits() != seenEdits;
+    const bool edited = edits = PhysicsFieldEdits() != seenEdits;
     seenEdits = PhysicsFieldEdits();
     int iterations = settings.solverIterations;
     awake.clear();
@@ -50,7 +50,8 @@ void PhysicsWorld::Impl::Sync(bool pushPoses) {
         BodyRec* b = bodies[i].get();
         const bool was = b->resting;
         b->resting = AtRest(*b, edited);
-        iterations = std::max(iterations, b->resting ? b->iterations : int(b->rb->solverIterations));
+        const bool known = b->resting || (!edited && b->settingsSeen);  // settings as last applied
+        iterations = std::max(iterations, known ? b->iterations : int(b->rb->solverIterations));
         if (was && !b->resting) stillChanged = true;
         if (!b->resting) awake.push_back(b);
         if (!b->body) continue;
@@ -70,12 +71,17 @@ void PhysicsWorld::Impl::Sync(bool pushPoses) {
     for (BodyRec* b : awake) {
         if (b->resting) stillChanged = true;
         b->resting = false;
-        if (b->shapeDirty) RebuildBody(*b);
-        ApplyBodySettings(*b);
-        assert(SettingsBlock::Size(*b->rb) <= sizeof(b->seenSettings));
-        std::memcpy(b->seenSettings, SettingsBlock::Begin(*b->rb), SettingsBlock::Size(*b->rb));
-        b->settingsSeen = true;
-        b->iterations = b->rb->solverIterations;
+        const bool rebuilt = b->shapeDirty;
+        if (rebuilt) RebuildBody(*b);
+        // Unedited settings are as they were applied last step.
+        if (edited || rebuilt || !b->settingsSeen) {
+            ApplyBodySettings(*b);
+            assert(SettingsBlock::Size(*b->rb) <= sizeof(b->seenSettings));
+            std::memcpy(b->seenSettings, SettingsBlock::Begin(*b->rb), SettingsBlock::Size(*b->rb));
+            b->settingsSeen = true;
+            b->iterations = b->rb->solverIterations;
+            b->maxAngularVelocity = b->rb->maxAngularVelocity;
+        }
         if (b->body) b->body->setUserIndex3(1);
     }
     UpdateLayers();
@@ -154,8 +160,11 @@ void PhysicsWorld::Impl::SetOwner(ColliderRec& r, BodyRec* owner) {
 void PhysicsWorld::Impl::RefreshColliderShapes() {
     for (auto& rp : colliders) {
         ColliderRec& r = *rp;
-        // A part of a resting body was compared in AtRest.
-        if (r.owner && r.part && r.built && r.owner->resting && !r.owner->shapeDirty) continue;
+        // A part of a resting body was compared in AtRest. A part on a root body's own object
+        // is as it was built while no field was edited and the object's transform raised nothing.
+        if (r.owner && r.part && r.built && !r.owner->shapeDirty &&
+            (r.owner->resting || (!edits && r.onBody && r.owner->root && !r.owner->moved)))
+            continue;
         const Collider& c = *r.collider;
         ColliderShape s = c.Shape();
         const Transform& t = c.transform();
@@ -253,8 +262,10 @@ void PhysicsWorld::Impl::UpdateLayers() {
         r->layer = layer;
         Refilter(*r->object);
     }
-    for (BodyRec* b : awake) {  // a resting body's layer is as it was: its transform raises `moved`
-        int layer = b->rb->gameObject().layer();
+    // A layer change raises the object's `moved`: without it the layer is as last compared.
+    for (BodyRec* b : awake) {
+        if (!b->moved) continue;
+        int layer = b->object->layer();
         if (layer == b->layer) continue;
         b->layer = layer;
         if (b->body && b->inWorld) Refilter(*b->body);
@@ -280,12 +291,13 @@ void PhysicsWorld::Impl::PushPoses() {
         if (!b.body) continue;
         // A sleeping body has not moved since its last finite check.
         if (b.body->getActivationState() != ISLAND_SLEEPING) CheckFinite(b);
-        const Transform& t = b.rb->transform();
+        const Transform& t = b.object->transform();
         if (b.kinematic) {
             Vec3 p = b.hasTargetPos ? b.targetPos : t.position();
             Quat q = b.hasTargetRot ? b.targetRot : t.rotation();
             b.body->setWorldTransform(BodyPoseFromObject(b, p, q));
-        } else if (b.written && (t.localPosition() != b.writtenLocalPos || t.localRotation() != b.writtenLocalRot)) {
+        } else if (b.moved && b.written &&  // unraised, the local pose is the one written back
+                   (t.localPosition() != b.writtenLocalPos || t.localRotation() != b.writtenLocalRot)) {
             btTransform pose = BodyPoseFromObject(b, t.position(), t.rotation());
             b.body->setWorldTransform(pose);
             b.body->setInterpolationWorldTransform(pose);
@@ -360,7 +372,7 @@ void PhysicsWorld::Impl::WriteBack() {
             !b->rb->gameObject().parent())
             continue;
         CheckFinite(*b);
-        Transform& t = b->rb->transform();
+        Transform& t = b->object->transform();
         if (b->kinematic) {
             if (b->hasTargetPos || b->hasTargetRot) {
                 const btTransform& tr = b->body->getWorldTransform();
@@ -370,11 +382,17 @@ void PhysicsWorld::Impl::WriteBack() {
             b->hasTargetPos = b->hasTargetRot = false;
         } else {
             btVector3 w = b->body->getAngularVelocity();
-            float cap = b->rb->maxAngularVelocity;
+            float cap = b->maxAngularVelocity;
             if (cap > 0 && w.length() > cap) b->body->setAngularVelocity(w * (cap / w.length()));
             const btTransform& tr = b->body->getWorldTransform();
             Quat q = glm::normalize(FromBt(tr.getRotation()));
-            t.SetPositionAndRotation(FromBt(tr.getOrigin()) - q * b->comFrame, q);
+            const Vec3 p = FromBt(tr.getOrigin()) - q * b->comFrame;
+            if (b->root) {  // the same as the world pose at the root, without asking for a parent
+                t.SetLocalPosition(p);
+                t.SetLocalRotation(q);
+            } else {
+                t.SetPositionAndRotation(p, q);
+            }
         }
         b->lastGood = b->body->getWorldTransform();
         b->writtenLocalPos = t.localPosition();
