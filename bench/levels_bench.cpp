@@ -6,7 +6,8 @@
 // of the game starts), and "start", the best of the runs that find the files parsed and the assets
 // loaded by the run before (as a level played again in the game).
 //
-// levels_bench [--repeat N]     (the best of N runs per level after the cold one; default 3)
+// levels_bench [--repeat N] [--level L]   (the best of N runs per level after the cold one, default 3;
+//                                          only level L when given, as for a profile of one level)
 //
 // A level's script is the file in assets/scripts/ whose header says "# level: N" (and
 // "# scene: dozer"), else levelN.txt.
@@ -109,9 +110,11 @@ Run PlayLevel(int level, const fs::path& script, const fs::path& dir, bool cold)
 }  // namespace
 
 int main(int argc, char** argv) {
-    int repeat = 3;
-    for (int i = 1; i + 1 < argc; ++i)
+    int repeat = 3, only = -1;
+    for (int i = 1; i + 1 < argc; ++i) {
         if (std::string(argv[i]) == "--repeat") repeat = std::max(1, std::atoi(argv[i + 1]));
+        if (std::string(argv[i]) == "--level") only = std::atoi(argv[i + 1]);
+    }
     eng::Log::SetStderr(false);
     fs::path dir = fs::temp_directory_path() / ("levels_bench_" + std::to_string(getpid()));
     fs::create_directories(dir);
@@ -120,6 +123,7 @@ int main(int argc, char** argv) {
                 "x real");
     double worstRatio = 1e9, worstStart = 0, worstCold = 0, game = 0, wall = 0;
     for (const auto& [level, script] : LevelScripts()) {
+        if (only >= 0 && level != only) continue;
         Run best;
         double coldMs = 0;
         for (int k = 0; k <= repeat; ++k) {

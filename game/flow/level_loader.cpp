@@ -11,6 +11,12 @@ namespace flow {
 
 void LevelLoader::Bind(eng::FieldVisitor& f) { ENG_FIELD(f, Levels); }
 
+void LevelLoader::OnCreate() {
+    // Built with the scene, before its first frame, as a level loaded with it would be.
+    const int id = ChooseLevel(Get<eng::ProgressStore>().GetInt(keys::TruckLevelID));
+    if (id >= 0) Levels[size_t(id)]->BuildDeferred();
+}
+
 void LevelLoader::OnStart() {
     auto& store = Get<eng::ProgressStore>();
     DeactivateAll();

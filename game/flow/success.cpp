@@ -68,6 +68,7 @@ void Success::ShowEnding() {
             stars += std::clamp(store.GetInt(eng::CompositeKey(keys::Star, id)), 0, 3);
             // Parking levels (a manager with a finish menu) give up to three stars.
             eng::GameObject* root = loader->Levels[size_t(id)].TryGet();
+            if (root) root->BuildDeferred();  // levels not played here are still unbuilt
             auto* m = root ? root->GetComponentInChildren<ParkingManager>(true) : nullptr;
             if (m && m->FinishMenu.TryGet()) starsMax += 3;
         }

@@ -120,6 +120,7 @@ void Transform::LookAt(Vec3 worldPoint, Vec3 worldUp) {
 GameObject::GameObject(std::string n) : name(std::move(n)) {}
 
 GameObject::~GameObject() {
+    if (deferred_) --deferredWaiting_;
     // Children go first, then components in reverse order of addition.
     children_.clear();
     while (!components_.empty()) components_.pop_back();
@@ -279,6 +280,42 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> c) {
 void GameObject::AttachTo(Runtime* rt) {
     runtime_ = rt;
     for (auto& c : children_) c->AttachTo(rt);
+}
+
+void GameObject::DeferChildren(ChildrenBuilder build) {
+    if (deferred_) --deferredWaiting_;
+    deferred_ = std::move(build);
+    if (deferred_) ++deferredWaiting_;
+}
+
+void GameObject::BuildDeferred() {
+    if (deferred_ && AdoptDeferred() && runtime_ && activeInHierarchy()) runtime_->RefreshActivation(*this);
+}
+
+void GameObject::BuildActiveDeferred() {
+    if (!activeInHierarchy()) return;
+    if (deferred_) AdoptDeferred();  // the creation steps follow in the activation that asked
+    for (size_t i = 0; i < children_.size() && deferredWaiting_ > 0; ++i) children_[i]->BuildActiveDeferred();
+}
+
+bool GameObject::AdoptDeferred() {
+    ChildrenBuilder build = std::move(deferred_);
+    deferred_ = nullptr;
+    --deferredWaiting_;
+    std::vector<std::unique_ptr<GameObject>> built = build(*this);
+    // All join before any creation step runs, as children loaded with the scene would.
+    for (auto& c : built) {
+        assert(c && !c->parent_ && !c->runtime_ && "only a detached object can be added");
+        c->parent_ = this;
+        c->ForgetActive(true);
+        c->transform_.Forget();
+        if (runtime_) c->AttachTo(runtime_);
+        children_.push_back(std::move(c));
+    }
+    if (built.empty()) return false;
+    ActivationChanged();
+    if (runtime_) runtime_->StructureChanged();
+    return true;
 }
 
 void GameObject::CollectActive(std::vector<Component*>& out) const {

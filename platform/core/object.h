@@ -1,6 +1,7 @@
 #pragma once
 // Scene objects and their transforms.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -176,6 +177,18 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     Runtime* runtime() const { return runtime_; }
+
+    /// Builds this object's children, detached, when they are first needed (the scene loader's
+    /// deferred objects); the list may be empty after a logged refusal.
+    using ChildrenBuilder = std::function<std::vector<std::unique_ptr<GameObject>>(GameObject& self)>;
+    /// Leaves the children to `build`, called the first time this object is active in a scene, or
+    /// at BuildDeferred(). Until then the object has only the children it has now.
+    void DeferChildren(ChildrenBuilder build);
+    bool HasDeferredChildren() const { return bool(deferred_); }
+    /// Builds the children left to later now, as if they had been there from the start: they join
+    /// as the last children, and their creation steps run only when they are active in a scene.
+    void BuildDeferred();
+
     /// True once Destroy was asked; the object goes at the end of the frame.
     bool IsDestroying() const { return destroying_; }
     LifeToken Life() const { return life_; }
@@ -185,6 +198,14 @@ private:
     friend class Scene;
     void AttachTo(Runtime* rt);
     void CollectActive(std::vector<Component*>& out) const;
+    /// Builds the deferred children of this object and of those below it that are active in the
+    /// scene (before an activation's creation steps look at them).
+    void BuildActiveDeferred();
+    /// Builds and adds the deferred children; false when none joined.
+    bool AdoptDeferred();
+    // Objects anywhere that still wait for their deferred children (nothing to look for at 0).
+    static inline int deferredWaiting_ = 0;
+    ChildrenBuilder deferred_;
     std::unique_ptr<GameObject> DetachChild(GameObject* child);
 
     LifeToken life_ = std::make_shared<const char>(0);

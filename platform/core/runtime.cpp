@@ -113,6 +113,7 @@ void Runtime::KeepAcrossLoads(GameObject& obj) {
 // --- Activation ---
 
 void Runtime::RefreshActivation(GameObject& obj) {
+    if (GameObject::deferredWaiting_ > 0) obj.BuildActiveDeferred();
     std::vector<Component*> comps;
     obj.CollectActive(comps);
     for (Component* c : comps) {

@@ -314,6 +314,8 @@ struct Loader {
     std::map<std::string, std::shared_ptr<const Json>> prefabDocs;
     // The file each component was written in (with the prefabs that placed it), for its load check.
     std::unordered_map<const Component*, std::string> componentOrigins;
+    // The scene document being read; deferred objects keep it until they build their children.
+    std::shared_ptr<const Json> doc;
 
     [[noreturn]] void Fail(const std::string& place, const std::string& reason) const {
         throw LoadError{file, place, reason};
@@ -409,10 +411,16 @@ struct Loader {
     void ApplyObjectProps(GameObject& o, const Json& j, const std::string& place, bool isPrefabInstance);
     void AddComponents(GameObject& o, const Json& list, const std::string& prefix, const std::string& place);
     void ApplyOverrides(GameObject& root, const Json& list, const std::string& prefix, const std::string& place);
+    bool Deferred(const Json& j, const GameObject& o, const std::string& place) const;
+    void Defer(GameObject& o, const Json& kids, const std::string& place);
     std::unique_ptr<GameObject> BuildPrefab(const std::string& prefabName, const Json& instance,
                                             const std::string& parentPath, const std::string& prefix,
                                             const std::string& place);
 };
+
+/// Binds every reference of `roots` (built under `mount`, when given: its deferred children).
+void ResolveRefs(const Loader& l, const std::vector<std::unique_ptr<GameObject>>& roots,
+                 const std::vector<std::unique_ptr<GameObject>>* liveRoots, const GameObject* mount = nullptr);
 
 void JsonFieldReader::Fail(const std::string& field, const std::string& reason) const {
     l_.Fail(FieldPlace(field), reason);
@@ -446,7 +454,7 @@ void JsonFieldReader::SetAsset(const Json& j, const char* n, AssetRefBase& v) {
 }
 
 const std::set<std::string> kObjectKeys = {"name", "tag", "layer", "active", "position", "rotation", "scale",
-                                           "components", "children", "prefab", "overrides"};
+                                           "components", "children", "prefab", "overrides", "deferred"};
 
 void Loader::ApplyObjectProps(GameObject& o, const Json& j, const std::string& place, bool isPrefabInstance) {
     for (auto it = j.begin(); it != j.end(); ++it)
@@ -537,15 +545,56 @@ std::unique_ptr<GameObject> Loader::Build(const Json& j, const std::string& pare
     }
     std::string path = parentPath.empty() ? o->name : parentPath + "/" + o->name;
     if (j.contains("components")) AddComponents(*o, j["components"], prefix, place + ".components");
+    const bool later = Deferred(j, *o, place);
     if (j.contains("children")) {
         const Json& kids = j["children"];
         if (!kids.is_array()) Fail(place + ".children", "expected a list of objects");
-        for (size_t i = 0; i < kids.size(); ++i)
-            o->AddChild(Build(kids[i], path, prefix, place + ".children[" + std::to_string(i) + "]"));
+        if (later)
+            Defer(*o, kids, place);
+        else
+            for (size_t i = 0; i < kids.size(); ++i)
+                o->AddChild(Build(kids[i], path, prefix, place + ".children[" + std::to_string(i) + "]"));
     }
     if (j.contains("overrides")) ApplyOverrides(*o, j["overrides"], prefix, place + ".overrides");
     --depth;
     return o;
+}
+
+bool Loader::Deferred(const Json& j, const GameObject& o, const std::string& place) const {
+    auto it = j.find("deferred");
+    if (it == j.end()) return false;
+    if (!it->is_boolean()) Fail(place + ".deferred", "expected true or false, got " + Shown(*it));
+    if (!origin.empty() || j.contains("prefab"))
+        Fail(place + ".deferred", "only objects written in a scene file can be deferred, not prefabs or what they hold");
+    // An active object needs its children at once.
+    return it->get<bool>() && !o.activeSelf() && doc;
+}
+
+void Loader::Defer(GameObject& o, const Json& kids, const std::string& place) {
+    // The scene's own assets are the same objects for the children built later.
+    o.DeferChildren([doc = doc, kids = &kids, place, file = file, depth = depth, registry = &registry,
+                     assets = &assets, sceneAssets = sceneAssets, kinds = sceneAssetKinds](GameObject& self) {
+        Loader l{*registry, *assets, file};
+        l.doc = doc;
+        l.depth = depth;
+        l.sceneAssets = sceneAssets;
+        l.sceneAssetKinds = kinds;
+        const std::string path = self.Path();
+        std::vector<std::unique_ptr<GameObject>> built;
+        try {
+            for (size_t i = 0; i < kids->size(); ++i)
+                built.push_back(l.Build((*kids)[i], path, "", place + ".children[" + std::to_string(i) + "]"));
+            ResolveRefs(l, built, nullptr, &self);
+        } catch (const LoadError& e) {
+            built.clear();
+            Log::Warn("scene", e.Text() + "; '" + path + "' stays without its children");
+        } catch (const std::exception& e) {
+            built.clear();
+            Log::Warn("scene", file + ": the children of '" + path + "' cannot be built (" + Excerpt(e.what(), 160) +
+                                   "); it stays without them");
+        }
+        return built;
+    });
 }
 
 std::unique_ptr<GameObject> Loader::BuildPrefab(const std::string& prefabName, const Json& instance,
@@ -661,9 +710,16 @@ public:
     RefResolver(const std::vector<std::unique_ptr<GameObject>>& roots,
                 const std::vector<std::unique_ptr<GameObject>>* liveRoots,
                 const std::unordered_map<const RefBase*, std::string>& origins,
-                const std::unordered_map<const Component*, std::string>& componentOrigins, std::string file)
+                const std::unordered_map<const Component*, std::string>& componentOrigins, std::string file,
+                const GameObject* mount)
         : roots_(roots), liveRoots_(liveRoots), origins_(origins), componentOrigins_(componentOrigins),
-          file_(std::move(file)) {}
+          file_(std::move(file)), mount_(mount) {
+        if (!mount_) return;
+        mountPath_ = mount_->Path() + "/";
+        if (mount_->runtime()) liveRoots_ = &mount_->runtime()->Roots();
+        top_ = mount_;
+        while (top_->parent()) top_ = top_->parent();
+    }
     std::string error;
     std::string where;
 
@@ -701,30 +757,41 @@ public:
 
 private:
     GameObject* FindPath(const std::string& path) {
-        size_t slash = path.find('/');
-        std::string first = path.substr(0, slash);
-        auto match = [&](GameObject& r) -> GameObject* {
-            if (r.name != first) return nullptr;
-            return slash == std::string::npos ? &r : r.Find(path.substr(slash + 1));
-        };
-        for (auto& r : roots_)
-            if (GameObject* o = match(*r)) return o;
-        if (liveRoots_)
-            for (auto& r : *liveRoots_)
-                if (GameObject* o = match(*r)) return o;
+        // Deferred children are not under their object yet: a path below it starts among them.
+        if (!mount_) {
+            if (GameObject* o = Match(roots_, path)) return o;
+        } else if (path.starts_with(mountPath_)) {
+            if (GameObject* o = Match(roots_, path.substr(mountPath_.size()))) return o;
+        }
+        if (liveRoots_) return Match(*liveRoots_, path);
+        if (top_) return Match(top_, path);
         return nullptr;
+    }
+    /// The object at `path` below the first of `roots` named as its first step that has it.
+    static GameObject* Match(const std::vector<std::unique_ptr<GameObject>>& roots, const std::string& path) {
+        for (auto& r : roots)
+            if (GameObject* o = Match(r.get(), path)) return o;
+        return nullptr;
+    }
+    static GameObject* Match(const GameObject* root, const std::string& path) {
+        size_t slash = path.find('/');
+        if (root->name != std::string_view(path).substr(0, slash)) return nullptr;
+        return slash == std::string::npos ? const_cast<GameObject*>(root) : root->Find(std::string_view(path).substr(slash + 1));
     }
     const std::vector<std::unique_ptr<GameObject>>& roots_;
     const std::vector<std::unique_ptr<GameObject>>* liveRoots_;
     const std::unordered_map<const RefBase*, std::string>& origins_;
     const std::unordered_map<const Component*, std::string>& componentOrigins_;
     std::string file_;
+    const GameObject* mount_ = nullptr;
+    const GameObject* top_ = nullptr;  // the mount's top object, when it is in no scene
+    std::string mountPath_;
 };
 
 /// Binds every reference; a failure is thrown with the file and place it was written in.
 void ResolveRefs(const Loader& l, const std::vector<std::unique_ptr<GameObject>>& roots,
-                 const std::vector<std::unique_ptr<GameObject>>* liveRoots) {
-    RefResolver r(roots, liveRoots, l.refOrigins, l.componentOrigins, l.file);
+                 const std::vector<std::unique_ptr<GameObject>>* liveRoots, const GameObject* mount) {
+    RefResolver r(roots, liveRoots, l.refOrigins, l.componentOrigins, l.file, mount);
     for (auto& root : roots) {
         r.Walk(*root);
         if (!r.error.empty()) throw LoadError{"", "", r.error};
@@ -743,6 +810,7 @@ SceneLoadResult LoadSceneText(const std::string& text, const std::string& fileNa
     Loader l = MakeLoader(ctx, fileName);
     try {
         const std::shared_ptr<const Json> kept = Loader::ParseKept(text, fileName);
+        l.doc = kept;
         const Json& doc = *kept;
         if (!doc.is_object()) l.Fail("", "a scene file is an object with \"objects\"");
         for (auto it = doc.begin(); it != doc.end(); ++it)

@@ -11,6 +11,9 @@ import menu_screens
 def build():
     mats, site_obj = site()
     roots = [lv.build() for lv in levels.LEVELS]
+    for r in roots:
+        # Only the level being played is built (its children wait in the file until the loader asks).
+        r["deferred"] = True
     return {
         "assets": mats + city_levels.materials() + menu_screens.billboard_materials(),
         "objects": [

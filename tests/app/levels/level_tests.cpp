@@ -74,6 +74,24 @@ INSTANTIATE_TEST_SUITE_P(Campaign, LevelWin,
 namespace levels {
 namespace {
 
+TEST(Campaign, OnlyThePlayedLevelIsBuilt) {
+    LevelRun run("only-played");
+    ASSERT_TRUE(run.Start("dozer", 3)) << run.error;
+    eng::GameObject* played = run.rt().Find("Levels/Level3");
+    ASSERT_NE(played, nullptr);
+    EXPECT_GT(played->ChildCount(), 0) << "built with the scene, before its first frame";
+    run.Simulate(0.1);
+    EXPECT_TRUE(played->activeInHierarchy());
+    for (int id = 0; id < run.LevelCount(); ++id) {
+        if (id == 3) continue;
+        eng::GameObject* other = run.rt().Find("Levels/Level" + std::to_string(id));
+        ASSERT_NE(other, nullptr) << id;
+        EXPECT_FALSE(other->activeSelf()) << id;
+        EXPECT_EQ(other->ChildCount(), 0) << "level " << id << " waits in the file";
+        EXPECT_TRUE(other->HasDeferredChildren()) << id;
+    }
+}
+
 TEST(Campaign, ADamagedGameSceneIsRefusedAndTheMenuStaysUsable) {
     LevelRun run("damaged");
     eng::Log::BeginCapture();
