@@ -9,6 +9,7 @@
 
 #include "platform/core/core.h"
 #include "platform/scene_io/scene_file.h"
+#include "tests/support/quiet_log.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -53,14 +54,8 @@ protected:
         ctx.registry = &registry;
         ctx.assets = &assets;
         Part::created.clear();
-        Log::SetStderr(false);
-        Log::BeginCapture();
     }
-    void TearDown() override {
-        Log::EndCapture();
-        Log::SetStderr(true);
-        fs::remove_all(dir);
-    }
+    void TearDown() override { fs::remove_all(dir); }
     /// Loads `text` into rt; false with the message when refused.
     bool Load(const std::string& text) {
         auto r = LoadSceneText(text, "test.json", ctx);
@@ -74,6 +69,7 @@ protected:
         return o ? o->GetComponent<Part>() : nullptr;
     }
 
+    test_support::QuietLog quiet;
     ComponentRegistry registry;
     AssetLibrary assets;
     SceneFileContext ctx;
