@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/log.h"
 #include "platform/render/shaders.h"
 
 namespace eng {
@@ -12,17 +13,9 @@ constexpr int kFloatsPerVertex = 16;  // pos 2, uv 2, colour 4, local 2, shape 4
 }
 
 bool OverlayDraw::Init(std::string& error) {
-    for (int v = 0; v < kVariants; ++v) {
-        std::string header = "#version 300 es\n#define TEX_MODE " + std::to_string(v % 3) + "\n#define SHAPED " +
-                             std::to_string(v / 3) + "\n";
-        std::string vs = header + shaders::kOverlayVertex, fs = header + shaders::kOverlayFragment;
-        Program& p = progs_[v];
-        p.id = gl::BuildProgram(vs.c_str(), fs.c_str(), error);
-        if (!p.id) return false;
-        p.screen = glGetUniformLocation(p.id, "uScreen");
-        glUseProgram(p.id);
-        glUniform1i(glGetUniformLocation(p.id, "uTex"), 0);
-    }
+    // Plain quads are drawn by every interface; the other kinds are built when first drawn, since each
+    // program costs the driver about a megabyte.
+    if (!Use(0, error)) return false;
     glUseProgram(0);
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -40,10 +33,29 @@ bool OverlayDraw::Init(std::string& error) {
     return true;
 }
 
+bool OverlayDraw::Use(int variant, std::string& error) {
+    Program& p = progs_[size_t(variant)];
+    if (!p.id && !p.failed) {
+        std::string header = "#version 300 es\n#define TEX_MODE " + std::to_string(variant % 3) + "\n#define SHAPED " +
+                             std::to_string(variant / 3) + "\n";
+        std::string vs = header + shaders::kOverlayVertex, fs = header + shaders::kOverlayFragment;
+        p.id = gl::BuildProgram(vs.c_str(), fs.c_str(), error);
+        p.failed = p.id == 0;
+        if (p.failed) return false;
+        p.screen = glGetUniformLocation(p.id, "uScreen");
+        glUseProgram(p.id);
+        glUniform1i(glGetUniformLocation(p.id, "uTex"), 0);
+        p.width = -1;
+    }
+    if (!p.id) return false;
+    glUseProgram(p.id);
+    return true;
+}
+
 void OverlayDraw::Free() {
     for (Program& p : progs_) {
         if (p.id) glDeleteProgram(p.id);
-        p.id = 0;
+        p = Program();
     }
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
@@ -90,31 +102,45 @@ void OverlayDraw::AddQuad(const Quad2D& q, GLuint texture) {
         Append(texture, mode, 6);
         return;
     }
-    // Only the rim of a rounded quad needs its distance field: deeper than `inset` from the edge the
-    // field gives full cover, no rim and no top lip (a ring gives nothing), so the inside is drawn
-    // as a plain quad, far cheaper on a software rasteriser.
-    float inset = std::max({radius, 0.5f * std::max(q.softness, 1.0f) + 0.5f, q.raised ? 6.5f : 0.0f,
-                            q.outline > 0.0f ? q.outline + 1.0f : 0.0f});
-    if (texture != 0 || hw <= inset || hh <= inset) {
+    // Soft edges and rings run the distance field alone; a raised control adds its light and rim.
+    int field = mode + (q.raised ? 6 : 3);
+    // Only the rim needs the field. Along a straight side it changes within `band` of the edge
+    // (the soft fade, a raised control's rim and top lip, a ring's width); a corner needs its
+    // whole `corner` x `corner` square. Deeper in, the field gives full cover (a ring gives
+    // nothing), so the inside is drawn as plain quads, far cheaper on a software rasteriser.
+    float band = std::max({0.5f * std::max(q.softness, 1.0f) + 0.5f, q.raised ? 6.5f : 0.0f,
+                           q.outline > 0.0f ? q.outline + 1.0f : 0.0f});
+    float corner = std::max(radius, band);
+    if (texture != 0 || hw <= corner || hh <= corner) {
         AddPiece(q, -hw, -hh, hw, hh, false);
-        Append(texture, mode + 3, 6);
+        Append(texture, field, 6);
         return;
     }
-    float ix = hw - inset, iy = hh - inset;
+    float cx = hw - corner, cy = hh - corner, bx = hw - band, by = hh - band;
     auto inside = [&] {
         if (q.outline > 0.0f) return;
-        AddPiece(q, -ix, -iy, ix, iy, q.raised);
-        Append(0, 0, 6);
+        AddPiece(q, -bx, -cy, bx, cy, q.raised);
+        GLsizei n = 6;
+        if (cy < by) {
+            AddPiece(q, -cx, -by, cx, -cy, q.raised);
+            AddPiece(q, -cx, cy, cx, by, q.raised);
+            n += 12;
+        }
+        Append(0, 0, n);
     };
     auto rim = [&] {
-        AddPiece(q, -hw, -hh, hw, -iy, false);
-        AddPiece(q, -hw, iy, hw, hh, false);
-        AddPiece(q, -hw, -iy, -ix, iy, false);
-        AddPiece(q, ix, -iy, hw, iy, false);
-        Append(0, 3, 24);
+        AddPiece(q, -hw, -hh, -cx, -cy, false);  // corners
+        AddPiece(q, cx, -hh, hw, -cy, false);
+        AddPiece(q, -hw, cy, -cx, hh, false);
+        AddPiece(q, cx, cy, hw, hh, false);
+        AddPiece(q, -cx, -hh, cx, -by, false);  // sides
+        AddPiece(q, -cx, by, cx, hh, false);
+        AddPiece(q, -hw, -cy, -bx, cy, false);
+        AddPiece(q, bx, -cy, hw, cy, false);
+        Append(0, field, 48);
     };
-    // The two parts do not overlap: draw first the one that continues the current run.
-    if (!runs_.empty() && runs_.back().texture == 0 && runs_.back().variant == 3) {
+    // The parts do not overlap: draw first the one that continues the current run.
+    if (!runs_.empty() && runs_.back().texture == 0 && runs_.back().variant == field) {
         rim();
         inside();
     } else {
@@ -133,18 +159,27 @@ int OverlayDraw::Draw(const DrawList2D& list, int width, int height) {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (Program& p : progs_) {
-        glUseProgram(p.id);
-        glUniform2f(p.screen, float(width), float(height));
-    }
     glBindVertexArray(vao_);
     gl::StreamUpload(vbo_, capacity_, verts_.data(), verts_.size() * sizeof(float));
     glActiveTexture(GL_TEXTURE0);
     int bound = -1;
+    std::string error;
     for (const Run& r : runs_) {
+        if (r.variant != bound) {
+            bound = r.variant;
+            if (!Use(r.variant, error)) {
+                if (!progs_[size_t(r.variant)].warned) Log::Warn("render", "an interface program failed: " + error);
+                progs_[size_t(r.variant)].warned = true;
+                continue;
+            }
+            Program& p = progs_[size_t(r.variant)];
+            if (p.width != width || p.height != height) glUniform2f(p.screen, float(width), float(height));
+            p.width = width;
+            p.height = height;
+        } else if (!progs_[size_t(r.variant)].id) {
+            continue;
+        }
         glBindTexture(GL_TEXTURE_2D, r.texture);
-        if (r.variant != bound) glUseProgram(progs_[size_t(r.variant)].id);
-        bound = r.variant;
         glDrawArrays(GL_TRIANGLES, r.first, r.count);
     }
     glBindVertexArray(0);

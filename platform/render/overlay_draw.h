@@ -21,7 +21,7 @@ private:
     /// Quads in a row that share a texture and mode: one draw call.
     struct Run {
         GLuint texture;
-        int variant;  ///< texture mode + 3 when shaped
+        int variant;  ///< texture mode, + 3 with a distance field, + 6 raised
         GLint first;
         GLsizei count;
     };
@@ -34,8 +34,12 @@ private:
     struct Program {
         GLuint id = 0;
         GLint screen = -1;
+        int width = -1, height = -1;  ///< screen size last given to it
+        bool failed = false, warned = false;
     };
-    static constexpr int kVariants = 6;
+    /// Makes `variant`'s program current, building it on first use; false when it cannot be built.
+    bool Use(int variant, std::string& error);
+    static constexpr int kVariants = 9;
     std::array<Program, kVariants> progs_{};
     GLuint vao_ = 0, vbo_ = 0;
     size_t capacity_ = 0;

@@ -325,7 +325,8 @@ void main() {
 )";
 
 // The overlay programs are compiled per kind of quad: the caller puts "#version 300 es" and
-// TEX_MODE (0 plain, 1 picture, 2 glyph mask) and SHAPED (rounded corners, rings, soft edges) first.
+// TEX_MODE (0 plain, 1 picture, 2 glyph mask) and SHAPED (0 none; 1 rounded corners, rings, soft
+// edges; 2 that and a raised control's light and rim) first.
 // A plain quad or a glyph then runs no distance field and no texture fetch it does not need.
 const char* kOverlayVertex = R"(
 layout(location = 0) in vec2 aPos;
@@ -375,7 +376,8 @@ void main() {
     float a = clamp(0.5 - dist / vStyle.x, 0.0, 1.0);
     if (vShape.w > 0.0) a *= clamp(dist + vShape.w + 0.5, 0.0, 1.0);
     c.a *= a;
-    if (vStyle.y > 0.5) {
+#if SHAPED == 2
+    {
         // Lit from above: lighter at the top, darker at the foot, a darker rim and a bright top lip.
         float t = clamp(vLocal.y / max(vShape.y, 1.0), -1.0, 1.0);
         c.rgb *= mix(0.82, 1.08, t * 0.5 + 0.5);
@@ -384,6 +386,7 @@ void main() {
         float lip = (1.0 - smoothstep(-4.5, -2.5, dist)) * smoothstep(-6.0, -3.0, dist) * step(0.0, t);
         c.rgb = mix(c.rgb, vec3(1.0), 0.35 * lip * t);
     }
+#endif
 #endif
     fragColor = c;
 }
