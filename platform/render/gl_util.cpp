@@ -79,15 +79,18 @@ GLuint TextureId(Texture& t) {
     glBindTexture(GL_TEXTURE_2D, gpu->id);
     // Rows go up from v = 0 at the bottom, as texture coordinates expect.
     int w = t.width(), h = t.height();
+    const size_t row = size_t(w) * size_t(t.channels());
     std::vector<uint8_t> flipped(t.pixels().size());
-    for (int y = 0; y < h; ++y)
-        std::copy_n(&t.pixels()[size_t(h - 1 - y) * size_t(w) * 4], size_t(w) * 4, &flipped[size_t(y) * size_t(w) * 4]);
+    for (int y = 0; y < h; ++y) std::copy_n(&t.pixels()[size_t(h - 1 - y) * row], row, &flipped[size_t(y) * row]);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-    bool mips = !t.pointFilter && w > 4 && h > 4;
+    if (t.isMask())
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, flipped.data());
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    bool mips = !t.pointFilter && !t.isMask() && w > 4 && h > 4;
     if (mips) glGenerateMipmap(GL_TEXTURE_2D);
     gTextureBytes -= gpu->bytes;
-    gpu->bytes = size_t(w) * size_t(h) * 4 * (mips ? 4 : 3) / 3;
+    gpu->bytes = row * size_t(h) * (mips ? 4 : 3) / 3;
     gTextureBytes += gpu->bytes;
     GLint minF = t.pointFilter ? GL_NEAREST : mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minF);

@@ -46,8 +46,20 @@ std::shared_ptr<Texture> Texture::Solid(Color c, int width, int height) {
     return std::make_shared<Texture>(width, height, std::move(px));
 }
 
+std::shared_ptr<Texture> Texture::Mask(int width, int height, std::vector<uint8_t> coverage) {
+    auto t = std::make_shared<Texture>();
+    t->width_ = std::max(0, width);
+    t->height_ = std::max(0, height);
+    coverage.resize(size_t(t->width_) * size_t(t->height_));
+    t->pixels_ = std::move(coverage);
+    t->mask_ = true;
+    ++t->version_;
+    return t;
+}
+
 void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
     encoded_.clear();
+    mask_ = false;
     width_ = std::max(0, width);
     height_ = std::max(0, height);
     rgba.resize(size_t(width_) * size_t(height_) * 4);
@@ -58,6 +70,10 @@ void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
 Color Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Colors::Clear;
     if (!encoded_.empty()) Decode();
+    if (mask_) {
+        float v = pixels_[size_t(y) * size_t(width_) + size_t(x)] / 255.0f;
+        return {v, v, v, v};
+    }
     const uint8_t* p = &pixels_[(size_t(y) * size_t(width_) + size_t(x)) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
@@ -65,6 +81,11 @@ Color Texture::GetPixel(int x, int y) const {
 void Texture::SetPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     if (!encoded_.empty()) Decode();
+    if (mask_) {
+        pixels_[size_t(y) * size_t(width_) + size_t(x)] = ToByte(c.a);
+        ++version_;
+        return;
+    }
     uint8_t* p = &pixels_[(size_t(y) * size_t(width_) + size_t(x)) * 4];
     p[0] = ToByte(c.r);
     p[1] = ToByte(c.g);

@@ -20,6 +20,9 @@ public:
     Texture(int width, int height, std::vector<uint8_t> rgba);
     /// A picture of one colour.
     static std::shared_ptr<Texture> Solid(Color c, int width = 4, int height = 4);
+    /// A coverage mask (glyphs): one byte per pixel, top row first, sampled as its red channel, without
+    /// mipmaps (it is drawn at the size it was made for). A quarter of an RGBA picture's memory.
+    static std::shared_ptr<Texture> Mask(int width, int height, std::vector<uint8_t> coverage);
 
     std::string name;
     /// Nearest-pixel sampling instead of linear filtering.
@@ -29,14 +32,19 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
+    /// Bytes per pixel of pixels(): 4 (RGBA), or 1 for a mask.
+    int channels() const { return mask_ ? 1 : 4; }
+    bool isMask() const { return mask_; }
     const std::vector<uint8_t>& pixels() const {
         if (!encoded_.empty()) Decode();
         return pixels_;
     }
-    /// Replaces the picture; the renderer uploads it again.
+    /// Replaces the picture with an RGBA one; the renderer uploads it again.
     void SetPixels(int width, int height, std::vector<uint8_t> rgba);
-    /// Colour of one pixel (x right, y down from the top row); transparent black outside.
+    /// Colour of one pixel (x right, y down from the top row); transparent black outside. A mask's
+    /// pixel reads as its coverage in every channel.
     Color GetPixel(int x, int y) const;
+    /// Sets one pixel; a mask takes the colour's alpha as its coverage.
     void SetPixel(int x, int y, Color c);
     /// Changes with every edit of the pixels (upload cache key).
     int version() const { return version_; }
@@ -50,6 +58,7 @@ private:
     /// Decodes the file kept by a load that left it for later (transparent pixels if it fails).
     void Decode() const;
     int width_ = 0, height_ = 0;
+    bool mask_ = false;
     mutable std::vector<uint8_t> pixels_;
     mutable std::string encoded_;  // the image file, while its pixels are not decoded yet
     int version_ = 0;

@@ -133,9 +133,7 @@ FontCache::Atlas& FontCache::AtlasFor(int px, bool bold) {
     size_t offset = 0;
     for (const CodeRange& r : kRanges)
         for (int i = 0; i < r.count; ++i) atlas->glyphs[uint32_t(r.first + i)] = packed[offset++];
-    std::vector<uint8_t> rgba(bitmap.size() * 4);
-    for (size_t i = 0; i < bitmap.size(); ++i) std::fill_n(&rgba[i * 4], 4, bitmap[i]);
-    atlas->texture = std::make_shared<Texture>(atlas->width, atlas->height, std::move(rgba));
+    atlas->texture = Texture::Mask(atlas->width, atlas->height, std::move(bitmap));
     atlas->texture->repeat = false;
     float scale = stbtt_ScaleForMappingEmToPixels(&face.info, float(px));
     int asc = 0, desc = 0, gap = 0;

@@ -77,3 +77,45 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ShapeCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
+
+// Glyph atlases are one-byte masks: the text they draw is the same as from the RGBA picture of the
+// same coverage that they replaced, and they cost a quarter of its memory.
+TEST_F(RenderFixture, GlyphMaskDrawsAsItsRgbaPictureAtAQuarterOfTheMemory) {
+    const int n = 64;
+    std::vector<uint8_t> cover(size_t(n) * n), rgba(size_t(n) * n * 4);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            uint8_t c = uint8_t((x * 4 + y * 3) % 256);
+            if ((x / 8 + y / 8) % 2) c = 0;
+            cover[size_t(y) * n + size_t(x)] = c;
+            std::fill_n(&rgba[(size_t(y) * n + size_t(x)) * 4], 4, c);
+        }
+    auto mask = Texture::Mask(n, n, cover);
+    auto picture = std::make_shared<Texture>(n, n, rgba);
+    ASSERT_EQ(mask->channels(), 1);
+    EXPECT_EQ(mask->pixels().size(), cover.size());
+    EXPECT_EQ(mask->GetPixel(5, 2), picture->GetPixel(5, 2));
+    auto draw = [&](const std::shared_ptr<Texture>& t, size_t& bytes) {
+        renderer.Draw();
+        Quad2D q;
+        q.rect = {100, 80, float(n), float(n)};  // one texel a pixel, as glyphs are drawn
+        q.texture = t;
+        q.alphaOnlyTexture = true;
+        q.color = Color(1.0f, 0.9f, 0.3f, 1.0f);
+        renderer.overlay().Add(q);
+        renderer.AfterGui();
+        bytes = renderer.stats().textureBytes;
+        std::vector<uint8_t> out;
+        EXPECT_TRUE(renderer.ReadPixels(out, w, h));
+        return out;
+    };
+    size_t maskBytes = 0, pictureBytes = 0;
+    std::vector<uint8_t> fromMask = draw(mask, maskBytes);
+    mask.reset();
+    std::vector<uint8_t> fromPicture = draw(picture, pictureBytes);
+    EXPECT_EQ(fromMask, fromPicture);
+    EXPECT_LE(maskBytes * 4, pictureBytes) << "the mask is one byte a pixel, without mipmaps";
+    int lit = 0;
+    for (size_t i = 0; i < fromMask.size(); i += 4) lit += fromMask[i] > 40;
+    EXPECT_GT(lit, n * n / 4);
+}
