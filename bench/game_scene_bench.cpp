@@ -8,8 +8,11 @@
 // (LP_NUM_THREADS=2, a two-core machine), one child process per run since llvmpipe reads its
 // thread count once; then a table of the runs with the load average at each.
 //
+// Where a display is open (DISPLAY set: run it under xvfb-run), one more run plays the first level in
+// a real window with default threads, as the game does: its peak RSS is the window run's figure.
+//
 // game_scene_bench [--levels 5,13] [--threads default,2] [--frames N] [--quality 0|1|2] [--size WxH]
-//                  [--shot FILE] (--shot and --level N: one run in this process)
+//                  [--shot FILE] (--shot and --level N: one run in this process; --window: in a window)
 
 #include <GLES3/gl3.h>
 #include <malloc.h>
@@ -106,9 +109,11 @@ struct Figures {
 
 /// Runs this program again for one level with LP_NUM_THREADS set ("default": left unset),
 /// passing its report through, and reads back its figures.
-Figures RunChild(const char* self, int level, const std::string& threads, const std::vector<std::string>& common) {
+Figures RunChild(const char* self, int level, const std::string& threads, const std::vector<std::string>& common,
+                 bool window) {
     std::vector<std::string> args = {self, "--level", std::to_string(level)};
     args.insert(args.end(), common.begin(), common.end());
+    if (window) args.push_back("--window");
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -156,9 +161,12 @@ Figures RunChild(const char* self, int level, const std::string& threads, const 
 int main(int argc, char** argv) {
     int level = -1, frames = 600, quality = 2, width = 1280, height = 720;
     std::string shot, levels = "5,13", threads = "default,2";
+    bool window = false;
     std::vector<std::string> common;  // passed on to each run
-    for (int i = 1; i + 1 < argc; ++i) {
+    for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        if (a == "--window") window = true;
+        if (i + 1 >= argc) break;
         if (a == "--level") level = std::atoi(argv[++i]);
         else if (a == "--levels") levels = argv[++i];
         else if (a == "--threads") threads = argv[++i];
@@ -182,12 +190,24 @@ int main(int argc, char** argv) {
                 std::printf("-- level %s, LP_NUM_THREADS %s, load average %.2f\n", l.c_str(), t.c_str(), LoadAverage());
                 std::fflush(stdout);
                 Row row{std::atoi(l.c_str()), t, LoadAverage(), 0, {}};
-                row.f = RunChild("/proc/self/exe", row.level, t, common);
+                row.f = RunChild("/proc/self/exe", row.level, t, common, false);
                 row.loadAfter = LoadAverage();
                 rows.push_back(row);
             }
+        const char* display = std::getenv("DISPLAY");
+        if (display && *display && !Split(levels).empty()) {
+            std::printf("-- level %s in a window on display %s, load average %.2f\n", Split(levels)[0].c_str(), display,
+                        LoadAverage());
+            std::fflush(stdout);
+            Row row{std::atoi(Split(levels)[0].c_str()), "window", LoadAverage(), 0, {}};
+            row.f = RunChild("/proc/self/exe", row.level, "default", common, true);
+            row.loadAfter = LoadAverage();
+            rows.push_back(row);
+        } else {
+            std::printf("-- no display (DISPLAY unset): no window run; run the bench under xvfb-run for its figure\n");
+        }
         std::printf("\nlevel  threads   median ms  p99 ms  first ms  peak RSS MB  CPU ms/frame  load before/after"
-                    "  (targets: median <= 16.6, p99 <= 25, first <= 300, RSS <= 200)\n");
+                    "  (targets: median <= 16.6, p99 <= 25, first <= 300, RSS <= 200; in a window <= 150)\n");
         bool all = true;
         for (const Row& r : rows) {
             all = all && r.f.ok;
@@ -208,7 +228,7 @@ int main(int argc, char** argv) {
     char storeDir[] = "/tmp/santiye-bench-XXXXXX";
     setup.store = std::string(mkdtemp(storeDir) ? storeDir : "/tmp") + "/progress.db";
     setup.draw = true;
-    setup.renderer.headless = true;
+    setup.renderer.headless = !window;
     setup.renderer.vsync = false;
     setup.renderer.width = width;
     setup.renderer.height = height;
@@ -244,8 +264,8 @@ int main(int argc, char** argv) {
     if (!shot.empty()) game.renderer()->SaveScreenshot(shot);
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
-    std::printf("game_scene_bench: scene \"dozer\" level %d, %dx%d quality %d on %s, %d frames of the level's script,"
-                " %d draw calls in the last\n", level, width, height, quality,
+    std::printf("game_scene_bench: scene \"dozer\" level %d, %dx%d quality %d on %s, %s, %d frames of the level's script,"
+                " %d draw calls in the last\n", level, width, height, quality, window ? "in a window" : "offscreen",
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)), frames, st.drawCalls);
     std::printf("  frame time median %.2f ms (target <= 16.6), p99 %.2f ms (target <= 25)\n", Percentile(ms, 0.5),
                 Percentile(ms, 0.99));
