@@ -421,7 +421,10 @@ BodyFrame FrameOf(const BodyRec& b) {
     BodyFrame frame;
     frame.rotation = glm::normalize(FromBt(pose.getRotation()));
     frame.position = FromBt(pose.getOrigin()) - frame.rotation * b.comFrame;
-    frame.scale = b.object->transform().lossyScale();
+    // At the root the world scale is the local one; asking the transform for it would keep world
+    // values there, and the write-back after the step would then walk every child to drop theirs.
+    const Transform& t = b.object->transform();
+    frame.scale = b.root ? t.localScale() : t.lossyScale();
     return frame;
 }
 
