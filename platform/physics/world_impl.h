@@ -52,13 +52,13 @@ struct ColliderRec {
     // What the per-step check of a resting body reads comes first.
     Collider* collider = nullptr;
     BodyRec* owner = nullptr;  // nearest live body above (compound part unless a trigger)
-    // What the shape was built from.
-    ColliderShape builtShape;
-    Vec3 builtCenter{0.0f};
-    bool builtTrigger = false;
     bool built = false;
     bool part = false;    // built as a part of its owner's compound
     bool onBody = false;  // a part on the body's own object (not on a child)
+    // What the shape was built from.
+    bool builtTrigger = false;
+    ColliderShape builtShape;
+    Vec3 builtCenter{0.0f};
     Vec3 builtScale{1.0f};
     WeakLife life;
     uint64_t serial = 0;
@@ -116,7 +116,17 @@ struct alignas(64) BodyRec {
     bool onBodyOnly = false;  // every part is on the body's own object (none on a child)
     bool hasWheels = false;   // `wheels` is not empty
     int iterations = 0;       // solver iterations it asked for when last applied
+    // What the passes over an awake body read and write each step comes next.
     float maxAngularVelocity = 7.0f;  // as last applied
+    Vec3 comFrame{0.0f};              // centre of mass from the object's origin, object axes, world units
+    // Pose written back to the object (local), to notice moves by code.
+    Vec3 writtenLocalPos{0.0f};
+    Quat writtenLocalRot = QuatIdentity();
+    bool hasTargetPos = false, hasTargetRot = false;  // kinematic targets below
+    // Last state known finite.
+    btTransform lastGood = btTransform::getIdentity();
+    // Velocity before this step's solve: collisions report the speed of the impact.
+    btVector3 linearBefore{0, 0, 0}, angularBefore{0, 0, 0};
     char seenSettings[SettingsBlock::kMax];
     std::vector<WheelRec*> wheels;
     // Applied settings, to notice changes.
@@ -128,20 +138,10 @@ struct alignas(64) BodyRec {
     int depth = 0;
     std::unique_ptr<btCompoundShape> compound;
     std::vector<std::unique_ptr<btCollisionShape>> partShapes;
-    Vec3 comFrame{0.0f};  // centre of mass from the object's origin, object axes, world units
     Vec3 com{0.0f};
     int layer = 0;
-    // Pose written back to the object (local), to notice moves by code.
-    Vec3 writtenLocalPos{0.0f};
-    Quat writtenLocalRot = QuatIdentity();
-    // Kinematic targets.
-    bool hasTargetPos = false, hasTargetRot = false;
     Vec3 targetPos{0.0f};
     Quat targetRot = QuatIdentity();
-    // Velocity before this step's solve: collisions report the speed of the impact.
-    btVector3 linearBefore{0, 0, 0}, angularBefore{0, 0, 0};
-    // Last state known finite.
-    btTransform lastGood = btTransform::getIdentity();
     bool badLogged = false;
 };
 

@@ -273,6 +273,7 @@ void PhysicsWorld::Impl::UpdateLayers() {
 }
 
 void PhysicsWorld::Impl::UpdatePartPoses(BodyRec& b) {
+    if (b.onBodyOnly) return;  // every part on the body's own object: see below
     for (ColliderRec* p : b.parts) {
         if (p->onBody) continue;  // on the body's own object: its pose there never changes
         RelPose rel = PoseRelativeTo(p->collider->gameObject(), &b.rb->gameObject());
