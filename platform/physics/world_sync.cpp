@@ -23,6 +23,14 @@ bool ChainUnchanged(const ColliderRec& r) {
     return i == r.chain.size();
 }
 
+// Bullet's body of a record a few ahead in a pass: its pose and velocities.
+void FetchBulletBody(const BodyRec& b) {
+    if (const btRigidBody* o = b.body.get()) {
+        __builtin_prefetch(&o->getWorldTransform());
+        __builtin_prefetch(&o->getLinearVelocity());
+    }
+}
+
 }  // namespace
 
 void PhysicsWorld::Impl::Sync(bool pushPoses) {
@@ -287,8 +295,9 @@ void PhysicsWorld::Impl::UpdatePartPoses(BodyRec& b) {
 }
 
 void PhysicsWorld::Impl::PushPoses() {
-    for (BodyRec* bp : awake) {
-        BodyRec& b = *bp;
+    for (size_t i = 0; i < awake.size(); ++i) {
+        if (i + 4 < awake.size()) FetchBulletBody(*awake[i + 4]);
+        BodyRec& b = *awake[i];
         if (!b.body) continue;
         // A sleeping body has not moved since its last finite check.
         if (b.body->getActivationState() != ISLAND_SLEEPING) CheckFinite(b);
@@ -362,7 +371,14 @@ void PhysicsWorld::Impl::WriteBack() {
                          [](BodyRec* x, BodyRec* y) { return x->depth < y->depth; });
         bodyOrderDirty = false;
     }
-    for (BodyRec* b : bodiesByDepth) {
+    const size_t count = bodiesByDepth.size();
+    for (size_t i = 0; i < count; ++i) {
+        // Bullet's body and the object written to, fetched a few bodies ahead.
+        if (i + 4 < count) {
+            FetchBulletBody(*bodiesByDepth[i + 4]);
+            __builtin_prefetch(&bodiesByDepth[i + 4]->object->transform());
+        }
+        BodyRec* b = bodiesByDepth[i];
         if (!b->body || !b->inWorld) continue;
         // A sleeping root body stands where it was written last step: nothing to write.
         if (b->resting) {
