@@ -136,8 +136,12 @@ void UiSystem::LayoutCanvas(GameObject& obj, const Canvas& canvas, Vec2 screen, 
 
 void UiSystem::LayoutObject(GameObject& obj, const UiBox& parent, const glm::mat3& parentToScreen, float rotation,
                             float scale, int order, bool shown, std::vector<Element>& out) {
+    const bool parentShown = shown;
     shown = shown && obj.activeSelf();
     if (Canvas* nested = obj.GetComponent<Canvas>()) shown = shown && nested->enabled() && nested->visible;
+    // What is hidden in a shown canvas is left out (ScreenRectOf places it when asked); a canvas laid
+    // out hidden keeps every element.
+    if (parentShown && !shown) return;
     const UiRect* r = obj.GetComponent<UiRect>();
     UiBox box = r ? r->Place(parent) : parent;
     Vec2 pivot = box.min() + (r ? r->pivot : Vec2(0.5f)) * box.size();

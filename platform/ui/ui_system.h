@@ -91,10 +91,12 @@ public:
         int canvasOrder = 0;
         bool shown = false;           ///< object active, canvases above enabled
     };
-    /// Elements of the shown canvases in draw order (later on top), rebuilt by Layout().
+    /// Elements of the shown canvases in draw order (later on top), rebuilt by Layout(); the
+    /// hidden parts of a shown canvas (an inactive panel and what it holds) are left out.
     const std::vector<Element>& Elements() const { return elements_; }
-    /// Recomputes every element's rectangle for the current screen size. Canvases that are not
-    /// shown are left out (ScreenRectOf still places their objects on demand).
+    /// Recomputes every shown element's rectangle for the current screen size. Canvases that are
+    /// not shown and hidden parts of shown ones are left out (ScreenRectOf still places their
+    /// objects on demand).
     void Layout();
 
     /// Scroll notches per pixel of change in the distance of two fingers pinching on the scene.
