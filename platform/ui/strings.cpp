@@ -143,10 +143,13 @@ std::string Strings::Format(const std::string& key, std::initializer_list<std::s
 
 std::string Strings::Translate(const std::string& baseText) {
     if (baseText.empty() || Count() == 0) return baseText;
-    auto base = tables_.find(Code(0));
-    if (base != tables_.end())
-        for (auto& [k, v] : base->second)
-            if (v == baseText) return Get(k);
+    if (baseKeysVersion_ != version_) {
+        baseKeys_.clear();
+        if (auto base = tables_.find(Code(0)); base != tables_.end())
+            for (auto& [k, v] : base->second) baseKeys_.emplace(v, k);
+        baseKeysVersion_ = version_;
+    }
+    if (auto found = baseKeys_.find(baseText); found != baseKeys_.end()) return Get(found->second);
     if (missLogged_.insert(baseText).second)
         Log::Warn(kTag, "the text '" + Excerpt(baseText) + "' is not in the " + Code(0) + " table");
     return baseText;

@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -60,6 +61,10 @@ private:
     int current_ = 0;
     unsigned version_ = 1;
     std::set<std::string> missLogged_;
+    // The base table's keys by their text (the first key in order where texts repeat), for
+    // Translate; made again when the version moves.
+    std::unordered_map<std::string, std::string> baseKeys_;
+    unsigned baseKeysVersion_ = 0;
 };
 
 /// Replaces each "{}" of `pattern` by the next argument ("{{" and "}}" write braces).

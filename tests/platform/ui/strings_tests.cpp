@@ -108,6 +108,15 @@ TEST_F(StringsTest, TranslateFindsABaseTextsKeyAndLeavesOtherTextsAlone) {
     EXPECT_EQ(strings.Translate("BAŞKA"), "BAŞKA");
     EXPECT_EQ(strings.Translate(""), "");
     EXPECT_TRUE(eng::Log::CapturedContains("the text 'BAŞKA' is not in the tr table"));
+    strings.Select(0);
+    EXPECT_EQ(strings.Translate("MOBİL VİNÇ"), "MOBİL VİNÇ") << "the chosen language follows";
+    // A table given again: its new texts are found, its old ones no longer.
+    Add("tr", R"({"crane": "VİNÇ", "hook": "KANCA", "hook2": "KANCA"})");
+    Add("en", R"({"crane": "MOBILE CRANE", "hook": "HOOK", "hook2": "HOOK 2"})");
+    strings.Select(1);
+    EXPECT_EQ(strings.Translate("VİNÇ"), "MOBILE CRANE");
+    EXPECT_EQ(strings.Translate("MOBİL VİNÇ"), "MOBİL VİNÇ");
+    EXPECT_EQ(strings.Translate("KANCA"), "HOOK") << "a text under two keys takes the first";
 }
 
 TEST_F(StringsTest, ADamagedSecondTableIsLeftOutAndTheBaseLanguageStays) {
