@@ -13,6 +13,7 @@
 //
 // game_scene_bench [--levels 5,13] [--threads default,2] [--frames N] [--quality 0|1|2] [--size WxH]
 //                  [--shot FILE] (--shot and --level N: one run in this process; --window: in a window)
+//                  [--effects] (bloom and sun shafts on after the first frame; the levels have them off)
 
 #include <GLES3/gl3.h>
 #include <malloc.h>
@@ -32,6 +33,7 @@
 
 #include "app/game_harness.h"
 #include "platform/core/log.h"
+#include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 
 extern char** environ;
@@ -161,11 +163,12 @@ Figures RunChild(const char* self, int level, const std::string& threads, const 
 int main(int argc, char** argv) {
     int level = -1, frames = 600, quality = 2, width = 1280, height = 720;
     std::string shot, levels = "5,13", threads = "default,2";
-    bool window = false;
+    bool window = false, effects = false;
     std::vector<std::string> common;  // passed on to each run
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--window") window = true;
+        if (a == "--effects") effects = true;
         if (i + 1 >= argc) break;
         if (a == "--level") level = std::atoi(argv[++i]);
         else if (a == "--levels") levels = argv[++i];
@@ -250,6 +253,10 @@ int main(int argc, char** argv) {
     glFinish();
     double firstFrameMs = Ms(first), startToFirstMs = Ms(start);
 
+    // Bloom and sun shafts on the main camera, as the settings screen turns them on in the menu scene
+    // (the game scene leaves them off).
+    if (effects)
+        if (eng::Camera* cam = eng::Camera::Main(game.rt())) cam->bloom = cam->sunShafts = true;
     std::vector<double> ms, drawMs;
     double cpuStart = CpuMs();
     for (int i = 0; i < frames; ++i) {

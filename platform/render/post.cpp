@@ -9,19 +9,19 @@ namespace {
 constexpr float kBloomThreshold = 0.9f;  // brightness where bloom starts, 0..1
 constexpr float kBloomGain = 0.6f;
 constexpr float kShaftGain = 0.3f;
-constexpr int kEffectDivisor = 4;  // effects run at a quarter of the scene's size
+constexpr int kEffectDivisor = 4;  // effects run at a quarter of the frame's size
 }  // namespace
 
 bool PostChain::BuildPrograms() {
-    if (composite_prog_) return true;
+    if (add_prog_) return true;
     if (failed_) return false;
     using namespace shaders;
     std::string error;
     bright_prog_ = gl::BuildProgram(kFullscreenVertex, kBrightFragment, error);
     blur_prog_ = bright_prog_ ? gl::BuildProgram(kFullscreenVertex, kBlurFragment, error) : 0;
     shaft_prog_ = blur_prog_ ? gl::BuildProgram(kFullscreenVertex, kShaftFragment, error) : 0;
-    composite_prog_ = shaft_prog_ ? gl::BuildProgram(kFullscreenVertex, kCompositeFragment, error) : 0;
-    if (!composite_prog_) {
+    add_prog_ = shaft_prog_ ? gl::BuildProgram(kFullscreenVertex, kAddFragment, error) : 0;
+    if (!add_prog_) {
         Log::Warn("render", "post-effects are off: " + error);
         failed_ = true;
     }
@@ -39,10 +39,10 @@ bool PostChain::Init(std::string&) {
 }
 
 void PostChain::Free() {
-    for (gl::Target* t : {&scene_, &resolved_, &bright_, &blurA_, &blurB_, &shafts_}) t->Free();
-    for (GLuint p : {bright_prog_, blur_prog_, shaft_prog_, composite_prog_})
+    for (gl::Target* t : {&scene_, &resolved_, &bright_, &blurA_, &blurB_, &sum_}) t->Free();
+    for (GLuint p : {bright_prog_, blur_prog_, shaft_prog_, add_prog_})
         if (p) glDeleteProgram(p);
-    bright_prog_ = blur_prog_ = shaft_prog_ = composite_prog_ = 0;
+    bright_prog_ = blur_prog_ = shaft_prog_ = add_prog_ = 0;
     failed_ = false;
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (black_) glDeleteTextures(1, &black_);
@@ -54,8 +54,6 @@ bool PostChain::Fit(int w, int h, int samples) {
     bool ok = scene_.Make(w, h, true, true, samples);
     if (!ok && samples > 0) ok = scene_.Make(w, h, true, true, 0);  // no multisampling here
     if (scene_.samples > 0) ok = ok && resolved_.Make(w, h, true, false, 0);
-    int ew = std::max(1, w / kEffectDivisor), eh = std::max(1, h / kEffectDivisor);
-    for (gl::Target* t : {&bright_, &blurA_, &blurB_, &shafts_}) ok = ok && t->Make(ew, eh, true, false, 0);
     return ok;
 }
 
@@ -69,56 +67,65 @@ void PostChain::Pass(GLuint prog, const gl::Target& dst, GLuint srcTex) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void PostChain::Finish(const PostSettings& p, GLuint out, int outW, int outH) {
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
+void PostChain::Present(GLuint out, int outW, int outH) {
+    GLuint from = scene_.fbo;
     if (scene_.samples > 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_.fbo);
         glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, scene_.width, scene_.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        from = resolved_.fbo;
     }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, out);
+    glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, outW, outH, GL_COLOR_BUFFER_BIT,
+                      outW == scene_.width && outH == scene_.height ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, out);
+}
+
+void PostChain::AddEffects(const PostSettings& p, const gl::Target& frame) {
     bool shafts = p.sunShafts && p.sunVisible;
-    if ((!p.bloom && !shafts) || !BuildPrograms()) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.samples > 0 ? resolved_.fbo : scene_.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, out);
-        glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, outW, outH, GL_COLOR_BUFFER_BIT,
-                          outW == scene_.width ? GL_NEAREST : GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, out);
-        return;
+    if ((!p.bloom && !shafts) || !frame.color || !BuildPrograms()) return;
+    int ew = std::max(1, frame.width / kEffectDivisor), eh = std::max(1, frame.height / kEffectDivisor);
+    if (blurA_.width != ew || blurA_.height != eh) {
+        bool ok = true;
+        for (gl::Target* t : {&bright_, &blurA_, &blurB_, &sum_}) ok = ok && t->Make(ew, eh, true, false, 0);
+        if (!ok) return;
     }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
     glBindVertexArray(vao_);
     glUseProgram(bright_prog_);
     glUniform1f(glGetUniformLocation(bright_prog_, "uThreshold"), kBloomThreshold);
-    Pass(bright_prog_, bright_, resolvedTexture());
-    GLuint bloomTex = black_, shaftTex = black_;
+    Pass(bright_prog_, bright_, frame.color);
+    GLuint added = bright_.color;
+    float gain = kBloomGain;
     if (p.bloom) {
         glUseProgram(blur_prog_);
-        glUniform2f(glGetUniformLocation(blur_prog_, "uStep"), 1.0f / float(bright_.width), 0.0f);
+        glUniform2f(glGetUniformLocation(blur_prog_, "uStep"), 1.0f / float(ew), 0.0f);
         Pass(blur_prog_, blurA_, bright_.color);
-        glUniform2f(glGetUniformLocation(blur_prog_, "uStep"), 0.0f, 1.0f / float(bright_.height));
+        glUniform2f(glGetUniformLocation(blur_prog_, "uStep"), 0.0f, 1.0f / float(eh));
         Pass(blur_prog_, blurB_, blurA_.color);
-        bloomTex = blurB_.color;
+        added = blurB_.color;
     }
-    if (shafts) {
+    if (shafts) {  // the rays from the bright parts, the bloom added to them
         glUseProgram(shaft_prog_);
         glUniform2f(glGetUniformLocation(shaft_prog_, "uSun"), p.sunScreen.x, p.sunScreen.y);
-        glUniform1f(glGetUniformLocation(shaft_prog_, "uStrength"), 1.0f);
-        Pass(shaft_prog_, shafts_, bright_.color);
-        shaftTex = shafts_.color;
+        glUniform1f(glGetUniformLocation(shaft_prog_, "uShaftGain"), kShaftGain);
+        glUniform1f(glGetUniformLocation(shaft_prog_, "uBloomGain"), kBloomGain);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, p.bloom ? blurB_.color : black_);
+        glUniform1i(glGetUniformLocation(shaft_prog_, "uBloom"), 1);
+        Pass(shaft_prog_, sum_, bright_.color);
+        added = sum_.color;
+        gain = 1.0f;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, out);
-    glViewport(0, 0, outW, outH);
-    glUseProgram(composite_prog_);
-    const GLuint texs[3] = {resolvedTexture(), bloomTex, shaftTex};
-    const char* names[3] = {"uScene", "uBloom", "uShafts"};
-    for (int i = 0; i < 3; ++i) {
-        glActiveTexture(GLenum(GL_TEXTURE0 + i));
-        glBindTexture(GL_TEXTURE_2D, texs[i]);
-        glUniform1i(glGetUniformLocation(composite_prog_, names[i]), i);
-    }
-    glUniform1f(glGetUniformLocation(composite_prog_, "uBloomGain"), kBloomGain);
-    glUniform1f(glGetUniformLocation(composite_prog_, "uShaftGain"), kShaftGain);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glUseProgram(add_prog_);
+    glUniform1f(glGetUniformLocation(add_prog_, "uGain"), gain);
+    Pass(add_prog_, frame, added);
+    glDisable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
 }

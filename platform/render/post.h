@@ -1,6 +1,6 @@
 #pragma once
-// The scene's render targets and the post-effects (bloom, sun shafts) that bring it to
-// the window. Internal to the renderer.
+// The scene's own render target (when it is scaled or multisampled) and the post-effects (bloom, sun
+// shafts) added onto the frame. Internal to the renderer.
 
 #include <string>
 
@@ -19,23 +19,25 @@ class PostChain {
 public:
     bool Init(std::string& error);
     void Free();
-    /// Makes the targets fit a scene of `w` x `h` pixels with `samples` multisampling.
+    /// Makes the scene target fit a scene of `w` x `h` pixels with `samples` multisampling.
     bool Fit(int w, int h, int samples);
-    /// Framebuffer the scene draws into.
+    /// Framebuffer the scene draws into when it is not drawn straight into the frame.
     GLuint SceneFbo() const { return scene_.fbo; }
     int width() const { return scene_.width; }
     int height() const { return scene_.height; }
-    /// Resolves the scene and draws it with the effects onto framebuffer `out` of `outW` x `outH`.
-    void Finish(const PostSettings& p, GLuint out, int outW, int outH);
+    /// Resolves and scales the scene target onto framebuffer `out` of `outW` x `outH`.
+    void Present(GLuint out, int outW, int outH);
+    /// Adds bloom and sun shafts of the picture in `frame` onto it: the effects run at a quarter of
+    /// its size and one full-size pass adds them.
+    void AddEffects(const PostSettings& p, const gl::Target& frame);
 
 private:
     /// Compiles the effect programs on first use; false (logged once) when they cannot be built.
     bool BuildPrograms();
     void Pass(GLuint prog, const gl::Target& dst, GLuint srcTex);
-    GLuint resolvedTexture() const { return scene_.samples > 0 ? resolved_.color : scene_.color; }
 
-    gl::Target scene_, resolved_, bright_, blurA_, blurB_, shafts_;
-    GLuint bright_prog_ = 0, blur_prog_ = 0, shaft_prog_ = 0, composite_prog_ = 0, vao_ = 0, black_ = 0;
+    gl::Target scene_, resolved_, bright_, blurA_, blurB_, sum_;
+    GLuint bright_prog_ = 0, blur_prog_ = 0, shaft_prog_ = 0, add_prog_ = 0, vao_ = 0, black_ = 0;
     bool failed_ = false;
 };
 

@@ -132,16 +132,17 @@ void Renderer::Draw() {
     PostSettings ps;
     ps.bloom = cam->bloom && q.postEffects;
     ps.sunShafts = cam->sunShafts && q.postEffects;
-    // Without effects, scaling or multisampling the scene goes straight into the frame.
-    bool direct = !ps.bloom && !ps.sunShafts && sw == w && sh == h && im.samples == 0;
+    // Without scaling or multisampling the scene goes straight into the frame; the effects are added onto it.
+    bool direct = sw == w && sh == h && im.samples == 0;
     if (!direct) im.post.Fit(sw, sh, im.samples);
     GLuint target = direct ? im.frame.fbo : im.post.SceneFbo();
     stats_.drawCalls = im.scene.Draw(rt_, settings_, *cam, direct ? w : sw, direct ? h : sh, target);
-    if (direct) return;
+    if (!direct) im.post.Present(im.frame.fbo, w, h);
+    if (!ps.bloom && !ps.sunShafts) return;
     Vec3 sunView = cam->WorldToViewportPoint(cam->transform().position() - im.scene.sunDirection() * 1000.0f);
     ps.sunScreen = Vec2(sunView);
     ps.sunVisible = sunView.z > 0;
-    im.post.Finish(ps, im.frame.fbo, w, h);
+    im.post.AddEffects(ps, im.frame);
 }
 
 void Renderer::AfterGui() {

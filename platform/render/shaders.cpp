@@ -285,13 +285,16 @@ void main() {
 }
 )";
 
-// Radial blur of the sky's bright parts toward the sun's screen position.
+// Radial blur of the bright parts toward the sun's screen position, with the bloom added: what the
+// effects add to the frame, at the effect targets' size.
 const char* kShaftFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUV;
 uniform sampler2D uTex;
+uniform sampler2D uBloom;
 uniform vec2 uSun;
-uniform float uStrength;
+uniform float uShaftGain;
+uniform float uBloomGain;
 out vec4 fragColor;
 void main() {
     vec2 d = (uSun - vUV) / 24.0;
@@ -303,24 +306,19 @@ void main() {
         w *= 0.95;
         p += d;
     }
-    fragColor = vec4(sum / 12.0 * uStrength, 1.0);
+    fragColor = vec4(sum / 12.0 * uShaftGain + texture(uBloom, vUV).rgb * uBloomGain, 1.0);
 }
 )";
 
-const char* kCompositeFragment = R"(#version 300 es
+// The effects scaled up onto the frame, added to it by the blend.
+const char* kAddFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUV;
-uniform sampler2D uScene;
-uniform sampler2D uBloom;
-uniform sampler2D uShafts;
-uniform float uBloomGain;
-uniform float uShaftGain;
+uniform sampler2D uTex;
+uniform float uGain;
 out vec4 fragColor;
 void main() {
-    vec3 c = texture(uScene, vUV).rgb;
-    c += texture(uBloom, vUV).rgb * uBloomGain;
-    c += texture(uShafts, vUV).rgb * uShaftGain;
-    fragColor = vec4(c, 1.0);
+    fragColor = vec4(texture(uTex, vUV).rgb * uGain, 1.0);
 }
 )";
 

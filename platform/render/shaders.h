@@ -14,7 +14,7 @@ extern const char* kSkyFragment;
 extern const char* kBrightFragment;
 extern const char* kBlurFragment;
 extern const char* kShaftFragment;
-extern const char* kCompositeFragment;
+extern const char* kAddFragment;
 extern const char* kOverlayVertex;
 extern const char* kOverlayFragment;
 

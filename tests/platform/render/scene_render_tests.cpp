@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <ostream>
 
 #include "tests/platform/render/render_fixture.h"
 
@@ -149,5 +150,56 @@ TEST_F(SceneShot, DrawOnlyForScreenshotsSkipsTheFramesNobodySees) {
     Color c = t->GetPixel(int(s.x), t->height() - 1 - int(s.y));
     EXPECT_GT(c.r, c.g + 0.15f);  // the red box is in the picture
 }
+
+}  // namespace
+
+namespace {
+
+// A white unlit box on black: bloom (and sun shafts) add a glow just beside it and nothing far from it.
+struct EffectCase {
+    const char* name;
+    bool bloom, shafts;
+};
+void PrintTo(const EffectCase& c, std::ostream* os) { *os << c.name; }
+
+class EffectShot : public RenderFixture, public ::testing::WithParamInterface<EffectCase> {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        if (IsSkipped()) return;
+        cam = &AddCamera({0, 0, -10}, {0, 0, 0});
+        cam->clearToSky = false;
+        cam->backgroundColor = Colors::Black;
+        // The sun ahead of the camera, low: in view, to the upper left of the box.
+        AddSun(Normalize(Vec3{0.35f, -0.25f, -1.0f}), false);
+        AddMesh("Lamp", "box", {0, 0, 0}, {2, 2, 2}, MakeMaterial(Colors::White, "Unlit"));
+        renderer.settings().SetQualityLevel(2);
+    }
+    Camera* cam = nullptr;
+};
+
+TEST_P(EffectShot, GlowBesideTheBrightBoxAndNothingFarFromIt) {
+    Shoot();
+    std::vector<uint8_t> plain = px;
+    cam->bloom = GetParam().bloom;
+    cam->sunShafts = GetParam().shafts;
+    Shoot();
+    // The box's right edge on the screen (away from the sun, where its rays fall), points beside it
+    // and inside it, and the lower left corner: far from the box, and no bright part lies between
+    // it and the sun.
+    Vec2 edge = Vec2(cam->WorldToScreenPoint({1.0f, 0, -1.0f}));
+    auto at = [&](const std::vector<uint8_t>& img, Vec2 p) { return MeanAround(img, w, h, p, 1).Brightness(); };
+    Vec2 beside = edge + Vec2(4, 0), inside = edge + Vec2(-20, 0), far(12.0f, 12.0f);
+    EXPECT_GT(at(plain, inside), 0.9f) << "the box is drawn white";
+    EXPECT_LT(at(plain, beside), 0.02f);
+    EXPECT_GT(at(px, beside), at(plain, beside) + 0.03f) << "glow beside the box";
+    EXPECT_GT(at(px, inside), 0.9f);
+    EXPECT_NEAR(at(px, far), at(plain, far), 0.01f) << "nothing added far from the box";
+}
+
+INSTANTIATE_TEST_SUITE_P(Effects, EffectShot,
+                         ::testing::Values(EffectCase{"Bloom", true, false}, EffectCase{"SunShafts", false, true},
+                                           EffectCase{"Both", true, true}),
+                         [](const ::testing::TestParamInfo<EffectCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
