@@ -119,16 +119,23 @@ MeshData Quad() {
 
 }  // namespace
 
-MeshData PlaneTile(int nx, int nz, int ix, int iz) {
+MeshData PlaneTile(int nx, int nz, int ix, int iz, int cells) {
     MeshData m;
     nx = std::max(nx, 1);
     nz = std::max(nz, 1);
+    cells = std::max(cells, 1);
     float u0 = float(ix) / float(nx), u1 = float(ix + 1) / float(nx);
     float v0 = float(iz) / float(nz), v1 = float(iz + 1) / float(nz);
-    AddFace(m, {(u0 + u1) * 0.5f - 0.5f, 0, (v0 + v1) * 0.5f - 0.5f}, {(u1 - u0) * 0.5f, 0, 0}, {0, 0, (v1 - v0) * 0.5f},
-            {0, 1, 0});
-    const Vec2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-    std::copy(uv, uv + 4, m.uvs.begin());
+    for (int r = 0; r <= cells; ++r)
+        for (int c = 0; c <= cells; ++c) {
+            float u = Lerp(u0, u1, float(c) / float(cells)), v = Lerp(v0, v1, float(r) / float(cells));
+            AddVertex(m, {u - 0.5f, 0.0f, v - 0.5f}, {0, 1, 0}, {u, v});
+        }
+    auto at = [&](int r, int c) { return uint32_t(r * (cells + 1) + c); };
+    for (int r = 0; r < cells; ++r)
+        for (int c = 0; c < cells; ++c)
+            m.indices.insert(m.indices.end(), {at(r, c), at(r, c + 1), at(r + 1, c + 1), at(r, c), at(r + 1, c + 1),
+                                               at(r + 1, c)});
     return m;
 }
 

@@ -25,8 +25,9 @@ constexpr int kMeshDetails = 3;
 MeshData MakeMesh(const std::string& kind, float capsuleAspect = 2.0f, int detail = kMeshDetails - 1);
 
 /// Part (ix, iz) of the unit plane cut into nx by nz equal tiles, with the matching part of its
-/// texture coordinates: a large ground drawn in tiles gets only the lamps near each tile.
-MeshData PlaneTile(int nx, int nz, int ix, int iz);
+/// texture coordinates: a large ground drawn in tiles gets only the lamps near each tile. Each tile
+/// is a grid of `cells` x `cells` quads, so that lamps lit per vertex still fall off across it.
+MeshData PlaneTile(int nx, int nz, int ix, int iz, int cells = 1);
 
 /// True for kinds whose detail level matters (sphere, cylinder, capsule).
 bool IsRound(const std::string& kind);

@@ -5,9 +5,9 @@ namespace eng {
 namespace {
 
 std::vector<QualityPreset> DefaultPresets() {
-    QualityPreset low{"Low", false, 512, 0, 0.75f, false, false, 30.0f};
-    QualityPreset medium{"Medium", true, 1024, 0, 1.0f, true, false, 28.0f};
-    QualityPreset high{"High", true, 1024, 0, 1.0f, true, true, 32.0f};
+    QualityPreset low{"Low", false, 512, 0, 0.75f, false, false, 30.0f, 1};
+    QualityPreset medium{"Medium", true, 1024, 0, 1.0f, true, false, 28.0f, 2};
+    QualityPreset high{"High", true, 1024, 0, 1.0f, true, true, 32.0f, 2};
     return {low, medium, high};
 }
 

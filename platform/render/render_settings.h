@@ -21,6 +21,7 @@ struct QualityPreset {
     bool postEffects = true;   ///< bloom and sun shafts allowed
     bool softShadows = false;  ///< filtered shadow edges (four comparisons) instead of one
     float shadowDistance = 45.0f;  ///< metres from the eye that the shadow box covers
+    int pixelLightCount = 2;   ///< lamps lit per pixel on each object (its most important); the rest per vertex
 };
 
 enum class CursorLockMode { None, Locked, Confined };
@@ -62,6 +63,8 @@ public:
     void SetQualityLevel(int level, bool applyExpensiveChanges = true);
     const QualityPreset& Quality() const { return presets_[size_t(quality_)]; }
     const std::vector<QualityPreset>& QualityPresets() const { return presets_; }
+    /// The presets to tune (a change shows from the next frame).
+    std::vector<QualityPreset>& QualityPresets() { return presets_; }
     std::vector<std::string> QualityNames() const;
     /// Bumps when a change asks the renderer to rebuild its buffers.
     int ExpensiveVersion() const { return expensiveVersion_; }

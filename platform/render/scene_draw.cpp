@@ -10,6 +10,7 @@
 
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
+#include "platform/render/lamp_split.h"
 #include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh_gen.h"
@@ -24,6 +25,12 @@ namespace {
 constexpr float kFogDensity = 0.0025f;  // per metre
 constexpr float kGroundTile = 24.0f;     // metres: size of a ground tile that gets its own lamps
 constexpr int kMaxGroundTiles = 12;      // per side of one plane
+// Past this many metres from the eye normal maps are left out (their detail is then smaller than a
+// pixel); nearer, they fade out over the last kDetailFade metres so that nothing pops where an object
+// crosses it. Soft shadow edges stay at every distance: hard ones show their texels' steps.
+constexpr float kDetailDistance = 24.0f;
+constexpr float kDetailFade = 8.0f;
+constexpr float kGroundCell = 3.0f;      // metres between a tile's vertices, for lamps lit per vertex
 
 GLuint OnePixel(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     GLuint id = 0;
@@ -68,7 +75,8 @@ enum VariantBit {
     kLit = 1, kShadows = 2, kMainTex = 4, kAlphaTex = 8, kEmission = 16, kEmissionMap = 32, kHolo = 64,
     kNormalMap = 128, kMRMap = 256, kOcclusionMap = 512, kSoftShadows = 1024
 };
-constexpr int kLocalLights = 4096;  // lit by local lights (their count is a uniform)
+constexpr int kLocalLights = 4096;     // lit by local lights, per vertex (their count is a uniform) or per pixel
+constexpr int kPixelLightShift = 13;   // bits 13-15: how many of them per pixel (a fixed count: no loop to run)
 
 std::string VariantHeader(int key) {
     std::string h = "#version 300 es\n";
@@ -79,6 +87,7 @@ std::string VariantHeader(int key) {
     for (auto [bit, name] : names)
         if (key & bit) h += std::string("#define ") + name + "\n";
     h += std::string("#define PCF_TAPS ") + ((key & kSoftShadows) ? "4" : "1") + "\n";
+    h += "#define PIXEL_LIGHTS " + std::to_string((key >> kPixelLightShift) & 7) + "\n";
     return h + "#define NUM_LIGHTS " + std::to_string((key & kLocalLights) ? shaders::kMaxLights : 0) + "\n";
 }
 
@@ -103,13 +112,14 @@ bool SceneDraw::UseVariant(int key) {
     return true;
 }
 
-int SceneDraw::VariantKey(const Material& m, bool receiveShadows, unsigned lights) const {
+int SceneDraw::VariantKey(const Material& m, bool receiveShadows, unsigned lights, bool detailed) const {
     int mode = ModeOf(&m);
     bool lit = mode == 0 || mode == 3;
-    int key = lit ? kLit | (lights ? kLocalLights : 0) : 0;
+    int key = lit && lights ? kLit | kLocalLights | std::min(__builtin_popcount(lights & 0xffffu), 7) << kPixelLightShift
+                            : lit ? kLit : 0;
     if (lit && shadowsOn_ && receiveShadows) key |= kShadows | (softShadows_ ? kSoftShadows : 0);
     if (HasPixels(m.mainTexture)) key |= kMainTex;
-    if (lit && HasPixels(m.normalMap)) key |= kNormalMap;
+    if (lit && detailed && HasPixels(m.normalMap)) key |= kNormalMap;
     if (lit && HasPixels(m.metallicRoughnessMap)) key |= kMRMap;
     if (lit && HasPixels(m.occlusionMap)) key |= kOcclusionMap;
     if (m.GetTexture("_AlphaTexture")) key |= kAlphaTex;
@@ -126,6 +136,14 @@ bool SceneDraw::Init(std::string& error) {
     if (!skyProg_) return false;
     shadowVP_ = glGetUniformLocation(shadowProg_, "uLightViewProj");
     white_ = OnePixel(255, 255, 255, 255);
+    glGenSamplers(2, samplers_);
+    for (int i = 0; i < 2; ++i) {
+        GLint wrap = i ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glSamplerParameteri(samplers_[i], GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        glSamplerParameteri(samplers_[i], GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_S, wrap);
+        glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_T, wrap);
+    }
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &lineVao_);
     glGenBuffers(1, &lineVbo_);
@@ -160,6 +178,8 @@ void SceneDraw::Free() {
     current_ = nullptr;
     if (white_) glDeleteTextures(1, &white_);
     white_ = 0;
+    if (samplers_[0]) glDeleteSamplers(2, samplers_);
+    samplers_[0] = samplers_[1] = 0;
     for (GLuint* vao : {&lineVao_, &emptyVao_})
         if (*vao) glDeleteVertexArrays(1, vao);
     for (GLuint* buf : {&lineVbo_, &instanceVbo_})
@@ -189,12 +209,12 @@ SceneDraw::GpuMesh& SceneDraw::MeshFor(const MeshRenderer& r, int detail) {
     return UploadMesh(key, MakeMesh(r.mesh, r.size.x > 0 ? r.size.y / r.size.x : 2.0f, detail));
 }
 
-SceneDraw::GpuMesh& SceneDraw::PlaneTileMesh(int nx, int nz, int ix, int iz) {
+SceneDraw::GpuMesh& SceneDraw::PlaneTileMesh(int nx, int nz, int ix, int iz, int cells) {
     std::string key = "plane#" + std::to_string(nx) + "x" + std::to_string(nz) + ":" + std::to_string(ix) + "," +
-                      std::to_string(iz);
+                      std::to_string(iz) + "/" + std::to_string(cells);
     auto it = meshes_.find(key);
     if (it != meshes_.end()) return it->second;
-    return UploadMesh(key, PlaneTile(nx, nz, ix, iz));
+    return UploadMesh(key, PlaneTile(nx, nz, ix, iz, cells));
 }
 
 SceneDraw::GpuMesh& SceneDraw::UploadMesh(const std::string& key, const MeshData& d) {
@@ -374,10 +394,11 @@ void SceneDraw::AddModelRenderer(MeshRenderer& r, Vec3 eye, const std::array<Vec
             float distance = instances_[index].distance;
             unsigned lights = LightsReaching(centre, radius);
             bool receive = r.receiveShadows && SphereInside(light, centre, radius);
+            bool detailed = Detailed(centre, radius);
             if (IsTransparent(m))
-                transparent_.push_back({mesh, m, receive, false, mirrored, index, 1, distance, 0, lights});
+                transparent_.push_back({mesh, m, receive, false, mirrored, index, 1, distance, 0, lights, detailed});
             else
-                opaque[{0, mesh, m, receive, false, mirrored, lights}].push_back(index);
+                opaque[{0, mesh, m, receive, false, mirrored, lights, detailed}].push_back(index);
         }
     }
 }
@@ -415,12 +436,14 @@ void SceneDraw::BuildBatches(const Gathered& g, Vec3 eye, const Mat4& viewProj, 
         // Parts outside the shadow box have no shadow to look up.
         auto addSlots = [&](GpuMesh* mesh, size_t at, Vec3 c, float radius, unsigned lights) {
             bool receive = r->receiveShadows && (!shadowsOn_ || SphereInside(light, c, radius));
+            bool detailed = Detailed(c, radius);
             for (int i = 0; i < slots; ++i) {
                 const Material* m = r->DrawnMaterial(i);
                 if (IsTransparent(m))
-                    transparent_.push_back({mesh, m, receive, twoSided, mirrored, at, 1, instances_[at].distance, i, lights});
+                    transparent_.push_back(
+                        {mesh, m, receive, twoSided, mirrored, at, 1, instances_[at].distance, i, lights, detailed});
                 else
-                    opaqueGroups[{i, mesh, m, receive, twoSided, mirrored, lights}].push_back(at);
+                    opaqueGroups[{i, mesh, m, receive, twoSided, mirrored, lights, detailed}].push_back(at);
             }
         };
         // A large plane (a ground) is drawn in tiles: each tile gets only the lamps that reach it,
@@ -437,6 +460,7 @@ void SceneDraw::BuildBatches(const Gathered& g, Vec3 eye, const Mat4& viewProj, 
             continue;
         }
         float tileRadius = 0.5f * std::sqrt((sx / float(nx)) * (sx / float(nx)) + (sz / float(nz)) * (sz / float(nz)));
+        int cells = ClampInt(int(std::ceil(std::max(sx / float(nx), sz / float(nz)) / kGroundCell)), 1, 8);
         for (int iz = 0; iz < nz; ++iz)
             for (int ix = 0; ix < nx; ++ix) {
                 Vec4 local((float(ix) + 0.5f) / float(nx) - 0.5f, 0.0f, (float(iz) + 0.5f) / float(nz) - 0.5f, 1.0f);
@@ -446,7 +470,7 @@ void SceneDraw::BuildBatches(const Gathered& g, Vec3 eye, const Mat4& viewProj, 
                 tile.distance = Distance(c, eye);
                 size_t at = instances_.size();
                 instances_.push_back(tile);
-                addSlots(&PlaneTileMesh(nx, nz, ix, iz), at, c, tileRadius, LightsReaching(c, tileRadius));
+                addSlots(&PlaneTileMesh(nx, nz, ix, iz, cells), at, c, tileRadius, LightsReaching(c, tileRadius));
             }
     }
     // Batched instances are copied after the per-renderer ones, in draw order.
@@ -460,8 +484,8 @@ void SceneDraw::BuildBatches(const Gathered& g, Vec3 eye, const Mat4& viewProj, 
         out.push_back(b);
     };
     for (auto& [key, members] : opaqueGroups) {
-        auto [slot, mesh, m, receive, twoSided, mirrored, lights] = key;
-        append(members, {mesh, m, receive, twoSided, mirrored, 0, 0, 0, slot, lights}, opaque_);
+        auto [slot, mesh, m, receive, twoSided, mirrored, lights, detailed] = key;
+        append(members, {mesh, m, receive, twoSided, mirrored, 0, 0, 0, slot, lights, detailed}, opaque_);
     }
     for (auto& [mesh, members] : casterGroups) append(members, {mesh}, casters_);
     std::sort(opaque_.begin(), opaque_.end(),
@@ -552,6 +576,7 @@ void SceneDraw::SelectLights(const Gathered& g, Vec3 eye) {
     });
     if (local.size() > size_t(shaders::kMaxLights)) local.resize(size_t(shaders::kMaxLights));
     frame_.lights.clear();
+    frame_.lamps.clear();
     for (const Light* l : local) {
         FrameState::LocalLight f;
         float range = std::max(l->range, 0.01f);
@@ -563,29 +588,38 @@ void SceneDraw::SelectLights(const Gathered& g, Vec3 eye) {
         float cutoff = std::cos(Clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * kDeg2Rad);
         f.dir = spot ? Vec4(Normalize(l->transform().forward()), cutoff) : Vec4(0.0f, 0.0f, 0.0f, -2.0f);
         frame_.lights.push_back(f);
+        Vec3 c = Vec3(f.color);
+        frame_.lamps.push_back({Vec3(f.pos), range, std::max(c.x, std::max(c.y, c.z)), spot, Vec3(f.dir), cutoff});
     }
 }
 
+bool SceneDraw::Detailed(Vec3 centre, float radius) const {
+    return Distance(centre, frame_.camPos) - radius < kDetailDistance;
+}
+
 unsigned SceneDraw::LightsReaching(Vec3 centre, float radius) const {
-    unsigned mask = 0;
-    for (size_t i = 0; i < frame_.lights.size(); ++i)
-        if (Distance(Vec3(frame_.lights[i].pos), centre) < radius + frame_.lights[i].range) mask |= 1u << i;
-    return mask;
+    LampSplit split = SplitLamps(frame_.lamps, centre, radius, pixelLights_);
+    return split.pixel | split.vertex << kVertexLampShift;
 }
 
 void SceneDraw::ApplyLights(unsigned lights) {
     if (current_->lights == lights) return;
     current_->lights = lights;
+    // Per-pixel lamps first, then those lit per vertex.
     std::array<Vec4, shaders::kMaxLights> pos{}, color{}, dir{};
-    GLsizei n = 0;
-    for (size_t i = 0; i < frame_.lights.size(); ++i)
-        if (lights & (1u << i)) {
-            pos[size_t(n)] = frame_.lights[i].pos;
-            color[size_t(n)] = frame_.lights[i].color;
-            dir[size_t(n)] = frame_.lights[i].dir;
-            ++n;
-        }
-    glUniform1i(Loc("uLightCount"), n);
+    GLsizei n = 0, pixel = 0;
+    for (unsigned shift : {0u, kVertexLampShift}) {
+        for (size_t i = 0; i < frame_.lights.size(); ++i)
+            if (lights & (1u << (i + shift))) {
+                pos[size_t(n)] = frame_.lights[i].pos;
+                color[size_t(n)] = frame_.lights[i].color;
+                dir[size_t(n)] = frame_.lights[i].dir;
+                ++n;
+            }
+        if (shift == 0) pixel = n;
+    }
+    glUniform1i(Loc("uLightCount"), pixel);
+    glUniform1i(Loc("uVertexLightCount"), n - pixel);
     if (n == 0) return;
     glUniform4fv(Loc("uLightPos"), n, glm::value_ptr(pos[0]));
     glUniform4fv(Loc("uLightColor"), n, glm::value_ptr(color[0]));
@@ -602,6 +636,7 @@ void SceneDraw::ApplyFrameUniforms() {
     Uniform(Loc("uSkyAmbient"), Linear(frame_.skyAmbient));
     Uniform(Loc("uGroundAmbient"), Linear(frame_.groundAmbient));
     glUniform1f(Loc("uExposure"), kExposure);
+    glUniform2f(Loc("uDetail"), kDetailDistance, 1.0f / kDetailFade);
     glUniform2f(Loc("uShadowTexel"), 1.0f / float(std::max(shadowMap_.width, 1)), 1.0f / float(std::max(shadowMap_.height, 1)));
     glUniform1i(Loc("uNormalMap"), 4);
     glUniform1i(Loc("uMRMap"), 5);
@@ -618,17 +653,22 @@ void SceneDraw::ApplyFrameUniforms() {
 
 void SceneDraw::BindTexture(int unit, const std::shared_ptr<Texture>& t, GLuint fallback) {
     glActiveTexture(GLenum(GL_TEXTURE0 + unit));
-    glBindTexture(GL_TEXTURE_2D, t && t->width() > 0 ? gl::TextureId(*t) : fallback);
+    bool has = t && t->width() > 0;
+    glBindTexture(GL_TEXTURE_2D, has ? gl::TextureId(*t) : fallback);
+    // The maps that only shape the light (normal, metal-roughness, occlusion) are read from the nearest
+    // mip level, one bilinear fetch instead of two; pictures keep trilinear, whose mip steps show on paint.
+    bool nearestMip = unit >= 4 && has && !t->pointFilter && t->width() > 4 && t->height() > 4;
+    glBindSampler(GLuint(unit), nearestMip ? samplers_[t->repeat ? 1 : 0] : 0);
 }
 
-void SceneDraw::SetMaterial(const Material* m, bool receiveShadows, unsigned lights) {
+void SceneDraw::SetMaterial(const Material* m, bool receiveShadows, unsigned lights, bool detailed) {
     static const Material kDefault = [] {
         Material d;
         d.color = Color(0.8f, 0.8f, 0.8f, 1.0f);
         return d;
     }();
     if (!m) m = &kDefault;
-    int key = VariantKey(*m, receiveShadows, lights);
+    int key = VariantKey(*m, receiveShadows, lights, detailed);
     if (!UseVariant(key)) {
         if (!UseVariant(kLit)) return;
         key = kLit;
@@ -665,7 +705,7 @@ void SceneDraw::DrawBatches(std::vector<Batch>& batches, bool transparent, int& 
         }
         b.twoSided ? glDisable(GL_CULL_FACE) : glEnable(GL_CULL_FACE);
         glFrontFace(b.mirrored ? GL_CW : GL_CCW);
-        SetMaterial(b.material, b.receiveShadows, b.lights);
+        SetMaterial(b.material, b.receiveShadows, b.lights, b.detailed);
         BindInstances(b);
         glDrawElementsInstanced(GL_TRIANGLES, b.mesh->count, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
         ++calls;
@@ -751,9 +791,11 @@ int SceneDraw::Draw(Runtime& rt, const RenderSettings& s, const Camera& cam, int
     sunColor_ = sun ? Rgb(sun->color, sun->intensity) : Vec3(0.0f);
     shadowsOn_ = sun && sun->shadows && s.Quality().shadows;
     softShadows_ = s.Quality().softShadows;
+    pixelLights_ = s.Quality().pixelLightCount;
     if (shadowsOn_) ComputeShadowMatrix(*sun, cam, s.Quality().shadowMapSize, s.Quality().shadowDistance);
     Mat4 viewProj = cam.ProjectionMatrix() * cam.ViewMatrix();
     float pixelsPerUnit = float(height) * 0.5f / std::tan(Clamp(cam.fieldOfView, 1.0f, 179.0f) * 0.5f * kDeg2Rad);
+    frame_.camPos = cam.transform().position();
     SelectLights(g, cam.transform().position());
     BuildBatches(g, cam.transform().position(), viewProj, pixelsPerUnit);
     UploadInstances();
@@ -790,6 +832,7 @@ int SceneDraw::Draw(Runtime& rt, const RenderSettings& s, const Camera& cam, int
     glDisable(GL_BLEND);
     glFrontFace(GL_CCW);
     glBindVertexArray(0);
+    for (GLuint unit = 4; unit < 7; ++unit) glBindSampler(unit, 0);  // the later passes use the textures' own
     return calls;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/render/gl_util.h"
+#include "platform/render/lamp_split.h"
 #include "platform/render/renderer.h"
 
 namespace eng {
@@ -63,9 +64,10 @@ private:
         float distance = 0;  // nearest (opaque) or farthest (transparent) instance
         int slot = 0;        // material slot of the renderers
         unsigned lights = 0;  // the frame's local lights that reach it, one bit each
+        bool detailed = true;  // near enough for normal maps
     };
     using Instance = SceneDrawInstance;
-    using OpaqueKey = std::tuple<int, GpuMesh*, const Material*, bool, bool, bool, unsigned>;
+    using OpaqueKey = std::tuple<int, GpuMesh*, const Material*, bool, bool, bool, unsigned, bool>;
     using OpaqueGroups = std::map<OpaqueKey, std::vector<size_t>>;
     using CasterGroups = std::map<GpuMesh*, std::vector<size_t>>;
     /// The primitive's GPU copy (all of the model's are uploaded on first use).
@@ -76,13 +78,17 @@ private:
 
     void Gather(GameObject& obj, Gathered& g) const;
     GpuMesh& MeshFor(const MeshRenderer& r, int detail);
-    GpuMesh& PlaneTileMesh(int nx, int nz, int ix, int iz);
+    GpuMesh& PlaneTileMesh(int nx, int nz, int ix, int iz, int cells);
     GpuMesh& UploadMesh(const std::string& key, const MeshData& d);
     /// Picks the frame's local lights (the nearest ones).
     void SelectLights(const Gathered& g, Vec3 eye);
-    /// The frame's local lights whose range reaches the sphere, one bit each.
+    /// The frame's local lights that reach the sphere, one bit each: those lit per pixel in the low
+    /// bits, those lit per vertex from bit kVertexLampShift.
     unsigned LightsReaching(Vec3 centre, float radius) const;
-    /// Gives the current program the lights of `lights`, in bit order.
+    static constexpr unsigned kVertexLampShift = 16;
+    /// Whether the sphere comes near enough to the eye for the detailed shading.
+    bool Detailed(Vec3 centre, float radius) const;
+    /// Gives the current program the lights of `lights`: per pixel first, then per vertex.
     void ApplyLights(unsigned lights);
     /// Sorts the visible renderers into batches; `pixelsPerUnit` at unit distance picks mesh detail.
     void BuildBatches(const Gathered& g, Vec3 eye, const Mat4& viewProj, float pixelsPerUnit);
@@ -94,8 +100,8 @@ private:
     void ApplyFrameUniforms();
     /// Makes the program for `key` current (compiled on first use); false when it cannot be built.
     bool UseVariant(int key);
-    int VariantKey(const Material& m, bool receiveShadows, unsigned lights) const;
-    void SetMaterial(const Material* m, bool receiveShadows, unsigned lights);
+    int VariantKey(const Material& m, bool receiveShadows, unsigned lights, bool detailed) const;
+    void SetMaterial(const Material* m, bool receiveShadows, unsigned lights, bool detailed = true);
     void DrawBatches(std::vector<Batch>& batches, bool transparent, int& calls);
     void DrawSky(const RenderSettings& s, Mat4 viewProj);
     int DrawLines(const Gathered& g, const Camera& cam);
@@ -118,6 +124,7 @@ private:
             float range = 0;
         };
         std::vector<LocalLight> lights;
+        std::vector<LampReach> lamps;  // the same lamps, for choosing each object's per-pixel ones
     };
     std::map<int, Variant> variants_;
     Variant* current_ = nullptr;
@@ -127,10 +134,12 @@ private:
     GLint shadowVP_ = -1;
     std::map<std::string, GpuMesh> meshes_;
     GLuint white_ = 0;
+    GLuint samplers_[2] = {0, 0};  // nearest-mip bilinear: clamped, repeating
     gl::Target shadowMap_;
     Mat4 lightViewProj_{1.0f};
     bool shadowsOn_ = false;
     bool softShadows_ = false;
+    int pixelLights_ = 2;
     Vec3 sunDir_{0.0f, -1.0f, 0.0f};
     Vec3 sunColor_{0.0f};
     double time_ = 0;

@@ -22,7 +22,16 @@ out vec3 vNormal;
 out vec2 vUV;
 out vec4 vColor;
 #ifdef SHADOWS
-out vec4 vShadow;
+out vec3 vShadow;  // shadow map coordinates and depth, 0..1 (the sun's projection is orthographic)
+#endif
+#if NUM_LIGHTS > 0
+// Lamps [uLightCount, uLightCount + uVertexLightCount) are lit here, per vertex.
+uniform vec4 uLightPos[NUM_LIGHTS];
+uniform vec4 uLightColor[NUM_LIGHTS];
+uniform vec4 uLightDir[NUM_LIGHTS];
+uniform highp int uLightCount;
+uniform highp int uVertexLightCount;
+out vec3 vLamps;
 #endif
 void main() {
     vec4 w = aModel * vec4(aPos, 1.0);
@@ -32,7 +41,23 @@ void main() {
     vColor = aColor;
     vFog = clamp(1.0 - exp(-uFogDensity * length(uCamPos - w.xyz)), 0.0, 1.0);
 #ifdef SHADOWS
-    vShadow = uLightViewProj * w;
+    vShadow = (uLightViewProj * w).xyz * 0.5 + 0.5;
+#endif
+#if NUM_LIGHTS > 0
+    vec3 lamps = vec3(0.0);
+    if (uVertexLightCount > 0) {
+        vec3 n = normalize(vNormal);
+        for (int i = uLightCount; i < uLightCount + uVertexLightCount; ++i) {
+            vec3 d = uLightPos[i].xyz - w.xyz;
+            float inv = inversesqrt(max(dot(d, d), 1e-8));
+            float att = max(1.0 - dot(d, d) * inv * uLightPos[i].w, 0.0);
+            att *= att;
+            float c = -dot(d, uLightDir[i].xyz) * inv;
+            att *= smoothstep(uLightDir[i].w, mix(uLightDir[i].w, 1.0, 0.25), c);
+            lamps += uLightColor[i].rgb * (max(dot(n, d) * inv, 0.0) * att);
+        }
+    }
+    vLamps = lamps;
 #endif
     gl_Position = uViewProj * w;
 }
@@ -47,7 +72,7 @@ in vec2 vUV;
 in vec4 vColor;
 in float vFog;
 #ifdef SHADOWS
-in vec4 vShadow;
+in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;
 #endif
@@ -70,6 +95,7 @@ uniform sampler2D uMRMap;
 uniform sampler2D uOcclusionMap;
 uniform float uOcclusion;
 uniform float uExposure;
+uniform vec2 uDetail;  // where the detailed shading ends, metres from the eye, and 1 / its fade
 uniform vec3 uCamPos;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
@@ -80,7 +106,7 @@ uniform vec3 uFogColor;
 uniform vec4 uLightPos[NUM_LIGHTS];
 uniform vec4 uLightColor[NUM_LIGHTS];
 uniform vec4 uLightDir[NUM_LIGHTS];
-uniform int uLightCount;  // of the batch: one program serves any number of lamps
+in vec3 vLamps;           // the batch's other lamps, lit per vertex
 #endif
 out vec4 fragColor;
 
@@ -96,7 +122,7 @@ vec3 ToneMap(vec3 x) { return clamp(x * (2.51 * x + 0.03) / (x * (2.43 * x + 0.5
 
 #ifdef SHADOWS
 float SunShadow(float ndl) {
-    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    vec3 p = vShadow;
     if (p.x < 0.0 || p.y < 0.0 || p.x > 1.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
     float z = p.z - (0.0012 + 0.0025 * (1.0 - ndl));
 #if PCF_TAPS >= 4
@@ -115,7 +141,7 @@ float SunShadow(float ndl) {
 
 #ifdef NORMAL_MAP
 // Tangent frame from screen derivatives: no tangents needed in the vertex data.
-vec3 MappedNormal(vec3 n, vec2 uv) {
+vec3 MappedNormal(vec3 n, vec2 uv, float detail) {
     vec3 dp1 = dFdx(vWorld), dp2 = dFdy(vWorld);
     vec2 duv1 = dFdx(uv), duv2 = dFdy(uv);
     vec3 dp2perp = cross(dp2, n), dp1perp = cross(n, dp1);
@@ -125,7 +151,7 @@ vec3 MappedNormal(vec3 n, vec2 uv) {
     if (len < 1e-20) return n;
     float inv = inversesqrt(len);
     vec3 tn = texture(uNormalMap, uv).xyz * 2.0 - 1.0;
-    tn.xy *= uNormalScale;
+    tn.xy *= uNormalScale * detail;
     return normalize(mat3(t * inv, b * inv, n) * tn);
 }
 #endif
@@ -135,7 +161,7 @@ vec3 MappedNormal(vec3 n, vec2 uv) {
 // point light, whose cone factor is then 1). No branches: SIMD lanes run every light anyway.
 vec3 LocalLights(vec3 n, vec3 albedo) {
     vec3 sum = vec3(0.0);
-    for (int i = 0; i < uLightCount; ++i) {
+    for (int i = 0; i < PIXEL_LIGHTS; ++i) {
         vec3 d = uLightPos[i].xyz - vWorld;
         float inv = inversesqrt(max(dot(d, d), 1e-8));
         float att = max(1.0 - dot(d, d) * inv * uLightPos[i].w, 0.0);
@@ -144,7 +170,7 @@ vec3 LocalLights(vec3 n, vec3 albedo) {
         att *= smoothstep(uLightDir[i].w, mix(uLightDir[i].w, 1.0, 0.25), c);
         sum += uLightColor[i].rgb * (max(dot(n, d) * inv, 0.0) * att);
     }
-    return sum * albedo;
+    return (sum + vLamps) * albedo;
 }
 #endif
 
@@ -171,8 +197,11 @@ void main() {
     base.a *= vColor.a;
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
+    vec3 toEye = uCamPos - vWorld;
+    float eyeDistance = length(toEye);
+    vec3 v = toEye / max(eyeDistance, 1e-6);
 #ifdef NORMAL_MAP
-    n = MappedNormal(n, uv);
+    n = MappedNormal(n, uv, clamp((uDetail.x - eyeDistance) * uDetail.y, 0.0, 1.0));
 #endif
     float smoothness = uSmooth, metallic = uMetallic, ao = 1.0;
 #ifdef MR_MAP
@@ -183,7 +212,6 @@ void main() {
 #ifdef OCCLUSION_MAP
     ao = mix(1.0, texture(uOcclusionMap, uv).r, uOcclusion);
 #endif
-    vec3 v = normalize(uCamPos - vWorld);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) * ao;
     float ndl = max(dot(n, -uSunDir), 0.0);
     float shadow = 1.0;
