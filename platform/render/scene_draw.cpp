@@ -99,7 +99,8 @@ bool SceneDraw::UseVariant(int key) {
     auto it = variants_.find(key);
     if (it == variants_.end()) {
         std::string header = VariantHeader(key), error;
-        std::string vs = header + shaders::kSceneVertex, fs = header + shaders::kSceneFragment;
+        std::string vs = header + shaders::kSceneLamps + shaders::kSceneVertex;
+        std::string fs = header + shaders::kSceneLamps + shaders::kSceneFragment;
         Variant v;
         v.program = gl::BuildProgram(vs.c_str(), fs.c_str(), error);
         if (!v.program) Log::Warn("render", "shader variant " + std::to_string(key) + " failed: " + error);
@@ -470,7 +471,10 @@ void SceneDraw::BuildBatches(const Gathered& g, Vec3 eye, const Mat4& viewProj, 
                 tile.distance = Distance(c, eye);
                 size_t at = instances_.size();
                 instances_.push_back(tile);
-                addSlots(&PlaneTileMesh(nx, nz, ix, iz, cells), at, c, tileRadius, LightsReaching(c, tileRadius));
+                // Only a tile with lamps lit per vertex needs the finer grid.
+                unsigned lights = LightsReaching(c, tileRadius);
+                addSlots(&PlaneTileMesh(nx, nz, ix, iz, lights >> kVertexLampShift ? cells : 1), at, c, tileRadius,
+                         lights);
             }
     }
     // Batched instances are copied after the per-renderer ones, in draw order.

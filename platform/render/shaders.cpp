@@ -3,8 +3,29 @@
 namespace eng::shaders {
 
 // The scene program is compiled per variant: the caller puts "#version 300 es" and the
-// defines (LIT, SHADOWS, MAIN_TEX, ALPHA_TEX, EMISSION, EMISSION_MAP, HOLO, NUM_LIGHTS 0 or the most) first,
-// so each variant carries only the work its materials need.
+// defines (LIT, SHADOWS, MAIN_TEX, ALPHA_TEX, EMISSION, EMISSION_MAP, HOLO, NUM_LIGHTS 0 or the most,
+// PIXEL_LIGHTS) first, then kSceneLamps, so each variant carries only the work its materials need.
+
+// The lamps of a batch and the light of one of them, for both stages. uLightPos: position and
+// 1 / range; uLightDir: spot axis and cutoff (a zero axis and -2 for a point light, whose cone
+// factor is then 1).
+const char* kSceneLamps = R"(
+precision highp float;
+#if NUM_LIGHTS > 0
+uniform vec4 uLightPos[NUM_LIGHTS];
+uniform vec4 uLightColor[NUM_LIGHTS];
+uniform vec4 uLightDir[NUM_LIGHTS];
+vec3 LampLight(int i, vec3 p, vec3 n) {
+    vec3 d = uLightPos[i].xyz - p;
+    float inv = inversesqrt(max(dot(d, d), 1e-8));
+    float att = max(1.0 - dot(d, d) * inv * uLightPos[i].w, 0.0);
+    att *= att;
+    float c = -dot(d, uLightDir[i].xyz) * inv;
+    att *= smoothstep(uLightDir[i].w, mix(uLightDir[i].w, 1.0, 0.25), c);
+    return uLightColor[i].rgb * (max(dot(n, d) * inv, 0.0) * att);
+}
+#endif
+)";
 const char* kSceneVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -26,9 +47,6 @@ out vec3 vShadow;  // shadow map coordinates and depth, 0..1 (the sun's projecti
 #endif
 #if NUM_LIGHTS > 0
 // Lamps [uLightCount, uLightCount + uVertexLightCount) are lit here, per vertex.
-uniform vec4 uLightPos[NUM_LIGHTS];
-uniform vec4 uLightColor[NUM_LIGHTS];
-uniform vec4 uLightDir[NUM_LIGHTS];
 uniform highp int uLightCount;
 uniform highp int uVertexLightCount;
 out vec3 vLamps;
@@ -47,15 +65,7 @@ void main() {
     vec3 lamps = vec3(0.0);
     if (uVertexLightCount > 0) {
         vec3 n = normalize(vNormal);
-        for (int i = uLightCount; i < uLightCount + uVertexLightCount; ++i) {
-            vec3 d = uLightPos[i].xyz - w.xyz;
-            float inv = inversesqrt(max(dot(d, d), 1e-8));
-            float att = max(1.0 - dot(d, d) * inv * uLightPos[i].w, 0.0);
-            att *= att;
-            float c = -dot(d, uLightDir[i].xyz) * inv;
-            att *= smoothstep(uLightDir[i].w, mix(uLightDir[i].w, 1.0, 0.25), c);
-            lamps += uLightColor[i].rgb * (max(dot(n, d) * inv, 0.0) * att);
-        }
+        for (int i = uLightCount; i < uLightCount + uVertexLightCount; ++i) lamps += LampLight(i, w.xyz, n);
     }
     vLamps = lamps;
 #endif
@@ -103,10 +113,7 @@ uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform vec3 uFogColor;
 #if NUM_LIGHTS > 0
-uniform vec4 uLightPos[NUM_LIGHTS];
-uniform vec4 uLightColor[NUM_LIGHTS];
-uniform vec4 uLightDir[NUM_LIGHTS];
-in vec3 vLamps;           // the batch's other lamps, lit per vertex
+in vec3 vLamps;  // the batch's other lamps, lit per vertex
 #endif
 out vec4 fragColor;
 
@@ -157,20 +164,11 @@ vec3 MappedNormal(vec3 n, vec2 uv, float detail) {
 #endif
 
 #if NUM_LIGHTS > 0
-// uLightPos: position and 1 / range; uLightDir: spot axis and cutoff (a zero axis and -2 for a
-// point light, whose cone factor is then 1). No branches: SIMD lanes run every light anyway.
+// The batch's first PIXEL_LIGHTS lamps, a count fixed per program: no loop runs on software GL.
 vec3 LocalLights(vec3 n, vec3 albedo) {
-    vec3 sum = vec3(0.0);
-    for (int i = 0; i < PIXEL_LIGHTS; ++i) {
-        vec3 d = uLightPos[i].xyz - vWorld;
-        float inv = inversesqrt(max(dot(d, d), 1e-8));
-        float att = max(1.0 - dot(d, d) * inv * uLightPos[i].w, 0.0);
-        att *= att;
-        float c = -dot(d, uLightDir[i].xyz) * inv;
-        att *= smoothstep(uLightDir[i].w, mix(uLightDir[i].w, 1.0, 0.25), c);
-        sum += uLightColor[i].rgb * (max(dot(n, d) * inv, 0.0) * att);
-    }
-    return (sum + vLamps) * albedo;
+    vec3 sum = vLamps;
+    for (int i = 0; i < PIXEL_LIGHTS; ++i) sum += LampLight(i, vWorld, n);
+    return sum * albedo;
 }
 #endif
 

@@ -5,6 +5,7 @@ namespace eng::shaders {
 
 constexpr int kMaxLights = 8;
 
+extern const char* kSceneLamps;
 extern const char* kSceneVertex;
 extern const char* kSceneFragment;
 extern const char* kShadowVertex;
