@@ -166,8 +166,14 @@ void PhysicsWorld::Impl::SortPairsForStep(bool full) {
 void PhysicsWorld::Impl::DispatchEvents() {
     const bool full = contactsFull;
     contactsFull = false;
+    // Every body rested through the step and every collider's own object is still: each manifold
+    // is between two still objects, which the collection passes by, and it finds nothing.
+    const bool allStill = !full && awake.empty() && !ownAwake && !stillChanged;
     SortPairsForStep(full);
-    CollectContacts(scratch, full);
+    if (allStill)
+        scratch.clear();
+    else
+        CollectContacts(scratch, full);
     exits.clear();
     enters.clear();
     stays.clear();

@@ -233,6 +233,8 @@ struct PhysicsWorld::Impl {
     bool contactsFull = true;
     // Some object may have stopped being still since the last step: the still pairs are looked at.
     bool stillChanged = true;
+    // A collider's own object was awake before this step (the pose pass says).
+    bool ownAwake = true;
 
     // world_sync.cpp
     void Sync(bool pushPoses);

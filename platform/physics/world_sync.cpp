@@ -317,9 +317,11 @@ void PhysicsWorld::Impl::PushPoses() {
         UpdatePartPoses(b);
         b.moved = false;
     }
+    ownAwake = false;
     for (size_t i = 0; i < ownObjects.size(); ++i) {
         ColliderRec& r = *ownObjects[i];
         const int awakeNow = r.object->isActive() ? 1 : 0;
+        ownAwake = ownAwake || awakeNow;
         if (r.object->getUserIndex3() != awakeNow) stillChanged = true;
         r.object->setUserIndex3(awakeNow);
         const Transform& t = r.collider->transform();

@@ -306,5 +306,42 @@ TEST_F(RestingCrate, WritingAFieldItsOwnValueCountsNoEditAndKeepsTheCrateAtRest)
     EXPECT_TRUE(body->IsSleeping()) << "a new drag does not wake it";
 }
 
+
+// Contacts of bodies that sleep keep their events whatever wakes them: a joint during the step,
+// or a trigger the sleeping body carries (its own object never sleeps).
+TEST_F(RestingCrate, MotorSwitchedOnWhileAsleepTurnsTheCrateWithoutEndingItsGroundContact) {
+    auto& hinge = crate->AddComponent<eng::HingeJoint>();
+    hinge.axis = Vec3(0, 1, 0);
+    auto& log = crate->AddComponent<EventLog>();
+    SettleAsleep();
+    Step(1);
+    ASSERT_TRUE(physics.PassedBy(*body));
+    ASSERT_EQ(log.starts, 1);
+    hinge.useMotor = true;
+    hinge.motor = eng::JointMotor{90, 500, false};
+    Simulate(1.0);
+    EXPECT_GT(std::abs(eng::SignedAngle180(crate->transform().eulerAngles().y)), 30.0f) << "the motor turned it";
+    EXPECT_EQ(log.ends, 0) << "it never left the ground";
+    EXPECT_EQ(log.starts, 1);
+}
+
+TEST_F(RestingCrate, SensorOnASleepingCrateSeesTheBoxItOverlapsEveryStep) {
+    StaticBox(rt, "Post", Vec3(1.2f, 0.5f, 0), Vec3(0.4f, 1, 0.4f));
+    GameObject& sensor = crate->CreateChild("Sensor");
+    auto& zone = sensor.AddComponent<eng::BoxCollider>();
+    zone.isTrigger = true;
+    zone.size = Vec3(2, 0.5f, 0.5f);
+    auto& log = sensor.AddComponent<EventLog>();
+    SettleAsleep();
+    Step(1);
+    ASSERT_TRUE(physics.PassedBy(*body));
+    ASSERT_EQ(log.enters, 1);
+    const int stays = log.stays;
+    Step(50);
+    EXPECT_EQ(log.stays, stays + 50) << "one stay a step while the crate sleeps";
+    EXPECT_EQ(log.exits, 0);
+    EXPECT_EQ(log.enters, 1);
+}
+
 }  // namespace
 }  // namespace physics_tests
