@@ -311,12 +311,30 @@ void Runtime::RefreshLive() {
     liveEpoch_ = GameObject::activationEpoch_;
 }
 
+namespace {
+/// Calls `fn` on each component `obj` has now (a handler may add components while it runs); the
+/// few components of an object are copied without an allocation.
+template <class F>
+void ForEachComponentNow(GameObject& obj, F&& fn) {
+    constexpr size_t kInline = 16;
+    const auto& list = obj.components();
+    const size_t n = list.size();
+    Component* inlineCopy[kInline];
+    std::vector<Component*> heapCopy;
+    Component** comps = inlineCopy;
+    if (n > kInline) {
+        heapCopy.resize(n);
+        comps = heapCopy.data();
+    }
+    for (size_t i = 0; i < n; ++i) comps[i] = list[i].get();
+    for (size_t i = 0; i < n; ++i) fn(comps[i]);
+}
+}  // namespace
+
 void Runtime::SendTrigger(GameObject& obj, Component& other, int phase) {
     static const char* kNames[] = {"trigger enter", "trigger stay", "trigger exit"};
-    std::vector<Component*> comps;
-    for (auto& c : obj.components()) comps.push_back(c.get());
-    for (Component* c : comps) {
-        if (!c->isActiveAndEnabled()) continue;
+    ForEachComponentNow(obj, [&](Component* c) {
+        if (!c->isActiveAndEnabled()) return;
         Guard(*c, kNames[phase], [&] {
             if (phase == 0)
                 c->OnTriggerEnter(other);
@@ -325,21 +343,19 @@ void Runtime::SendTrigger(GameObject& obj, Component& other, int phase) {
             else
                 c->OnTriggerExit(other);
         });
-    }
+    });
 }
 
 void Runtime::SendCollision(GameObject& obj, const Collision& info, bool start) {
-    std::vector<Component*> comps;
-    for (auto& c : obj.components()) comps.push_back(c.get());
-    for (Component* c : comps) {
-        if (!c->isActiveAndEnabled()) continue;
+    ForEachComponentNow(obj, [&](Component* c) {
+        if (!c->isActiveAndEnabled()) return;
         Guard(*c, start ? "collision start" : "collision end", [&] {
             if (start)
                 c->OnCollisionStart(info);
             else
                 c->OnCollisionEnd(info);
         });
-    }
+    });
 }
 
 // --- Timed sequences ---

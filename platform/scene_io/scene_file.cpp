@@ -412,7 +412,9 @@ struct Loader {
     void AddComponents(GameObject& o, const Json& list, const std::string& prefix, const std::string& place);
     void ApplyOverrides(GameObject& root, const Json& list, const std::string& prefix, const std::string& place);
     bool Deferred(const Json& j, const GameObject& o, const std::string& place) const;
-    void Defer(GameObject& o, const Json& kids, const std::string& place);
+    void Defer(GameObject& o, const Json& j, const std::string& place);
+    std::vector<std::unique_ptr<GameObject>> BuildChildren(const Json& j, const std::string& path,
+                                                           const std::string& prefix, const std::string& place);
     std::unique_ptr<GameObject> BuildPrefab(const std::string& prefabName, const Json& instance,
                                             const std::string& parentPath, const std::string& prefix,
                                             const std::string& place);
@@ -545,16 +547,10 @@ std::unique_ptr<GameObject> Loader::Build(const Json& j, const std::string& pare
     }
     std::string path = parentPath.empty() ? o->name : parentPath + "/" + o->name;
     if (j.contains("components")) AddComponents(*o, j["components"], prefix, place + ".components");
-    const bool later = Deferred(j, *o, place);
-    if (j.contains("children")) {
-        const Json& kids = j["children"];
-        if (!kids.is_array()) Fail(place + ".children", "expected a list of objects");
-        if (later)
-            Defer(*o, kids, place);
-        else
-            for (size_t i = 0; i < kids.size(); ++i)
-                o->AddChild(Build(kids[i], path, prefix, place + ".children[" + std::to_string(i) + "]"));
-    }
+    if (Deferred(j, *o, place))
+        Defer(*o, j, place);
+    else
+        for (auto& child : BuildChildren(j, path, prefix, place)) o->AddChild(std::move(child));
     if (j.contains("overrides")) ApplyOverrides(*o, j["overrides"], prefix, place + ".overrides");
     --depth;
     return o;
@@ -563,16 +559,62 @@ std::unique_ptr<GameObject> Loader::Build(const Json& j, const std::string& pare
 bool Loader::Deferred(const Json& j, const GameObject& o, const std::string& place) const {
     auto it = j.find("deferred");
     if (it == j.end()) return false;
-    if (!it->is_boolean()) Fail(place + ".deferred", "expected true or false, got " + Shown(*it));
+    if (!it->is_boolean() && !it->is_string())
+        Fail(place + ".deferred", "expected true, false or the file of the children, got " + Shown(*it));
     if (!origin.empty() || j.contains("prefab"))
         Fail(place + ".deferred", "only objects written in a scene file can be deferred, not prefabs or what they hold");
+    if (it->is_string()) {
+        std::string why;
+        if (!AssetLibrary::CheckName(it->get_ref<const std::string&>(), why))
+            Fail(place + ".deferred", "children file '" + Quote(it->get<std::string>()) + "': " + why);
+        if (j.contains("children"))
+            Fail(place + ".children", "an object whose children are in a file of their own lists none here");
+        return !o.activeSelf() && doc;
+    }
     // An active object needs its children at once.
     return it->get<bool>() && !o.activeSelf() && doc;
 }
 
-void Loader::Defer(GameObject& o, const Json& kids, const std::string& place) {
+std::vector<std::unique_ptr<GameObject>> Loader::BuildChildren(const Json& j, const std::string& path,
+                                                               const std::string& prefix, const std::string& place) {
+    std::vector<std::unique_ptr<GameObject>> built;
+    auto it = j.find("deferred");
+    if (it == j.end() || !it->is_string()) {
+        if (!j.contains("children")) return built;
+        const Json& kids = j["children"];
+        if (!kids.is_array()) Fail(place + ".children", "expected a list of objects");
+        for (size_t i = 0; i < kids.size(); ++i)
+            built.push_back(Build(kids[i], path, prefix, place + ".children[" + std::to_string(i) + "]"));
+        return built;
+    }
+    // {"children": [...]} in a file of its own: its places are named in that file, and objects
+    // deferred inside it keep that document.
+    const std::string childrenFile = assets.PathOf(it->get<std::string>());
+    std::shared_ptr<const Json> kept;
+    try {
+        kept = ParseFile(childrenFile, FileCaps::kScene);
+    } catch (const LoadError& e) {
+        Fail(place + ".deferred", "children " + e.Text());
+    }
+    const std::string outerFile = file;
+    const std::shared_ptr<const Json> outerDoc = doc;
+    file = childrenFile;
+    doc = kept;
+    const Json& d = *kept;
+    if (!d.is_object() || !d.contains("children") || !d["children"].is_array())
+        Fail("", "a children file is an object with a list of \"children\"");
+    for (auto k = d.begin(); k != d.end(); ++k)
+        if (k.key() != "children") Fail(Quote(k.key()), "unknown children file key '" + Quote(k.key()) + "'");
+    const Json& kids = d["children"];
+    for (size_t i = 0; i < kids.size(); ++i) built.push_back(Build(kids[i], path, prefix, "children[" + std::to_string(i) + "]"));
+    file = outerFile;
+    doc = outerDoc;
+    return built;
+}
+
+void Loader::Defer(GameObject& o, const Json& j, const std::string& place) {
     // The scene's own assets are the same objects for the children built later.
-    o.DeferChildren([doc = doc, kids = &kids, place, file = file, depth = depth, registry = &registry,
+    o.DeferChildren([doc = doc, j = &j, place, file = file, depth = depth, registry = &registry,
                      assets = &assets, sceneAssets = sceneAssets, kinds = sceneAssetKinds](GameObject& self) {
         Loader l{*registry, *assets, file};
         l.doc = doc;
@@ -582,8 +624,7 @@ void Loader::Defer(GameObject& o, const Json& kids, const std::string& place) {
         const std::string path = self.Path();
         std::vector<std::unique_ptr<GameObject>> built;
         try {
-            for (size_t i = 0; i < kids->size(); ++i)
-                built.push_back(l.Build((*kids)[i], path, "", place + ".children[" + std::to_string(i) + "]"));
+            built = l.BuildChildren(*j, path, "", place);
             ResolveRefs(l, built, nullptr, &self);
         } catch (const LoadError& e) {
             built.clear();

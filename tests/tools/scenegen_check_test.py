@@ -58,6 +58,8 @@ def add(rel):
 case("untouched", lambda root: None, True)
 case("scene edited by hand", edit("assets/scenes/dozer.json", '"Levels"', '"Levelz"'), False,
      "assets/scenes/dozer.json")
+case("a level's own file edited by hand", edit("assets/scenes/dozer/Level3.json", '"children"', '"childrenn"'), False,
+     "assets/scenes/dozer/Level3.json")
 case("prefab edited by hand", edit("assets/prefabs/truck.json", '"Truck"', '"Truk"'), False,
      "assets/prefabs/truck.json")
 case("generator changed, files not rewritten",
@@ -68,6 +70,7 @@ case("a key renamed in the language table", edit("assets/lang/tr.json", '"zamana
      False, "assets/scenes/giris.json")
 case("committed file missing", remove("assets/prefabs/hook-camera.json"), False, "assets/prefabs/hook-camera.json")
 case("file no generator makes", add("assets/scenes/stray.json"), False, "assets/scenes/stray.json")
+case("level file no generator makes", add("assets/scenes/dozer/Level99.json"), False, "assets/scenes/dozer/Level99.json")
 
 for f in failures:
     print("FAIL", f)

@@ -8,12 +8,12 @@ import levels
 import menu_screens
 
 
-def build():
+def level_file(root):
+    return f"scenes/dozer/{root['name']}.json"
+
+
+def build(roots):
     mats, site_obj = site()
-    roots = [lv.build() for lv in levels.LEVELS]
-    for r in roots:
-        # Only the level being played is built (its children wait in the file until the loader asks).
-        r["deferred"] = True
     return {
         "assets": mats + city_levels.materials() + menu_screens.billboard_materials(),
         "objects": [
@@ -25,10 +25,17 @@ def build():
             obj("Billboards", children=[menu_screens.billboard("Billboard1", (-18, 0, 22), (0, 0, 0))]),
         ] + menu_screens.game_objects() + [
             obj("Levels", comps=[comp("LevelLoader", Levels=[f"Levels/{r['name']}" for r in roots])],
-                children=roots),
+                children=[{**{k: v for k, v in r.items() if k != "children"}, "deferred": level_file(r)}
+                          for r in roots]),
         ],
     }
 
 
 def files():
-    return {"assets/scenes/dozer.json": build()}
+    # Only the level being played is read and built: each level root's children are in a file of
+    # their own, which the loader reads when the level is asked for.
+    roots = [lv.build() for lv in levels.LEVELS]
+    out = {"assets/scenes/dozer.json": build(roots)}
+    for r in roots:
+        out["assets/" + level_file(r)] = {"children": r.get("children", [])}
+    return out

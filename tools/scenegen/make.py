@@ -24,7 +24,7 @@ import sg  # noqa: E402
 GENERATORS = ["hook_prefabs", "prop_prefabs", "crane_prefab", "truck_prefabs", "hydraulic_prefabs", "excavator_prefab", "demo", "giris", "garage",
               "dozer"]
 # The folders whose every file comes from a generator.
-GENERATED_DIRS = ["assets/scenes", "assets/prefabs"]
+GENERATED_DIRS = ["assets/scenes", "assets/scenes/dozer", "assets/prefabs"]
 
 
 def generate(names):

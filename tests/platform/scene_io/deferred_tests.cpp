@@ -165,6 +165,38 @@ TEST_F(DeferredScene, ABrokenDeferredPartIsReportedWhenBuiltAndTheRestPlaysOn) {
     rt.Frame(0.02);  // the scene goes on
 }
 
+TEST_F(DeferredScene, ChildrenInAFileOfTheirOwnAreReadOnlyWhenBuilt) {
+    fs::create_directories(dir / "scenes/game");
+    ASSERT_TRUE(Load(R"({"objects": [{"name": "Site", "components": [{"type": "Part"}]},
+        {"name": "Levels", "children": [
+          {"name": "Level0", "active": false, "deferred": "scenes/game/Level0.json"},
+          {"name": "Level1", "active": false, "deferred": "scenes/game/Level1.json"}]}]})"))
+        << "the files are not read at load: " << error;
+    std::ofstream(dir / "scenes/game/Level0.json") << R"({"children": [
+        {"name": "A", "components": [{"type": "Part", "fields": {"target": "Levels/Level0/Gate", "partner": "Site"}}]},
+        {"name": "Gate", "active": false, "deferred": true, "children": [{"name": "B", "components": [{"type": "Part"}]}]}]})";
+    rt.Find("Levels/Level0")->SetActive(true);
+    ASSERT_NE(rt.Find("Levels/Level0/A"), nullptr);
+    EXPECT_EQ(PartAt("Levels/Level0/A")->partner.TryGet(), PartAt("Site"));
+    EXPECT_EQ(rt.Find("Levels/Level0/Gate")->ChildCount(), 0) << "deferred again inside the file";
+    EXPECT_EQ(PartAt("Levels/Level0/A")->target.TryGet(), rt.Find("Levels/Level0/Gate"));
+    rt.Find("Levels/Level0/Gate")->SetActive(true);
+    EXPECT_EQ(Part::created, (std::vector<std::string>{"Site", "Levels/Level0/A", "Levels/Level0/Gate/B"}));
+
+    // A fault in a children file names that file; a missing one says so.
+    std::ofstream(dir / "scenes/game/Level1.json") << R"({"children": [{"name": "C", "components": [{"type": "Nope"}]}]})";
+    rt.Find("Levels/Level1")->SetActive(true);
+    EXPECT_TRUE(Log::CapturedContains("scenes/game/Level1.json: children[0].components[0].type: unknown component 'Nope'"));
+    EXPECT_EQ(rt.Find("Levels/Level1")->ChildCount(), 0);
+}
+
+TEST_F(DeferredScene, AMissingChildrenFileIsReportedWhenTheObjectIsFirstActive) {
+    ASSERT_TRUE(Load(R"({"objects": [{"name": "L", "active": false, "deferred": "scenes/none.json"}]})")) << error;
+    rt.Find("L")->SetActive(true);
+    EXPECT_TRUE(Log::CapturedContains("test.json: objects[0].deferred: children "));
+    EXPECT_TRUE(Log::CapturedContains("'L' stays without its children"));
+}
+
 struct BadDeferral {
     const char* name;
     const char* text;
@@ -186,7 +218,14 @@ INSTANTIATE_TEST_SUITE_P(
     SceneFile, DeferredRefused,
     ::testing::Values(
         BadDeferral{"NotAFlag", R"({"objects": [{"name": "L", "active": false, "deferred": 1}]})",
-                    "test.json: objects[0].deferred: expected true or false, got 1"},
+                    "test.json: objects[0].deferred: expected true, false or the file of the children, got 1"},
+        BadDeferral{"ChildrenBothHereAndInAFile",
+                    R"({"objects": [{"name": "L", "active": false, "deferred": "scenes/l.json", "children": [{"name": "A"}]}]})",
+                    "objects[0].children: an object whose children are in a file of their own lists none here"},
+        BadDeferral{"AFileOutsideTheAssets", R"({"objects": [{"name": "L", "active": false, "deferred": "../l.json"}]})",
+                    "objects[0].deferred: children file '../l.json'"},
+        BadDeferral{"AnActiveObjectsChildrenFileMissing", R"({"objects": [{"name": "L", "deferred": "scenes/none.json"}]})",
+                    "objects[0].deferred: children "},
         BadDeferral{"OnAPrefabInstance",
                     R"({"objects": [{"prefab": "prefabs/plain.json", "active": false, "deferred": true}]})",
                     "objects[0].deferred: only objects written in a scene file can be deferred"},
