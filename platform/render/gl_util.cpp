@@ -99,6 +99,7 @@ GLuint TextureId(Texture& t) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     t.gpuVersion = t.version();
+    t.ReleasePixels();  // a picture from a file is read again if it is needed
     return gpu->id;
 }
 

@@ -45,7 +45,7 @@ size_t Model::MemoryBytes() const {
     for (const auto& mesh : meshes)
         for (const auto& p : mesh.primitives) bytes += p.vertices.size() * sizeof(float) + p.indices.size() * 4;
     for (const auto& t : textures)
-        if (t) bytes += t->pixels().size() * 4 / 3;  // with its mipmaps
+        if (t) bytes += size_t(t->width()) * size_t(t->height()) * size_t(t->channels()) * 4 / 3;  // with its mipmaps
     return bytes;
 }
 

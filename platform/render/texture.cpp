@@ -21,16 +21,30 @@ bool g_decodeOnUse = false;
 
 void DecodeTexturesOnUse(bool on) { g_decodeOnUse = on; }
 
-void Texture::Decode() const {
-    std::string bytes = std::move(encoded_);
+void Texture::Restore() const {
+    pixelsHere_ = true;
+    std::string bytes = std::move(encoded_), why;
     encoded_.clear();
+    if (bytes.empty() && !ReadRegularFile(source_, FileCaps::kTexture, bytes, why))
+        Log::Warn("render", "cannot read image '" + source_ + "' again: it " + why + "; drawn transparent");
     int w = 0, h = 0, n = 0;
     stbi_uc* data =
-        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()), &w, &h, &n, 4);
+        bytes.empty() ? nullptr
+                      : stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()), &w, &h, &n, 4);
     pixels_.assign(size_t(width_) * size_t(height_) * 4, 0);
     if (data && w == width_ && h == height_) std::copy_n(data, pixels_.size(), pixels_.begin());
-    if (!data) Log::Warn("render", "cannot read image '" + name + "': " + stbi_failure_reason() + "; drawn transparent");
+    if (!data && !bytes.empty())
+        Log::Warn("render", "cannot read image '" + name + "': " + stbi_failure_reason() + "; drawn transparent");
+    else if (data && (w != width_ || h != height_))
+        Log::Warn("render", "image '" + source_ + "' changed its size on disk; drawn transparent");
     stbi_image_free(data);
+}
+
+bool Texture::ReleasePixels() {
+    if (source_.empty() || !pixelsHere_ || mask_) return false;
+    std::vector<uint8_t>().swap(pixels_);
+    pixelsHere_ = false;
+    return true;
 }
 
 Texture::Texture(int width, int height, std::vector<uint8_t> rgba) { SetPixels(width, height, std::move(rgba)); }
@@ -59,6 +73,8 @@ std::shared_ptr<Texture> Texture::Mask(int width, int height, std::vector<uint8_
 
 void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
     encoded_.clear();
+    source_.clear();
+    pixelsHere_ = true;
     mask_ = false;
     width_ = std::max(0, width);
     height_ = std::max(0, height);
@@ -69,7 +85,7 @@ void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
 
 Color Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Colors::Clear;
-    if (!encoded_.empty()) Decode();
+    if (!pixelsHere_) Restore();
     if (mask_) {
         float v = pixels_[size_t(y) * size_t(width_) + size_t(x)] / 255.0f;
         return {v, v, v, v};
@@ -80,7 +96,8 @@ Color Texture::GetPixel(int x, int y) const {
 
 void Texture::SetPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    if (!encoded_.empty()) Decode();
+    if (!pixelsHere_) Restore();
+    source_.clear();  // no longer the file's picture
     if (mask_) {
         pixels_[size_t(y) * size_t(width_) + size_t(x)] = ToByte(c.a);
         ++version_;
@@ -116,6 +133,8 @@ std::shared_ptr<Texture> LoadTexture(const std::string& path, std::string* error
         t->width_ = w;
         t->height_ = h;
         t->encoded_ = std::move(bytes);
+        t->pixelsHere_ = false;
+        t->source_ = full;
         t->name = path;
         ++t->version_;
         return t;
@@ -129,6 +148,7 @@ std::shared_ptr<Texture> LoadTexture(const std::string& path, std::string* error
     stbi_image_free(data);
     auto t = std::make_shared<Texture>(w, h, std::move(px));
     t->name = path;
+    t->source_ = full;
     return t;
 }
 

@@ -36,9 +36,14 @@ public:
     int channels() const { return mask_ ? 1 : 4; }
     bool isMask() const { return mask_; }
     const std::vector<uint8_t>& pixels() const {
-        if (!encoded_.empty()) Decode();
+        if (!pixelsHere_) Restore();
         return pixels_;
     }
+    /// A picture loaded from a file gives up its pixels once the renderer holds them (ReleasePixels);
+    /// they are read from the file again when asked for (a new GL context, GetPixel). False then.
+    bool pixelsInMemory() const { return pixelsHere_; }
+    /// Frees the pixels of a picture that came unchanged from a file; false (kept) for any other.
+    bool ReleasePixels();
     /// Replaces the picture with an RGBA one; the renderer uploads it again.
     void SetPixels(int width, int height, std::vector<uint8_t> rgba);
     /// Colour of one pixel (x right, y down from the top row); transparent black outside. A mask's
@@ -55,12 +60,15 @@ public:
 
 private:
     friend std::shared_ptr<Texture> LoadTexture(const std::string& path, std::string* error);
-    /// Decodes the file kept by a load that left it for later (transparent pixels if it fails).
-    void Decode() const;
+    /// Decodes the file kept by a load that left it for later, or reads the released one again
+    /// (transparent pixels if that fails).
+    void Restore() const;
     int width_ = 0, height_ = 0;
     bool mask_ = false;
+    mutable bool pixelsHere_ = true;
     mutable std::vector<uint8_t> pixels_;
     mutable std::string encoded_;  // the image file, while its pixels are not decoded yet
+    std::string source_;           // the file the pixels came from, while they are unchanged
     int version_ = 0;
 };
 

@@ -357,3 +357,96 @@ TEST_F(MaterialShot, TransparentAndHoloMaterialsBlendWithWhatIsBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture from a file gives up its pixels once the renderer holds them, and reads them from the file
+// again when they are needed: for GetPixel, and for a new GL context (the renderer closed and opened).
+class ReleasedTexture : public RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        if (IsSkipped()) return;
+        dir = std::string(SANTIYE_BINARY_DIR) + "/released_textures";
+        std::filesystem::create_directories(dir);
+        // Left half red, right half green, a pixel of blue in the top left corner.
+        std::vector<uint8_t> px(size_t(kSide) * kSide * 4, 255);
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                uint8_t* p = &px[(size_t(y) * kSide + size_t(x)) * 4];
+                p[0] = x < kSide / 2 ? 255 : 0;
+                p[1] = x < kSide / 2 ? 0 : 255;
+                p[2] = 0;
+            }
+        px[2] = 255;
+        px[0] = 0;
+        // One file a test: ctest runs them side by side, and one removes its file.
+        path = dir + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-halves.png";
+        ASSERT_TRUE(WritePng(path, kSide, kSide, px));
+    }
+    /// Draws `t` over the whole frame and returns the mean colour at a quarter and three quarters across.
+    std::pair<Mean, Mean> DrawAcross(const std::shared_ptr<Texture>& t) {
+        renderer.Draw();
+        Quad2D q;
+        q.rect = {0, 0, float(renderer.width()), float(renderer.height())};
+        q.texture = t;
+        renderer.overlay().Add(q);
+        renderer.AfterGui();
+        EXPECT_TRUE(renderer.ReadPixels(px, w, h));
+        return {MeanAround(px, w, h, {float(w) * 0.25f, float(h) * 0.5f}), MeanAround(px, w, h, {float(w) * 0.75f, float(h) * 0.5f})};
+    }
+    static constexpr int kSide = 16;
+    std::string dir, path;
+};
+
+TEST_F(ReleasedTexture, PixelsAreReadFromTheFileAgainForGetPixelAndANewContext) {
+    auto t = LoadTexture(path);
+    ASSERT_TRUE(t);
+    ASSERT_TRUE(t->pixelsInMemory());
+    auto [left, right] = DrawAcross(t);
+    EXPECT_GT(left.r, 0.9f);
+    EXPECT_GT(right.g, 0.9f);
+    EXPECT_FALSE(t->pixelsInMemory()) << "the renderer holds the picture: no copy kept";
+    EXPECT_EQ(t->GetPixel(0, 0), Color(0, 0, 1, 1));
+    EXPECT_EQ(t->GetPixel(kSide - 1, 5), Color(0, 1, 0, 1));
+    EXPECT_EQ(t->pixels().size(), size_t(kSide) * kSide * 4);
+    // A lost context: drawn again from the file.
+    ASSERT_TRUE(t->ReleasePixels());
+    renderer.Close();
+    RendererOptions o;
+    o.width = 640;
+    o.height = 360;
+    o.headless = true;
+    ASSERT_TRUE(renderer.Open(o));
+    auto [left2, right2] = DrawAcross(t);
+    EXPECT_GT(left2.r, 0.9f);
+    EXPECT_GT(right2.g, 0.9f);
+    EXPECT_LT(right2.r, 0.1f);
+}
+
+TEST_F(ReleasedTexture, AnEditedPictureKeepsItsPixels) {
+    auto t = LoadTexture(path);
+    ASSERT_TRUE(t);
+    t->SetPixel(kSide - 1, 5, Color(1, 1, 1, 1));
+    DrawAcross(t);
+    EXPECT_TRUE(t->pixelsInMemory()) << "no longer the file's picture";
+    EXPECT_FALSE(t->ReleasePixels());
+    EXPECT_EQ(t->GetPixel(kSide - 1, 5), Color(1, 1, 1, 1));
+    auto made = Texture::Solid(Colors::Red);
+    DrawAcross(made);
+    EXPECT_TRUE(made->pixelsInMemory()) << "a picture made in code has no file to come back from";
+}
+
+TEST_F(ReleasedTexture, AFileGoneSinceIsDrawnTransparentWithALogLine) {
+    auto t = LoadTexture(path);
+    ASSERT_TRUE(t);
+    DrawAcross(t);
+    ASSERT_FALSE(t->pixelsInMemory());
+    std::filesystem::remove(path);
+    test_support::QuietLog quiet;
+    EXPECT_EQ(t->GetPixel(3, 3), Colors::Clear);
+    EXPECT_EQ(t->pixels().size(), size_t(kSide) * kSide * 4);
+    EXPECT_TRUE(Log::CapturedContains("halves.png"));
+}
+
+}  // namespace
