@@ -31,6 +31,7 @@ constexpr int kMaxGroundTiles = 12;      // per side of one plane
 constexpr float kDetailDistance = 24.0f;
 constexpr float kDetailFade = 8.0f;
 constexpr float kGroundCell = 3.0f;      // metres between a tile's vertices, for lamps lit per vertex
+constexpr int kShadowBorder = 2;         // texels: reaches past the soft edge's widest look-up
 
 GLuint OnePixel(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     GLuint id = 0;
@@ -550,11 +551,16 @@ void SceneDraw::DrawShadowMap(int size, int& calls) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     glDisable(GL_CULL_FACE);
+    // A ring of kShadowBorder texels stays at the cleared depth: look-ups past the map's edge are
+    // clamped onto it and come out lit, with no bounds test per pixel.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(kShadowBorder, kShadowBorder, size - 2 * kShadowBorder, size - 2 * kShadowBorder);
     for (const Batch& b : casters_) {
         BindInstances(b);
         glDrawElementsInstanced(GL_TRIANGLES, b.mesh->count, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
         ++calls;
     }
+    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 

@@ -129,8 +129,8 @@ vec3 ToneMap(vec3 x) { return clamp(x * (2.51 * x + 0.03) / (x * (2.43 * x + 0.5
 
 #ifdef SHADOWS
 float SunShadow(float ndl) {
+    // Outside the map the look-up lands on its border, which casts nothing.
     vec3 p = vShadow;
-    if (p.x < 0.0 || p.y < 0.0 || p.x > 1.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
     float z = p.z - (0.0012 + 0.0025 * (1.0 - ndl));
 #if PCF_TAPS >= 4
     // Four bilinear comparisons around the point: a 4x4-texel soft edge.

@@ -203,3 +203,26 @@ INSTANTIATE_TEST_SUITE_P(Effects, EffectShot,
                          [](const ::testing::TestParamInfo<EffectCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A long low wall from near the eye to far past the shadow box, the sun low from its side: its
+// shadow is a strip beside it. Past the box's edge nothing is shadowed, the strip included: a
+// look-up beyond the shadow map must not read the wall's shadow from the map's edge.
+TEST_F(RenderFixture, NoShadowPastTheShadowBox) {
+    renderer.settings().SetQualityLevel(2);
+    Camera& cam = AddCamera({0, 12, -20}, {0, 0, 20});
+    AddSun(Normalize(Vec3{1, -0.45f, 0}));
+    // One flat box, not a tiled plane: every pixel of it looks the shadow up.
+    AddMesh("Ground", "box", {0, -0.05f, 60}, {60, 0.1f, 200}, MakeMaterial({0.6f, 0.6f, 0.6f}));
+    AddMesh("Wall", "box", {2, 0.5f, 60}, {0.4f, 1, 200}, MakeMaterial({0.6f, 0.6f, 0.6f}));
+    Shoot();
+    auto shade = [&](float z) {
+        // Beside the wall on its shadowed side against the same spot mirrored on its lit side.
+        return At(cam, {3.4f, 0, z}, 2).Brightness() / std::max(At(cam, {0.6f, 0, z}, 2).Brightness(), 0.01f);
+    };
+    EXPECT_LT(shade(5), 0.85f) << "the strip is in shadow near the eye";
+    for (float z : {70.0f, 100.0f}) EXPECT_GT(shade(z), 0.95f) << z << " m, past the shadow box";
+}
+
+}  // namespace
