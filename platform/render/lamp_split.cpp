@@ -20,7 +20,7 @@ float LampImportance(const LampReach& l, Vec3 centre, float radius) {
     return std::max(l.brightness, 0.0f) * f * f;
 }
 
-LampSplit SplitLamps(const std::vector<LampReach>& lamps, Vec3 centre, float radius, int pixelCount) {
+LampSplit SplitLamps(const std::vector<LampReach>& lamps, Vec3 centre, float radius, int pixelCount, float spacing) {
     struct Scored {
         float score;
         unsigned index;
@@ -33,7 +33,17 @@ LampSplit SplitLamps(const std::vector<LampReach>& lamps, Vec3 centre, float rad
     }
     std::stable_sort(scored, scored + n, [](const Scored& a, const Scored& b) { return a.score > b.score; });
     LampSplit split;
-    for (unsigned k = 0; k < n; ++k) (int(k) < pixelCount ? split.pixel : split.vertex) |= 1u << scored[k].index;
+    int pixels = 0;
+    for (unsigned k = 0; k < n; ++k) {
+        unsigned bit = 1u << scored[k].index;
+        bool coarse = lamps[scored[k].index].range < kVertexLampRange * spacing;
+        if (coarse || pixels < pixelCount) {
+            split.pixel |= bit;
+            ++pixels;
+        } else {
+            split.vertex |= bit;
+        }
+    }
     return split;
 }
 

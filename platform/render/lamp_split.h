@@ -1,7 +1,9 @@
 #pragma once
 // Which of the frame's lamps light an object per pixel and which per vertex. Lamps cost a
 // forward renderer per pixel they touch, so each object takes only its few most important ones
-// per pixel (as bright as they are and as near its middle) and the rest per vertex.
+// per pixel (as bright as they are and as near its middle) and the rest per vertex. A lamp whose
+// light falls off within the object's vertex spacing would show no pool lit per vertex: it stays
+// per pixel whatever the count.
 
 #include <vector>
 
@@ -30,7 +32,9 @@ struct LampSplit {
 float LampImportance(const LampReach& l, Vec3 centre, float radius);
 
 /// The lamps (at most 32) that reach the sphere: the `pixelCount` most important per pixel, the
-/// rest per vertex. Ties keep the list's order.
-LampSplit SplitLamps(const std::vector<LampReach>& lamps, Vec3 centre, float radius, int pixelCount);
+/// rest per vertex, except lamps whose range is under kVertexLampRange times the object's vertex
+/// `spacing` (metres), which are per pixel too. Ties keep the list's order.
+LampSplit SplitLamps(const std::vector<LampReach>& lamps, Vec3 centre, float radius, int pixelCount, float spacing);
+constexpr float kVertexLampRange = 2.0f;
 
 }  // namespace eng

@@ -394,7 +394,9 @@ void SceneDraw::AddModelRenderer(MeshRenderer& r, Vec3 eye, const std::array<Vec
             if (casts) casters[mesh].push_back(index);
             if (!seen) continue;
             float distance = instances_[index].distance;
-            unsigned lights = LightsReaching(centre, radius);
+            // Vertices spread over the bounding box's faces: its size over the vertices per side.
+            float spacing = 2.0f * radius / std::max(1.0f, std::sqrt(float(prim.VertexCount()) / 6.0f));
+            unsigned lights = LightsReaching(centre, radius, spacing);
             bool receive = r.receiveShadows && SphereInside(light, centre, radius);
             bool detailed = Detailed(centre, radius);
             if (IsTransparent(m))
@@ -458,7 +460,7 @@ void SceneDraw::BuildBatches(const Gathered& g, Vec3 eye, const Mat4& viewProj, 
         }
         if (nx * nz == 1) {
             addSlots(&MeshFor(*r, DetailFor(radius * pixelsPerUnit / std::max(inst.distance, 0.01f))), index, centre,
-                     radius, LightsReaching(centre, radius));
+                     radius, LightsReaching(centre, radius, radius));
             continue;
         }
         float tileRadius = 0.5f * std::sqrt((sx / float(nx)) * (sx / float(nx)) + (sz / float(nz)) * (sz / float(nz)));
@@ -473,7 +475,7 @@ void SceneDraw::BuildBatches(const Gathered& g, Vec3 eye, const Mat4& viewProj, 
                 size_t at = instances_.size();
                 instances_.push_back(tile);
                 // Only a tile with lamps lit per vertex needs the finer grid.
-                unsigned lights = LightsReaching(c, tileRadius);
+                unsigned lights = LightsReaching(c, tileRadius, std::max(sx / float(nx), sz / float(nz)) / float(cells));
                 addSlots(&PlaneTileMesh(nx, nz, ix, iz, lights >> kVertexLampShift ? cells : 1), at, c, tileRadius,
                          lights);
             }
@@ -607,8 +609,8 @@ bool SceneDraw::Detailed(Vec3 centre, float radius) const {
     return Distance(centre, frame_.camPos) - radius < kDetailDistance;
 }
 
-unsigned SceneDraw::LightsReaching(Vec3 centre, float radius) const {
-    LampSplit split = SplitLamps(frame_.lamps, centre, radius, pixelLights_);
+unsigned SceneDraw::LightsReaching(Vec3 centre, float radius, float spacing) const {
+    LampSplit split = SplitLamps(frame_.lamps, centre, radius, pixelLights_, spacing);
     return split.pixel | split.vertex << kVertexLampShift;
 }
 

@@ -84,7 +84,8 @@ private:
     void SelectLights(const Gathered& g, Vec3 eye);
     /// The frame's local lights that reach the sphere, one bit each: those lit per pixel in the low
     /// bits, those lit per vertex from bit kVertexLampShift.
-    unsigned LightsReaching(Vec3 centre, float radius) const;
+    /// `spacing`: metres between the object's vertices.
+    unsigned LightsReaching(Vec3 centre, float radius, float spacing) const;
     static constexpr unsigned kVertexLampShift = 16;
     /// Whether the sphere comes near enough to the eye for the detailed shading.
     bool Detailed(Vec3 centre, float radius) const;

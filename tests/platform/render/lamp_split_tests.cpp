@@ -19,6 +19,7 @@ struct SplitCase {
     std::vector<LampReach> lamps;
     float radius;  // of the object at the origin
     int pixelCount;
+    float spacing;  // of its vertices
     unsigned pixel, vertex;
 };
 
@@ -26,7 +27,7 @@ class LampSplitTable : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(LampSplitTable, PicksTheMostImportantPerPixel) {
     const SplitCase& c = GetParam();
-    LampSplit s = SplitLamps(c.lamps, Vec3(0.0f), c.radius, c.pixelCount);
+    LampSplit s = SplitLamps(c.lamps, Vec3(0.0f), c.radius, c.pixelCount, c.spacing);
     EXPECT_EQ(s.pixel, c.pixel);
     EXPECT_EQ(s.vertex, c.vertex);
 }
@@ -39,23 +40,29 @@ INSTANTIATE_TEST_SUITE_P(
         // Bright and near first: lamp 2 (3x at 3 m), then lamp 0 (1x at 2 m); the far one and the
         // dim one per vertex.
         SplitCase{"brightest_and_nearest_per_pixel",
-                  {Point({2, 0, 0}, 1), Point({8, 0, 0}, 1), Point({3, 0, 0}, 3), Point({0, 0, 5}, 0.2f)}, 1, 2,
+                  {Point({2, 0, 0}, 1), Point({8, 0, 0}, 1), Point({3, 0, 0}, 3), Point({0, 0, 5}, 0.2f)}, 1, 2, 0.5f,
                   0b0101, 0b1010},
-        SplitCase{"fewer_lamps_than_the_count_all_per_pixel", {Point({2, 0, 0}, 1), Point({0, 3, 0}, 1)}, 1, 4, 0b11,
-                  0},
-        SplitCase{"count_zero_all_per_vertex", {Point({2, 0, 0}, 1), Point({0, 3, 0}, 1)}, 1, 0, 0, 0b11},
+        SplitCase{"fewer_lamps_than_the_count_all_per_pixel", {Point({2, 0, 0}, 1), Point({0, 3, 0}, 1)}, 1, 4, 0.5f,
+                  0b11, 0},
+        SplitCase{"count_zero_all_per_vertex", {Point({2, 0, 0}, 1), Point({0, 3, 0}, 1)}, 1, 0, 0.5f, 0, 0b11},
         // Range 10 and radius 1: 11 m is the reach; a lamp at 11.5 m lights nothing.
-        SplitCase{"out_of_range_neither", {Point({11.5f, 0, 0}, 5), Point({10.5f, 0, 0}, 0.1f)}, 1, 2, 0b10, 0},
+        SplitCase{"out_of_range_neither", {Point({11.5f, 0, 0}, 5), Point({10.5f, 0, 0}, 0.1f)}, 1, 2, 0.5f, 0b10, 0},
         SplitCase{"equal_lamps_keep_list_order", {Point({0, 0, 4}, 1), Point({4, 0, 0}, 1), Point({0, 4, 0}, 1)}, 1,
-                  1, 0b001, 0b110},
+                  1, 0.5f, 0b001, 0b110},
         // A spot above the object shines on it when pointed down, not when pointed up.
-        SplitCase{"spot_pointing_down_reaches", {Spot({0, 5, 0}, kDown, 30)}, 1, 2, 0b1, 0},
-        SplitCase{"spot_pointing_up_misses", {Spot({0, 5, 0}, {0, 1, 0}, 30)}, 1, 2, 0, 0},
+        SplitCase{"spot_pointing_down_reaches", {Spot({0, 5, 0}, kDown, 30)}, 1, 2, 0.5f, 0b1, 0},
+        SplitCase{"spot_pointing_up_misses", {Spot({0, 5, 0}, {0, 1, 0}, 30)}, 1, 2, 0.5f, 0, 0},
         // A narrow spot 10 m aside, 5 m up, pointing down: its cone misses a 6 m sphere at 63 degrees
         // off its axis but touches a 10 m one (a large ground tile).
-        SplitCase{"narrow_spot_misses_small_sphere", {Spot({10, 5, 0}, kDown, 20)}, 6, 2, 0, 0},
-        SplitCase{"narrow_spot_touches_large_sphere", {Spot({10, 5, 0}, kDown, 20)}, 10, 2, 0b1, 0},
-        SplitCase{"object_around_the_spot_reaches", {Spot({1, 0, 0}, {0, 1, 0}, 10)}, 2, 2, 0b1, 0}),
+        SplitCase{"narrow_spot_misses_small_sphere", {Spot({10, 5, 0}, kDown, 20)}, 6, 2, 0.5f, 0, 0},
+        SplitCase{"narrow_spot_touches_large_sphere", {Spot({10, 5, 0}, kDown, 20)}, 10, 2, 0.5f, 0b1, 0},
+        SplitCase{"object_around_the_spot_reaches", {Spot({1, 0, 0}, {0, 1, 0}, 10)}, 2, 2, 0.5f, 0b1, 0},
+        // A coarse object (vertices 4 m apart, a long slab): a 6 m lamp would light it per vertex
+        // only at its corners, so it stays per pixel past the count; a 10 m one can go per vertex.
+        SplitCase{"short_lamps_on_a_coarse_object_stay_per_pixel",
+                  {Point({2, 0, 0}, 1, 10), Point({0, 2, 0}, 1, 6), Point({0, 0, 2}, 0.5f, 10),
+                   Point({-2, 0, 0}, 0.2f, 6)},
+                  1, 1, 4.0f, 0b1011, 0b0100}),
     [](const ::testing::TestParamInfo<SplitCase>& i) { return std::string(i.param.name); });
 
 // Three lamps over a dark ground, each reaching the same ground tiles: with one lamp per pixel,
