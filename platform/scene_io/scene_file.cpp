@@ -817,7 +817,31 @@ private:
     static GameObject* Match(const GameObject* root, const std::string& path) {
         size_t slash = path.find('/');
         if (root->name != std::string_view(path).substr(0, slash)) return nullptr;
-        return slash == std::string::npos ? const_cast<GameObject*>(root) : root->Find(std::string_view(path).substr(slash + 1));
+        return slash == std::string::npos ? const_cast<GameObject*>(root)
+                                          : FindBelow(const_cast<GameObject*>(root), std::string_view(path).substr(slash + 1));
+    }
+    /// GameObject::Find, building the children of a deferred object the path goes below (as
+    /// inactive objects: their creation steps wait for their activation).
+    static GameObject* FindBelow(GameObject* cur, std::string_view path) {
+        while (!path.empty() && cur) {
+            size_t slash = path.find('/');
+            std::string_view part = path.substr(0, slash);
+            path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+            if (part.empty() || part == ".") continue;
+            if (part == "..") {
+                cur = cur->parent();
+                continue;
+            }
+            if (cur->HasDeferredChildren()) cur->BuildDeferred();
+            GameObject* next = nullptr;
+            for (auto& c : cur->children())
+                if (c->name == part) {
+                    next = c.get();
+                    break;
+                }
+            cur = next;
+        }
+        return cur;
     }
     const std::vector<std::unique_ptr<GameObject>>& roots_;
     const std::vector<std::unique_ptr<GameObject>>* liveRoots_;

@@ -254,7 +254,9 @@ def district():
                                            (140, 130, 30, 30, 12), (75, 60, 26, 60, 6)]):
         kids.append(box(f"Block{i}", (x, h / 2, z), (sx, h, sz), "CityTower" if i % 2 else "CityBlock"))
     kids += [garage(level), warehouse(level)]
-    return obj("City", active=False, children=kids)
+    city = obj("City", active=False, children=kids)
+    city["deferred"] = True  # built only when a city level switches it on
+    return city
 
 
 # --- Props: holographic signs, the garage, the warehouse ---

@@ -197,6 +197,27 @@ TEST_F(DeferredScene, AMissingChildrenFileIsReportedWhenTheObjectIsFirstActive) 
     EXPECT_TRUE(Log::CapturedContains("'L' stays without its children"));
 }
 
+TEST_F(DeferredScene, APathBelowADeferredObjectBuildsItsChildrenWithoutStartingThem) {
+    ASSERT_TRUE(Load(R"({"objects": [
+        {"name": "Menu", "components": [{"type": "Part", "fields": {"target": "City/Garage/Gate"}}]},
+        {"name": "City", "active": false, "deferred": true, "children": [
+          {"name": "Garage", "children": [{"name": "Gate", "components": [{"type": "Part"}]}]}]},
+        {"name": "Levels", "children": [{"name": "L", "active": false, "deferred": true, "children": [
+          {"name": "Remote", "components": [{"type": "Part", "fields": {"target": "/Levels/Other/Pole", "partner": "Spare/Deep"}}]}]},
+          {"name": "Other", "active": false, "deferred": true, "children": [{"name": "Pole"}]}]},
+        {"name": "Spare", "active": false, "deferred": true, "children": [{"name": "Deep", "components": [{"type": "Part"}]}]}]})"))
+        << error;
+    EXPECT_EQ(PartAt("Menu")->target.TryGet(), rt.Find("City/Garage/Gate")) << "built at load for the path";
+    EXPECT_EQ(Part::created, (std::vector<std::string>{"Menu"})) << "still inactive: no creation step";
+    EXPECT_EQ(rt.Find("Spare")->ChildCount(), 0);
+    // A part built later may name another deferred part: that one is built then.
+    rt.Find("Levels/L")->SetActive(true);
+    EXPECT_EQ(PartAt("Levels/L/Remote")->target.TryGet(), rt.Find("Levels/Other/Pole"));
+    EXPECT_EQ(PartAt("Levels/L/Remote")->partner.TryGet(), PartAt("Spare/Deep"));
+    EXPECT_FALSE(rt.Find("Spare")->activeSelf());
+    EXPECT_EQ(Part::created, (std::vector<std::string>{"Menu", "Levels/L/Remote"}));
+}
+
 struct BadDeferral {
     const char* name;
     const char* text;
@@ -231,11 +252,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "objects[0].deferred: only objects written in a scene file can be deferred"},
         BadDeferral{"InsideAPrefab", R"({"objects": [{"prefab": "prefabs/inner.json"}]})",
                     "prefabs/inner.json: object.children[0].deferred: only objects written in a scene file"},
-        // Nothing outside may point into children that are not there yet.
-        BadDeferral{"PathIntoADeferredPart", R"({"objects": [
-            {"name": "Menu", "components": [{"type": "Part", "fields": {"target": "L/A"}}]},
+        BadDeferral{"APathThroughADeferredPartToNothing", R"({"objects": [
+            {"name": "Menu", "components": [{"type": "Part", "fields": {"target": "L/Nope"}}]},
             {"name": "L", "active": false, "deferred": true, "children": [{"name": "A"}]}]})",
-                    "objects[0].components[0] (Part).fields.target: no object 'L/A'"}),
+                    "objects[0].components[0] (Part).fields.target: no object 'L/Nope'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
