@@ -41,7 +41,10 @@ bool OverlayDraw::Use(int variant, std::string& error) {
         std::string vs = header + shaders::kOverlayVertex, fs = header + shaders::kOverlayFragment;
         p.id = gl::BuildProgram(vs.c_str(), fs.c_str(), error);
         p.failed = p.id == 0;
-        if (p.failed) return false;
+        if (p.failed) {
+            Log::Warn("render", "interface program " + std::to_string(variant) + " failed: " + error);
+            return false;
+        }
         p.screen = glGetUniformLocation(p.id, "uScreen");
         glUseProgram(p.id);
         glUniform1i(glGetUniformLocation(p.id, "uTex"), 0);
@@ -165,18 +168,14 @@ int OverlayDraw::Draw(const DrawList2D& list, int width, int height) {
     int bound = -1;
     std::string error;
     for (const Run& r : runs_) {
+        Program& p = progs_[size_t(r.variant)];
         if (r.variant != bound) {
             bound = r.variant;
-            if (!Use(r.variant, error)) {
-                if (!progs_[size_t(r.variant)].warned) Log::Warn("render", "an interface program failed: " + error);
-                progs_[size_t(r.variant)].warned = true;
-                continue;
-            }
-            Program& p = progs_[size_t(r.variant)];
+            if (!Use(r.variant, error)) continue;  // logged once; its quads are left out
             if (p.width != width || p.height != height) glUniform2f(p.screen, float(width), float(height));
             p.width = width;
             p.height = height;
-        } else if (!progs_[size_t(r.variant)].id) {
+        } else if (!p.id) {
             continue;
         }
         glBindTexture(GL_TEXTURE_2D, r.texture);

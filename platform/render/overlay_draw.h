@@ -35,9 +35,9 @@ private:
         GLuint id = 0;
         GLint screen = -1;
         int width = -1, height = -1;  ///< screen size last given to it
-        bool failed = false, warned = false;
+        bool failed = false;  ///< could not be built (logged once)
     };
-    /// Makes `variant`'s program current, building it on first use; false when it cannot be built.
+    /// Makes `variant`'s program current, building it on first use; false (logged) when it cannot be built.
     bool Use(int variant, std::string& error);
     static constexpr int kVariants = 9;
     std::array<Program, kVariants> progs_{};
