@@ -76,8 +76,9 @@ enum VariantBit {
     kLit = 1, kShadows = 2, kMainTex = 4, kAlphaTex = 8, kEmission = 16, kEmissionMap = 32, kHolo = 64,
     kNormalMap = 128, kMRMap = 256, kOcclusionMap = 512, kSoftShadows = 1024
 };
-constexpr int kLocalLights = 4096;     // lit by local lights, per vertex (their count is a uniform) or per pixel
-constexpr int kPixelLightShift = 13;   // bits 13-15: how many of them per pixel (a fixed count: no loop to run)
+// Lit by local lights, per pixel or per vertex: their counts are uniforms, so one program serves any
+// number (a program per count would cost each its own compiled code, 1-2 MB a variant on software GL).
+constexpr int kLocalLights = 4096;
 
 std::string VariantHeader(int key) {
     std::string h = "#version 300 es\n";
@@ -88,7 +89,6 @@ std::string VariantHeader(int key) {
     for (auto [bit, name] : names)
         if (key & bit) h += std::string("#define ") + name + "\n";
     h += std::string("#define PCF_TAPS ") + ((key & kSoftShadows) ? "4" : "1") + "\n";
-    h += "#define PIXEL_LIGHTS " + std::to_string((key >> kPixelLightShift) & 7) + "\n";
     return h + "#define NUM_LIGHTS " + std::to_string((key & kLocalLights) ? shaders::kMaxLights : 0) + "\n";
 }
 
@@ -117,8 +117,7 @@ bool SceneDraw::UseVariant(int key) {
 int SceneDraw::VariantKey(const Material& m, bool receiveShadows, unsigned lights, bool detailed) const {
     int mode = ModeOf(&m);
     bool lit = mode == 0 || mode == 3;
-    int key = lit && lights ? kLit | kLocalLights | std::min(__builtin_popcount(lights & 0xffffu), 7) << kPixelLightShift
-                            : lit ? kLit : 0;
+    int key = lit ? kLit | (lights ? kLocalLights : 0) : 0;
     if (lit && shadowsOn_ && receiveShadows) key |= kShadows | (softShadows_ ? kSoftShadows : 0);
     if (HasPixels(m.mainTexture)) key |= kMainTex;
     if (lit && detailed && HasPixels(m.normalMap)) key |= kNormalMap;
@@ -593,7 +592,6 @@ void SceneDraw::SelectLights(const Gathered& g, Vec3 eye) {
         FrameState::LocalLight f;
         float range = std::max(l->range, 0.01f);
         f.pos = Vec4(l->transform().position(), 1.0f / range);
-        f.range = range;
         f.color = Vec4(Linear(Rgb(l->color)) * l->intensity, 0.0f);
         // A point light shines all round: a zero axis and a cutoff below -1 leave the cone factor at 1.
         bool spot = l->type == LightType::Spot;

@@ -122,7 +122,6 @@ private:
         Vec3 camPos{0.0f}, skyAmbient{0.0f}, groundAmbient{0.0f}, fog{0.0f};
         struct LocalLight {
             Vec4 pos, color, dir;  // position and 1 / range; linear colour; spot axis and cutoff
-            float range = 0;
         };
         std::vector<LocalLight> lights;
         std::vector<LampReach> lamps;  // the same lamps, for choosing each object's per-pixel ones

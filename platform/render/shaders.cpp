@@ -3,8 +3,8 @@
 namespace eng::shaders {
 
 // The scene program is compiled per variant: the caller puts "#version 300 es" and the
-// defines (LIT, SHADOWS, MAIN_TEX, ALPHA_TEX, EMISSION, EMISSION_MAP, HOLO, NUM_LIGHTS 0 or the most,
-// PIXEL_LIGHTS) first, then kSceneLamps, so each variant carries only the work its materials need.
+// defines (LIT, SHADOWS, MAIN_TEX, ALPHA_TEX, EMISSION, EMISSION_MAP, HOLO, NUM_LIGHTS 0 or the most)
+// first, then kSceneLamps, so each variant carries only the work its materials need.
 
 // The lamps of a batch and the light of one of them, for both stages. uLightPos: position and
 // 1 / range; uLightDir: spot axis and cutoff (a zero axis and -2 for a point light, whose cone
@@ -12,6 +12,7 @@ namespace eng::shaders {
 const char* kSceneLamps = R"(
 precision highp float;
 #if NUM_LIGHTS > 0
+uniform highp int uLightCount;
 uniform vec4 uLightPos[NUM_LIGHTS];
 uniform vec4 uLightColor[NUM_LIGHTS];
 uniform vec4 uLightDir[NUM_LIGHTS];
@@ -47,7 +48,6 @@ out vec3 vShadow;  // shadow map coordinates and depth, 0..1 (the sun's projecti
 #endif
 #if NUM_LIGHTS > 0
 // Lamps [uLightCount, uLightCount + uVertexLightCount) are lit here, per vertex.
-uniform highp int uLightCount;
 uniform highp int uVertexLightCount;
 out vec3 vLamps;
 #endif
@@ -164,10 +164,10 @@ vec3 MappedNormal(vec3 n, vec2 uv, float detail) {
 #endif
 
 #if NUM_LIGHTS > 0
-// The batch's first PIXEL_LIGHTS lamps, a count fixed per program: no loop runs on software GL.
+// The batch's first uLightCount lamps, per pixel.
 vec3 LocalLights(vec3 n, vec3 albedo) {
     vec3 sum = vLamps;
-    for (int i = 0; i < PIXEL_LIGHTS; ++i) sum += LampLight(i, vWorld, n);
+    for (int i = 0; i < uLightCount; ++i) sum += LampLight(i, vWorld, n);
     return sum * albedo;
 }
 #endif
