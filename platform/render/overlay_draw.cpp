@@ -107,40 +107,50 @@ void OverlayDraw::AddQuad(const Quad2D& q, GLuint texture) {
     }
     // Soft edges and rings run the distance field alone; a raised control adds its light and rim.
     int field = mode + (q.raised ? 6 : 3);
-    // Only the rim needs the field. Along a straight side it changes within `band` of the edge
-    // (the soft fade, a raised control's rim and top lip, a ring's width); a corner needs its
-    // whole `corner` x `corner` square. Deeper in, the field gives full cover (a ring gives
-    // nothing), so the inside is drawn as plain quads, far cheaper on a software rasteriser.
-    float band = std::max({0.5f * std::max(q.softness, 1.0f) + 0.5f, q.raised ? 6.5f : 0.0f,
-                           q.outline > 0.0f ? q.outline + 1.0f : 0.0f});
-    float corner = std::max(radius, band);
-    if (texture != 0 || hw <= corner || hh <= corner) {
+    // Only the rim needs the field. Along a straight side it changes within a band of the edge (the
+    // soft fade, a ring's width, a raised control's rim; its top lip only on the upper half, so
+    // the band is deeper there), and a corner needs its whole square. Deeper in, the field gives
+    // full cover (a ring gives nothing), so the inside is drawn as plain quads, far cheaper on a
+    // software rasteriser.
+    float low = std::max({0.5f * std::max(q.softness, 1.0f) + 0.5f, q.raised ? 3.0f : 0.0f,
+                          q.outline > 0.0f ? q.outline + 1.0f : 0.0f});
+    float high = std::max(low, q.raised ? 6.5f : 0.0f);  // the upper half's band
+    float lowCorner = std::max(radius, low), highCorner = std::max(radius, high);
+    if (texture != 0 || hw <= highCorner || 2.0f * hh <= lowCorner + highCorner) {
         AddPiece(q, -hw, -hh, hw, hh, false);
         Append(texture, field, 6);
         return;
     }
-    float cx = hw - corner, cy = hh - corner, bx = hw - band, by = hh - band;
+    // Rows from the bottom: the lower corners, the sides (split where the upper half starts), the upper corners.
+    float y0 = -hh + lowCorner, y1 = hh - highCorner, mid = std::clamp(0.0f, y0, y1);
+    float lx = hw - lowCorner, hx = hw - highCorner;
     auto inside = [&] {
         if (q.outline > 0.0f) return;
-        AddPiece(q, -bx, -cy, bx, cy, q.raised);
-        GLsizei n = 6;
-        if (cy < by) {
-            AddPiece(q, -cx, -by, cx, -cy, q.raised);
-            AddPiece(q, -cx, cy, cx, by, q.raised);
-            n += 12;
+        GLsizei n = 12;
+        AddPiece(q, -(hw - low), y0, hw - low, mid, q.raised);
+        AddPiece(q, -(hw - high), mid, hw - high, y1, q.raised);
+        if (lowCorner > low) {
+            AddPiece(q, -lx, -hh + low, lx, y0, q.raised);
+            n += 6;
+        }
+        if (highCorner > high) {
+            AddPiece(q, -hx, y1, hx, hh - high, q.raised);
+            n += 6;
         }
         Append(0, 0, n);
     };
     auto rim = [&] {
-        AddPiece(q, -hw, -hh, -cx, -cy, false);  // corners
-        AddPiece(q, cx, -hh, hw, -cy, false);
-        AddPiece(q, -hw, cy, -cx, hh, false);
-        AddPiece(q, cx, cy, hw, hh, false);
-        AddPiece(q, -cx, -hh, cx, -by, false);  // sides
-        AddPiece(q, -cx, by, cx, hh, false);
-        AddPiece(q, -hw, -cy, -bx, cy, false);
-        AddPiece(q, bx, -cy, hw, cy, false);
-        Append(0, field, 48);
+        AddPiece(q, -hw, -hh, -lx, y0, false);  // corners
+        AddPiece(q, lx, -hh, hw, y0, false);
+        AddPiece(q, -hw, y1, -hx, hh, false);
+        AddPiece(q, hx, y1, hw, hh, false);
+        AddPiece(q, -lx, -hh, lx, -hh + low, false);  // bottom and top
+        AddPiece(q, -hx, hh - high, hx, hh, false);
+        AddPiece(q, -hw, y0, -(hw - low), mid, false);  // the sides' lower and upper parts
+        AddPiece(q, hw - low, y0, hw, mid, false);
+        AddPiece(q, -hw, mid, -(hw - high), y1, false);
+        AddPiece(q, hw - high, mid, hw, y1, false);
+        Append(0, field, 60);
     };
     // The parts do not overlap: draw first the one that continues the current run.
     if (!runs_.empty() && runs_.back().texture == 0 && runs_.back().variant == field) {

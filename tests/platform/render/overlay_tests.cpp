@@ -68,6 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ShapeCase{"RoundedButton", Shape({100, 80, 180, 70}, 10, 1, 0, false)},
                       ShapeCase{"RaisedControl", Shape({100, 80, 180, 70}, 10, 1, 0, true)},
                       ShapeCase{"RaisedSmallCorners", Shape({60, 60, 240, 120}, 3, 1, 0, true)},
+                      ShapeCase{"RaisedTallSmallCorners", Shape({80, 40, 90, 260}, 2, 1, 0, true)},
+                      ShapeCase{"RaisedSoftLargeCorners", Shape({100, 80, 200, 120}, 24, 9, 0, true)},
                       ShapeCase{"SoftShadow", Shape({90, 70, 200, 90}, 13, 6, 0, false)},
                       ShapeCase{"WideSoftnessSmallCorners", Shape({90, 70, 200, 90}, 2, 18, 0, false)},
                       ShapeCase{"Ring", Shape({200, 100, 120, 120}, 60, 1, 6, false)},
