@@ -12,9 +12,22 @@ void SettingsLoader::Bind(eng::FieldVisitor& f) {
 
 void SettingsLoader::OnStart() {
     ApplySound(Get<eng::ProgressStore>().GetInt(keys::AmbientSound) == keys::kOn);
-    if (!mainCamera.TryGet())
-        if (eng::GameObject* tagged = runtime().FindWithTag("MainCamera")) mainCamera = tagged->GetComponent<eng::Camera>();
     ApplyEffects();
+    lookingForCamera_ = !mainCamera.TryGet();
+}
+
+void SettingsLoader::OnFrame() {
+    // The game scene's level (and its camera) is switched on by the level loader after this start.
+    if (!lookingForCamera_) return;
+    ApplyEffects();
+    lookingForCamera_ = !mainCamera.TryGet();
+}
+
+eng::Camera* SettingsLoader::FindMainCamera() const {
+    if (eng::Camera* drawing = eng::Camera::Main(runtime())) return drawing;
+    for (eng::GameObject* tagged : runtime().FindAllWithTag("MainCamera"))
+        if (eng::Camera* cam = tagged->GetComponent<eng::Camera>()) return cam;
+    return nullptr;
 }
 
 void SettingsLoader::ApplySound(bool on) {
@@ -25,6 +38,8 @@ void SettingsLoader::ApplySound(bool on) {
 }
 
 void SettingsLoader::ApplyEffects() {
+    if (!mainCamera.TryGet())
+        if (eng::Camera* found = FindMainCamera()) mainCamera = found;
     eng::Camera* cam = mainCamera.TryGet();
     if (!cam) return;  // no camera: the effect steps are skipped
     auto& store = Get<eng::ProgressStore>();

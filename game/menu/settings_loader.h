@@ -17,11 +17,18 @@ public:
 
     void Bind(eng::FieldVisitor& f) override;
     void OnStart() override;
+    /// While no camera was found: looks again, as a level's camera may come on after the loader started.
+    void OnFrame() override;
 
     /// Plays or stops the ambient sound.
     void ApplySound(bool on);
     /// Sets the camera's sun shafts and bloom from the stored "Shaft" and "amplifyColor".
     void ApplyEffects();
+
+private:
+    /// The tagged camera that draws (the main camera); else the first object tagged "MainCamera" with a camera.
+    eng::Camera* FindMainCamera() const;
+    bool lookingForCamera_ = false;
 };
 
 class MenuCamera : public eng::Component {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "platform/render/camera.h"
 #include "platform/scene_io/scene_file.h"
 #include "tests/app/levels/level_run.h"
 
@@ -73,6 +74,36 @@ INSTANTIATE_TEST_SUITE_P(Campaign, LevelWin,
 
 namespace levels {
 namespace {
+
+// The image effects the player switched on in the settings reach the camera of the level played.
+struct EffectsCase {
+    const char* name;
+    int level;
+    const char* camera;
+};
+
+class StoredEffects : public ::testing::TestWithParam<EffectsCase> {};
+
+TEST_P(StoredEffects, ReachTheCameraOfTheLevelPlayed) {
+    const EffectsCase c = GetParam();
+    LevelRun run(std::string("effects_") + c.name);
+    ASSERT_TRUE(run.Start("dozer", c.level)) << run.error;
+    run.store().SetInt("Shaft", 3);
+    run.store().SetInt("amplifyColor", 3);
+    run.Simulate(0.2);
+    eng::GameObject* camObj = run.rt().Find(c.camera);
+    ASSERT_NE(camObj, nullptr) << c.camera;
+    auto* cam = camObj->GetComponent<eng::Camera>();
+    ASSERT_NE(cam, nullptr);
+    EXPECT_TRUE(cam->sunShafts);
+    EXPECT_TRUE(cam->bloom);
+}
+
+INSTANTIATE_TEST_SUITE_P(Campaign, StoredEffects,
+                         ::testing::Values(EffectsCase{"Truck", 0, "Levels/Level0/Camera"},
+                                           EffectsCase{"Crane", 5, "Levels/Level5/Camera"},
+                                           EffectsCase{"City", 13, "Levels/Level13/Camera"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Campaign, OnlyThePlayedLevelIsBuilt) {
     LevelRun run("only-played");

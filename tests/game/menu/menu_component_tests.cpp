@@ -173,6 +173,37 @@ TEST_F(MenuTest, LoaderWithoutCameraSkipsTheEffects) {
     EXPECT_TRUE(ambient.isPlaying());
 }
 
+// The game scene's level, and with it the camera, is switched on after the loader has started.
+TEST_F(MenuTest, LoaderAppliesTheEffectsToACameraSwitchedOnLater) {
+    store.SetInt("Shaft", 3);
+    store.SetInt("amplifyColor", 3);
+    auto& cam = MainCamera();
+    cam.gameObject().SetActive(false);
+    auto& loader = rt.CreateObject("Settings").AddComponent<menu::SettingsLoader>();
+    loader.AmbiantSound = Ambient();
+    Frame();
+    EXPECT_FALSE(cam.sunShafts) << "not found while its object is off";
+    cam.gameObject().SetActive(true);
+    Frame();
+    EXPECT_EQ(loader.mainCamera.TryGet(), &cam);
+    EXPECT_TRUE(cam.sunShafts);
+    EXPECT_TRUE(cam.bloom);
+}
+
+// A machine's hook camera is tagged too but does not draw until chosen: the drawing one gets the effects.
+TEST_F(MenuTest, LoaderPrefersTheTaggedCameraThatDraws) {
+    store.SetInt("amplifyColor", 3);
+    auto& hookCam = MainCamera();
+    hookCam.SetEnabled(false);
+    auto& cam = MainCamera();
+    auto& loader = rt.CreateObject("Settings").AddComponent<menu::SettingsLoader>();
+    loader.AmbiantSound = Ambient();
+    Frame();
+    EXPECT_EQ(loader.mainCamera.TryGet(), &cam);
+    EXPECT_TRUE(cam.bloom);
+    EXPECT_FALSE(hookCam.bloom);
+}
+
 // --- Settings screen ---
 
 class SettingsScreen : public MenuTest {
