@@ -68,7 +68,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyRec& b) {
         shapes.push_back(MakeColliderShape(p.builtShape, p.builtScale));
         compound->addChildShape(child, shapes.back().get());
     }
-    float mass = rb.mass > 0 && std::isfinite(rb.mass) ? rb.mass.get() : 1.0f;
+    float mass = rb.mass > 0 && std::isfinite(rb.mass.get()) ? rb.mass.get() : 1.0f;
     btVector3 inertia = Inertia(*compound, b.parts.empty(), mass);
 
     if (b.inWorld) RemoveBody(b);
@@ -124,7 +124,7 @@ btTransform PhysicsWorld::Impl::BodyPoseFromObject(const BodyRec& b, Vec3 pos, Q
 // the centre of mass, mass and kinematic switch, damping, gravity, constraints.
 void PhysicsWorld::Impl::ApplyBodySettings(BodyRec& b) {
     Rigidbody& rb = *b.rb;
-    if (!(rb.mass > 0) || !std::isfinite(rb.mass)) {
+    if (!(rb.mass > 0) || !std::isfinite(rb.mass.get())) {
         Log::Warn("physics", "mass " + std::to_string(rb.mass) + " of '" + rb.gameObject().Path() +
                                  "' refused: a mass must be above 0; taken as 1");
         rb.mass = 1.0f;
